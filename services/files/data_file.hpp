@@ -1,0 +1,122 @@
+#pragma once
+// The indexed-file service. One DataFile is one open data file of one station: a
+// connection to its SQLite database, its record buffer, its key cursor and its holds.
+// Every operation leaves error() and errorText(); expected failures are codes, not throws.
+//
+// Cursor contract (a point in key order: value, then record position):
+//   set(key)                 NEXT reads the first record,  PREVIOUS the last
+//   setAt(key[, pos])        NEXT reads the first >= (buffer's value, pos),
+//                            PREVIOUS the last <= (value, pos); pos defaults to lowest/highest
+//   after NEXT/PREVIOUS read r: NEXT reads the record after r, PREVIOUS the one before
+//   skip(-1) after NEXT read r: NEXT reads r again
+// eof() is true when no record follows the cursor, bof() when none precedes it.
+// get()/getAt() fill the buffer and make the record current for put()/del() without
+// moving the cursor. Reads see what other stations have committed.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <filesystem>
+
+#include "services/files/errors.hpp"
+#include "services/files/layout.hpp"
+
+namespace zor::files {
+
+// What every file of one station shares: where the files are, the owner password's
+// derived key, the station's identity and its lock time-out.
+class FileEnv {
+public:
+    FileEnv(std::filesystem::path dataDir, std::string ownerPassword);
+    ~FileEnv();
+    FileEnv(const FileEnv&) = delete;
+    FileEnv& operator=(const FileEnv&) = delete;
+
+    const std::filesystem::path& dataDir() const;
+    const std::string& stationId() const;  // unique per FileEnv, also across processes
+    void setLockTimeout(int seconds);       // a hold unchanged this long is abandoned
+    int lockTimeout() const;
+    // Internal: the cipher key for an installation salt (derived once per process and salt).
+    const unsigned char* keyFor(std::span<const unsigned char> salt, bool& ok);
+    const std::string& password() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+enum class Clear { Blank, Lowest, Highest };
+
+constexpr int RECORD_ORDER = -1;  // a "key" number meaning record-position order
+
+class DataFile {
+public:
+    // The buffer is the caller's record image of layout.recordLength bytes.
+    DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    const FileLayout& layout() const;
+    unsigned char* buffer();
+
+    // --- opening ---
+    void open();          // shared; 2 missing, 46 keys to rebuild, 47 foreign, 48 password
+    void close();
+    bool isOpen() const;
+    void rebuildKeys();   // needs the file to itself (63 otherwise); file must be closed or open
+    // Creates an empty file (zoradmin only); fails if it exists.
+    static int create(FileEnv& env, const FileLayout& layout, std::string* text = nullptr);
+
+    // --- the buffer ---
+    void clear(Clear how = Clear::Blank);
+
+    // --- positioning and reading in key order (key = index into layout.keys, or RECORD_ORDER)
+    void set(int key);                       // start of the key's order
+    void setAt(int key);                     // at the buffer's value of the key
+    void setAt(int key, std::int32_t pos);   // at (buffer's value, pos)
+    void next();                             // 33 without a set, 35 past the end
+    void previous();                         // 35 before the start
+    void skip(int n);                        // moves without reading: n>0 forward, n<0 back
+    bool eof();
+    bool bof();
+
+    // --- direct reads ---
+    void get(int key);                       // record whose key equals the buffer's; 35
+    void getAt(std::int32_t pos);            // record at a position; 35
+    std::int32_t pointer() const;            // position of the record last read or added
+
+    // --- writing ---
+    void add();                              // 40 and nothing written on a unique clash
+    void put();                              // rewrites the current record
+    void del();                              // deletes the current record
+    bool duplicate(int key);                 // another record already has the buffer's value
+
+    // --- holds ---
+    // Arms the next read to hold its record. limitSeconds < 0: wait until it can be held
+    // (clearing an abandoned hold after the lock time-out); otherwise 43 after the limit.
+    void hold(int limitSeconds = -1);
+    void release();
+
+    std::int64_t records();
+
+    int error() const;
+    const std::string& errorText() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A data file together with its typed record buffer: file.rec is the record (ACC.COMPANY).
+template <class Rec>
+class TypedFile : public DataFile {
+public:
+    TypedFile(FileEnv& env, const FileLayout& layout)
+        : DataFile(env, layout, reinterpret_cast<unsigned char*>(&rec)) {
+        clear();
+    }
+    Rec rec{};
+};
+
+}  // namespace zor::files

@@ -1,0 +1,56 @@
+#pragma once
+// Exact signed decimal numbers: a 64-bit count of units at a scale of 0..18 places.
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zor {
+
+class Decimal {
+public:
+    constexpr Decimal() = default;
+    constexpr Decimal(int v) : units_(v), scale_(0) {}  // NOLINT: numbers mix freely with decimals
+    constexpr Decimal(long long v) : units_(v), scale_(0) {}  // NOLINT
+
+    // units * 10^-scale, e.g. fromUnits(91663, 2) == 916.63
+    static Decimal fromUnits(std::int64_t units, int scale);
+    // "123", "-12.5", "0.075", " 7 "; nullopt for anything else
+    static std::optional<Decimal> parse(std::string_view text);
+
+    std::int64_t units() const { return units_; }
+    int scale() const { return scale_; }
+
+    // Rounded half away from zero ("half up") to the given places.
+    Decimal rounded(int places) const;
+    // Units at the given scale after rounding half up (rounded(p).units at scale p).
+    std::int64_t unitsAt(int places) const;
+    // Whole part, truncated toward zero.
+    std::int64_t whole() const;
+    bool isZero() const { return units_ == 0; }
+    bool negative() const { return units_ < 0; }
+    // Plain text: "-12.50" keeps the scale; no separators.
+    std::string toString() const;
+
+    friend Decimal operator+(const Decimal& a, const Decimal& b);
+    friend Decimal operator-(const Decimal& a, const Decimal& b);
+    friend Decimal operator*(const Decimal& a, const Decimal& b);
+    // A division by zero gives 0; otherwise the quotient carries 10 more places
+    // than the dividend (rounded half up there), enough for any later rounding.
+    friend Decimal operator/(const Decimal& a, const Decimal& b);
+    Decimal operator-() const { return fromUnits(-units_, scale_); }
+    Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
+    Decimal& operator-=(const Decimal& b) { return *this = *this - b; }
+    Decimal& operator*=(const Decimal& b) { return *this = *this * b; }
+    Decimal& operator/=(const Decimal& b) { return *this = *this / b; }
+
+    friend bool operator==(const Decimal& a, const Decimal& b);
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
+private:
+    std::int64_t units_ = 0;
+    int scale_ = 0;
+};
+
+}  // namespace zor
