@@ -1,0 +1,41 @@
+#pragma once
+// Where a report device name ends up: the installation's [printers] table maps the standard
+// printer ("PRN") and each port ("LPT1" .. "LPT3", "COM1", "COM2") to a destination.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zor::print {
+
+struct Destination {
+    enum class Kind {
+        File,     // a file path; created afresh, or appended to when the device name has "+"
+        Device,   // a device file (e.g. /dev/usb/lp0, /dev/ttyS0); a terminal is put in raw mode
+        Command,  // a print command run without a shell; the report is its standard input
+    };
+    Kind kind = Kind::File;
+    std::string path;                  // File and Device; a relative File path is in the data directory
+    std::vector<std::string> command;  // Command: program and arguments, e.g. {"lp", "-d", "front-desk"}
+
+    static Destination file(std::string p) { return {Kind::File, std::move(p), {}}; }
+    static Destination device(std::string p) { return {Kind::Device, std::move(p), {}}; }
+    static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv)}; }
+
+    friend bool operator==(const Destination&, const Destination&) = default;
+};
+
+// Keyed by the upper-case device name without ':' or '+': "PRN", "LPT1", "LPT2", "LPT3",
+// "COM1", "COM2". A name missing from the table goes to "PRN"; a missing "PRN" is PRN.TXT.
+using PrinterTable = std::map<std::string, Destination>;
+
+// The port names a report device may carry, and the name of the standard printer.
+inline constexpr const char* kStandardPrinter = "PRN";
+inline const std::vector<std::string>& portNames() {
+    static const std::vector<std::string> names{"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+    return names;
+}
+// What the standard printer writes when the table does not name it.
+inline Destination defaultStandardPrinter() { return Destination::file("PRN.TXT"); }
+
+}  // namespace zor::print
