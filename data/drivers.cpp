@@ -1,0 +1,26 @@
+#include "data/drivers.hpp"
+
+namespace zor::data {
+namespace {
+using R = DriversRecord;
+constexpr files::FieldDesc fields[] = {
+    ZOR_FIELD(R, DRVCODE), ZOR_FIELD(R, SETUPDATE), ZOR_FIELD(R, STATUS),
+    ZOR_FIELD(R, NAME), ZOR_FIELD(R, ADDRESS), ZOR_FIELD(R, CITY),
+    ZOR_FIELD(R, STATE), ZOR_FIELD(R, ZIP), ZOR_FIELD(R, XZIP),
+    ZOR_FIELD(R, PAYNAME), ZOR_FIELD(R, PAYADDRESS), ZOR_FIELD(R, PAYCITY),
+    ZOR_FIELD(R, PAYSTATE), ZOR_FIELD(R, PAYZIP), ZOR_FIELD(R, PAYXZIP),
+    ZOR_FIELD(R, PHONE1), ZOR_FIELD(R, PHONE2), ZOR_FIELD(R, NAME2),
+    ZOR_FIELD(R, TRLRSPEC), ZOR_FIELD(R, DOTXDATE), ZOR_FIELD(R, LICXDATE),
+    ZOR_FIELD(R, PHYSXDATE), ZOR_FIELD(R, TESTXDATE), ZOR_FIELD(R, INSURCO),
+    ZOR_FIELD(R, INSURAMT), ZOR_FIELD(R, INSPOLICY), ZOR_FIELD(R, INSXDATE),
+    ZOR_FIELD(R, FEDID),
+};
+constexpr files::KeyDesc keys[] = {
+    {"CODEKEY", 0, true, true},
+    {"NAMEKEY", 3, false, true},
+};
+}  // namespace
+
+const files::FileLayout DRVRCONT{"DRVRCONT.DAT", "DRV", sizeof(R), fields, keys};
+
+}  // namespace zor::data
