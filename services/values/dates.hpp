@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace zor::dates {
 
@@ -21,6 +22,10 @@ bool isLeap(int year);
 // Two-digit years typed on a screen: the century that puts the date nearest to today,
 // within 50 years back or 49 ahead.
 int expandTypedYear(int twoDigitYear, std::int32_t today);
+
+// A date typed on a screen: "m/d/yy", " 6/30/25", "06/30/2025" or "063025"; a two-digit year
+// is expanded as above. 0 for a blank (or all-zero) entry, nullopt when it is not a valid date.
+std::optional<std::int32_t> parseTyped(std::string_view text, std::int32_t today);
 
 // Today from the clock; tests replace the source.
 std::int32_t today();

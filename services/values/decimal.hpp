@@ -18,6 +18,9 @@ public:
     static Decimal fromUnits(std::int64_t units, int scale);
     // "123", "-12.5", "0.075", " 7 "; nullopt for anything else
     static std::optional<Decimal> parse(std::string_view text);
+    // A floating-point result taken at its shortest decimal text (2.675 -> 2.675), so that a
+    // later rounding half up works on the number the user sees; NaN gives 0.
+    static Decimal fromDouble(double value);
 
     std::int64_t units() const { return units_; }
     int scale() const { return scale_; }

@@ -7,6 +7,7 @@
 // Other characters stand as they are. Values are rounded half up to the mask's decimals and
 // right-aligned; too many integer digits fill the mask with '*'.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace zor::masks {
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero = false);
 // A day number through a date mask such as "#0/00/00" (mm/dd/yy); blank for 0.
 std::string formatDate(std::int32_t day, std::string_view mask = "#0/00/00");
+// A number typed into a mask: blanks, '$' and ',' are dropped, one '-' anywhere makes it
+// negative; blank gives 0, nullopt when it is not a number.
+std::optional<Decimal> parseNumber(std::string_view text);
 
 // Formatted-text fields: a phone "(515) 555-1212" in 14 characters from its ten digits,
 // and a money amount "$1,250,000" right-aligned in 11 characters, no cents. Blank for 0.

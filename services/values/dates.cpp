@@ -1,0 +1,113 @@
+#include "services/values/dates.hpp"
+
+#include <array>
+#include <cctype>
+#include <ctime>
+#include <string>
+#include <utility>
+
+namespace zor::dates {
+
+namespace {
+
+constexpr int kFirstYear = 1801;
+constexpr int kLastYear = 2099;
+constexpr std::array<int, 12> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : kMonthLength[month - 1]; }
+
+// The day-number formula itself, for a date already known to be valid.
+std::int32_t formula(int year, int month, int day) {
+    int n = (year - kFirstYear) * 1461 / 4 + kMonthStart[month - 1] + day + 3;
+    if (year > 1900) --n;
+    if (month > 2 && isLeap(year)) ++n;
+    return n;
+}
+
+std::function<std::int32_t()>& todaySource() {
+    static std::function<std::int32_t()> source;
+    return source;
+}
+
+std::int32_t clockToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
+}
+
+}  // namespace
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+std::optional<std::int32_t> dayNumber(int year, int month, int day) {
+    if (year >= 0 && year < 100) year += 1900;
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return std::nullopt;
+    if (day < 1 || day > monthLength(year, month)) return std::nullopt;
+    return formula(year, month, day);
+}
+
+Ymd fromDayNumber(std::int32_t day) {
+    if (day < formula(kFirstYear, 1, 1) || day > formula(kLastYear, 12, 31)) return {};
+    int year = kFirstYear + (day - 4) * 4 / 1461;  // within a year of the answer
+    while (year > kFirstYear && formula(year, 1, 1) > day) --year;
+    while (year < kLastYear && formula(year + 1, 1, 1) <= day) ++year;
+    int month = 12;
+    while (formula(year, month, 1) > day) --month;
+    return {year, month, day - formula(year, month, 1) + 1};
+}
+
+int expandTypedYear(int twoDigitYear, std::int32_t today) {
+    if (twoDigitYear < 0 || twoDigitYear > 99) return twoDigitYear;
+    int current = fromDayNumber(today).year;
+    if (current == 0) return 1900 + twoDigitYear;
+    int year = current / 100 * 100 + twoDigitYear;
+    if (year > current + 49) year -= 100;
+    if (year < current - 50) year += 100;
+    return year;
+}
+
+std::optional<std::int32_t> parseTyped(std::string_view text, std::int32_t today) {
+    std::array<int, 3> part{};
+    std::array<int, 3> width{};
+    std::size_t n = 0;
+    bool inNumber = false, anyDigit = false;
+    std::string digitsOnly;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (!inNumber && n == 3) return std::nullopt;
+            if (!inNumber) ++n;
+            inNumber = true;
+            anyDigit = true;
+            part[n - 1] = part[n - 1] * 10 + (c - '0');
+            if (++width[n - 1] > 8) return std::nullopt;
+            digitsOnly += c;
+        } else if (c == '/' || c == '-' || c == '.' || c == ' ') {
+            inNumber = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return 0;
+    if (n == 1 && (width[0] == 6 || width[0] == 8)) {  // mmddyy or mmddyyyy run together
+        part = {std::stoi(digitsOnly.substr(0, 2)), std::stoi(digitsOnly.substr(2, 2)),
+                std::stoi(digitsOnly.substr(4))};
+        width = {2, 2, width[0] - 4};
+        n = 3;
+    }
+    if (n != 3) return std::nullopt;
+    if (part[0] == 0 && part[1] == 0 && part[2] == 0) return 0;
+    int year = width[2] <= 2 ? expandTypedYear(part[2], today) : part[2];
+    if (year < 100) return std::nullopt;  // a year of three or more digits is taken as typed
+    return dayNumber(year, part[0], part[1]);
+}
+
+std::int32_t today() {
+    auto& source = todaySource();
+    return source ? source() : clockToday();
+}
+
+void setTodaySource(std::function<std::int32_t()> source) { todaySource() = std::move(source); }
+
+}  // namespace zor::dates

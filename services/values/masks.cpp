@@ -1,0 +1,229 @@
+#include "services/values/masks.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "services/values/dates.hpp"
+#include "services/values/wide_math.hpp"
+
+namespace zor::masks {
+
+namespace {
+
+enum class Kind { Digit, ZeroDigit, Point, Comma, FloatDollar, FloatSign, TrailSign, Literal };
+
+struct Cell {
+    Kind kind;
+    char ch;
+};
+
+bool isDigitKind(Kind k) { return k == Kind::Digit || k == Kind::ZeroDigit; }
+
+// A mask read once into cells. '$' and '-' before the first digit float to the digits;
+// a '-' after the last digit is a fixed sign position; a '-' between digits, as in a
+// phone mask, is an ordinary character.
+struct Picture {
+    std::vector<Cell> cells;
+    int intPlaces = 0;
+    int decPlaces = 0;
+    bool hasSign = false;
+
+    explicit Picture(std::string_view mask) {
+        auto isPlace = [](char c) { return c == '#' || c == '0' || c == '.'; };
+        std::size_t first = mask.size(), last = 0;
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            if (isPlace(mask[i])) {
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        bool afterPoint = false;
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            char c = mask[i];
+            Kind k = Kind::Literal;
+            if (c == '#' || c == '0') {
+                k = c == '0' ? Kind::ZeroDigit : Kind::Digit;
+                ++(afterPoint ? decPlaces : intPlaces);
+            } else if (c == '.' && !afterPoint && i >= first) {
+                k = Kind::Point;
+                afterPoint = true;
+            } else if (c == ',' && !afterPoint && i > first && i < last) {
+                k = Kind::Comma;
+            } else if (c == '$' && i < first) {
+                k = Kind::FloatDollar;
+            } else if (c == '-' && (i < first || (i > last && first < mask.size()))) {
+                k = i < first ? Kind::FloatSign : Kind::TrailSign;
+                hasSign = true;
+            }
+            cells.push_back({k, c});
+        }
+    }
+};
+
+std::string filled(std::size_t n, char c) { return std::string(n, c); }
+
+}  // namespace
+
+std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero) {
+    const Picture pic(mask);
+    const std::int64_t units = value.unitsAt(pic.decPlaces);
+    const bool negative = units < 0;
+    const wide::Wide mag = negative ? -wide::Wide{units} : wide::Wide{units};
+    if (mag == 0 && blankWhenZero) return filled(mask.size(), ' ');
+
+    const wide::Wide scale = wide::pow10(pic.decPlaces);
+    std::string intDigits = mag / scale == 0 ? "" : wide::digitsOf(mag / scale);
+    std::string decDigits = wide::digitsOf(mag % scale);
+    decDigits.insert(0, static_cast<std::size_t>(pic.decPlaces) - std::min<std::size_t>(decDigits.size(), pic.decPlaces), '0');
+    if (intDigits.size() > static_cast<std::size_t>(pic.intPlaces)) return filled(mask.size(), '*');
+
+    // Integer places are counted from the right (0 = units). Every place right of the
+    // leftmost significant digit or '0' is shown.
+    int shown = static_cast<int>(intDigits.size());
+    for (int i = 0, k = pic.intPlaces - 1; i < static_cast<int>(pic.cells.size()) && k >= 0; ++i) {
+        if (!isDigitKind(pic.cells[i].kind)) continue;
+        if (pic.cells[i].kind == Kind::ZeroDigit) shown = std::max(shown, k + 1);
+        --k;
+    }
+    intDigits.insert(0, static_cast<std::size_t>(shown) - intDigits.size(), '0');
+
+    std::string out(mask);
+    std::vector<bool> freeCell(out.size(), false);
+    int k = pic.intPlaces - 1;  // place of the next integer digit cell
+    std::size_t decAt = 0;
+    bool afterPoint = false, digitShownLeft = false;
+    std::size_t anchor = out.size();  // where the first shown digit (or the point) stands
+    std::size_t lastIntCell = out.size();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Cell& c = pic.cells[i];
+        switch (c.kind) {
+        case Kind::Digit:
+        case Kind::ZeroDigit:
+            if (afterPoint) {
+                out[i] = decDigits[decAt++];
+            } else if (k < shown) {
+                out[i] = intDigits[static_cast<std::size_t>(shown - 1 - k)];
+                if (!digitShownLeft) anchor = std::min(anchor, i);
+                digitShownLeft = true;
+                --k;
+                lastIntCell = i;
+            } else {
+                out[i] = ' ';
+                freeCell[i] = true;
+                --k;
+                lastIntCell = i;
+            }
+            break;
+        case Kind::Point:
+            afterPoint = true;
+            anchor = std::min(anchor, i);
+            break;
+        case Kind::Comma:
+            if (!digitShownLeft) {
+                out[i] = ' ';
+                freeCell[i] = true;
+            }
+            break;
+        case Kind::FloatDollar:
+        case Kind::FloatSign:
+            out[i] = ' ';
+            freeCell[i] = true;
+            break;
+        case Kind::TrailSign:
+            out[i] = negative ? '-' : ' ';
+            break;
+        case Kind::Literal:
+            break;
+        }
+    }
+    if (anchor == out.size() && lastIntCell < out.size()) anchor = lastIntCell + 1;
+
+    // The sign (when the mask has no place for one) and the currency sign go directly
+    // before the first digit shown, into blank places.
+    bool hasDollar = std::any_of(pic.cells.begin(), pic.cells.end(), [](const Cell& c) { return c.kind == Kind::FloatDollar; });
+    bool floatSign = std::any_of(pic.cells.begin(), pic.cells.end(), [](const Cell& c) { return c.kind == Kind::FloatSign; });
+    std::string floating;
+    if (negative && (floatSign || !pic.hasSign)) floating += '-';
+    if (hasDollar) floating += '$';
+    std::size_t pos = anchor;
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+        do {
+            if (pos == 0) return filled(mask.size(), '*');
+            --pos;
+        } while (!freeCell[pos]);
+        out[pos] = *it;
+    }
+    return out;
+}
+
+std::string formatDate(std::int32_t day, std::string_view mask) {
+    if (day == 0) return filled(mask.size(), ' ');
+    dates::Ymd d = dates::fromDayNumber(day);
+    if (d.year == 0) return filled(mask.size(), '*');
+    // Runs of digit places are month, day and year in that order; the year keeps as many of
+    // its last digits as its run has places.
+    std::vector<int> runs;
+    bool inRun = false;
+    for (char c : mask) {
+        bool place = c == '#' || c == '0';
+        if (place && !inRun) runs.push_back(0);
+        if (place) ++runs.back();
+        inRun = place;
+    }
+    const int parts[3] = {d.month, d.day, d.year};
+    wide::Wide number = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        wide::Wide span = wide::pow10(runs[i]);
+        number = number * span + (i < 3 ? parts[i] : 0) % span;
+    }
+    return format(Decimal(static_cast<long long>(number)), mask);
+}
+
+std::optional<Decimal> parseNumber(std::string_view text) {
+    std::string plain;
+    bool negative = false;
+    for (char c : text) {
+        if (c == '$' || c == ',' || c == ' ') continue;
+        if (c == '-') {
+            if (negative) return std::nullopt;
+            negative = true;
+            continue;
+        }
+        plain += c;
+    }
+    if (plain.empty()) return Decimal{};
+    auto d = Decimal::parse(plain);
+    if (!d) return std::nullopt;
+    return negative ? -*d : *d;
+}
+
+std::string phoneText(std::int64_t digits) {
+    if (digits < 0) return filled(14, '*');
+    return format(Decimal(static_cast<long long>(digits)), "(000) 000-0000", true);
+}
+
+std::int64_t phoneDigits(std::string_view text) {
+    std::int64_t n = 0;
+    int count = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || ++count > 18) continue;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::string moneyText(std::int64_t dollars) {
+    return format(Decimal(static_cast<long long>(dollars)), "$##,###,##0", true);
+}
+
+std::int64_t moneyDollars(std::string_view text) {
+    auto d = parseNumber(text);
+    return d ? d->unitsAt(0) : 0;
+}
+
+std::string zipText(std::int64_t zip) { return format(Decimal(static_cast<long long>(zip)), "00000", true); }
+
+std::string zipExtText(std::int64_t ext) { return format(Decimal(static_cast<long long>(ext)), "0000", true); }
+
+}  // namespace zor::masks

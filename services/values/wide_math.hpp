@@ -1,0 +1,69 @@
+#pragma once
+// 128-bit helpers behind Decimal: intermediate results are held wide and brought back to
+// 64 bits with one rounding, half away from zero.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace zor::wide {
+
+using Wide = __int128;
+
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+
+// 10^n for n in 0..38.
+constexpr Wide pow10(int n) {
+    Wide p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+constexpr bool fits64(Wide v) { return v <= kMax64 && v >= -kMax64; }
+
+// Values beyond 64 bits become the largest value of their sign.
+constexpr std::int64_t saturate64(Wide v) {
+    if (v > kMax64) return kMax64;
+    if (v < -kMax64) return -kMax64;
+    return static_cast<std::int64_t>(v);
+}
+
+// num / den rounded half away from zero; den > 0.
+constexpr Wide roundDiv(Wide num, Wide den) {
+    bool neg = num < 0;
+    Wide mag = neg ? -num : num;
+    Wide q = mag / den, r = mag % den;
+    if (r >= den - r) ++q;  // r >= den/2 without overflow
+    return neg ? -q : q;
+}
+
+// num * 10^places / den rounded half away from zero, by long division so that no
+// intermediate exceeds 128 bits; *overflow is set when the quotient would. den != 0.
+constexpr Wide divideRounded(Wide num, Wide den, int places, bool* overflow) {
+    bool neg = (num < 0) != (den < 0);
+    Wide n = num < 0 ? -num : num, d = den < 0 ? -den : den;
+    Wide q = n / d, r = n % d;
+    *overflow = false;
+    for (int i = 0; i < places; ++i) {
+        if (q > pow10(36)) {
+            *overflow = true;
+            return 0;
+        }
+        r *= 10;
+        q = q * 10 + r / d;
+        r %= d;
+    }
+    if (r >= d - r) ++q;
+    return neg ? -q : q;
+}
+
+inline std::string digitsOf(Wide mag) {
+    if (mag == 0) return "0";
+    std::string s;
+    while (mag > 0) {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(mag % 10)));
+        mag /= 10;
+    }
+    return s;
+}
+
+}  // namespace zor::wide
