@@ -1,0 +1,75 @@
+#include "services/print/page_layout.hpp"
+
+#include <algorithm>
+
+namespace zor::print {
+
+PageLayout::PageLayout(Printer& printer, Format format, std::int16_t& line, std::int16_t& page)
+    : printer_(printer), format_(std::move(format)), line_(line), page_(page) {}
+
+PageLayout::~PageLayout() {
+    // Left open only when the program is stopping: what was printed still reaches the device.
+    if (out_) out_->close();
+}
+
+int PageLayout::lineCount(std::string_view band) {
+    return static_cast<int>(std::count(band.begin(), band.end(), '\n'));
+}
+
+void PageLayout::emit(std::string_view text) { out_->write(text); }
+
+void PageLayout::open(std::string_view deviceName) {
+    if (out_) close();
+    noFooter_ = parseDeviceName(deviceName).noFooter;
+    out_ = printer_.open(deviceName);
+    line_ = 1;
+    page_ = 0;
+    body_ = 0;
+    pageHeader();
+}
+
+void PageLayout::pageHeader() {
+    ++page_;
+    line_ = 1;
+    int lines = 0;
+    if (format_.header) {
+        std::string band = format_.header();
+        lines = lineCount(band);
+        emit(band);
+    }
+    line_ = static_cast<std::int16_t>(lines + 1);
+    body_ = 0;
+}
+
+void PageLayout::pageFooter() {
+    if (!format_.footer) return;
+    int fill = std::max(0, format_.bodyLines - body_);
+    line_ = static_cast<std::int16_t>(line_ + fill);
+    emit("\r");
+    emit(std::string(static_cast<std::size_t>(fill), '\n'));
+    std::string band = format_.footer();
+    int lines = lineCount(band);
+    emit(band);
+    line_ = static_cast<std::int16_t>(line_ + lines);
+    body_ += lines;
+}
+
+void PageLayout::print(std::string_view band) {
+    int n = lineCount(band);
+    if (format_.bodyLines != 0 && body_ + n > format_.bodyLines) {
+        if (body_ <= format_.bodyLines) pageFooter();
+        pageHeader();
+    }
+    emit(band);
+    line_ = static_cast<std::int16_t>(line_ + n);
+    body_ += n;
+}
+
+void PageLayout::close() {
+    if (!out_) return;
+    if (!noFooter_) pageFooter();
+    out_->close();
+    out_.reset();
+}
+
+}  // namespace zor::print

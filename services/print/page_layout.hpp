@@ -1,0 +1,58 @@
+#pragma once
+// The page layout of a report on its device. A band is text in which line feeds end the
+// print lines (carriage returns bring the head back to column 1); it counts as many lines as
+// it holds line feeds. Pages are made of line feeds only, never form feeds:
+//   page header  G_PAGE + 1, G_LINE = 1, header band, G_LINE = header lines + 1, body = 0
+//   band of n    if body + n would pass the page length: page footer, then page header
+//   page footer  the body filled to the page length with a carriage return and line feeds,
+//                then the footer band
+// so with a header of H lines every page is H + page length lines long.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/print/printer.hpp"
+
+namespace zor::print {
+
+class PageLayout {
+public:
+    // A band's text is made when it prints, so a header shows the page it heads.
+    using BandText = std::function<std::string()>;
+    struct Format {
+        int bodyLines = 0;  // the page length without the header; 0 = one endless page
+        BandText header;    // none when empty
+        BandText footer;    // none when empty: nothing fills the last page either
+    };
+
+    PageLayout(Printer& printer, Format format, std::int16_t& line, std::int16_t& page);
+    ~PageLayout();
+    PageLayout(const PageLayout&) = delete;
+    PageLayout& operator=(const PageLayout&) = delete;
+
+    // Opens the device (G_DEVICE) and prints the first page header: G_LINE 1, G_PAGE 0 first.
+    void open(std::string_view deviceName);
+    void print(std::string_view band);
+    // Prints the page footer (unless the device name began with "*") and closes the device.
+    void close();
+    bool isOpen() const { return out_ != nullptr; }
+
+    static int lineCount(std::string_view band);
+
+private:
+    void pageHeader();
+    void pageFooter();
+    void emit(std::string_view text);
+
+    Printer& printer_;
+    Format format_;
+    std::int16_t& line_;
+    std::int16_t& page_;
+    int body_ = 0;
+    bool noFooter_ = false;
+    std::unique_ptr<Output> out_;
+};
+
+}  // namespace zor::print

@@ -1,0 +1,103 @@
+#include "services/print/printer.hpp"
+
+#include <utility>
+
+namespace zor::print {
+
+// What a report writes to: its own file or device, or the running print job, which goes on
+// after the report closes. Whatever goes wrong is kept for the end of the run.
+class JobOutput : public Output {
+public:
+    explicit JobOutput(Printer& printer, std::unique_ptr<Output> own = nullptr)
+        : printer_(printer), own_(std::move(own)) {}
+    ~JobOutput() override { close(); }
+    JobOutput(const JobOutput&) = delete;
+    JobOutput& operator=(const JobOutput&) = delete;
+
+    void write(std::string_view bytes) override {
+        if (own_) own_->write(bytes);
+        else if (printer_.job_) printer_.job_->write(bytes);
+    }
+    std::string close() override {
+        if (!own_) return {};
+        std::string error = own_->close();
+        own_.reset();
+        printer_.note(error);
+        return error;
+    }
+
+private:
+    Printer& printer_;
+    std::unique_ptr<Output> own_;
+};
+
+Printer::Printer(PrinterTable table, std::filesystem::path dataDir)
+    : table_(std::move(table)), dataDir_(std::move(dataDir)) {}
+
+Printer::~Printer() { finishJob(); }
+
+std::vector<Destination> Printer::candidates(const DeviceName& device) const {
+    std::vector<Destination> list;
+    auto add = [&](const Destination& d) {
+        for (const auto& have : list)
+            if (have == d) return;
+        list.push_back(d);
+    };
+    if (device.isPort()) {
+        if (auto it = table_.find(device.name); it != table_.end()) add(it->second);
+    }
+    if (auto it = table_.find(kStandardPrinter); it != table_.end()) add(it->second);
+    add(defaultStandardPrinter());
+    return list;
+}
+
+std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool append, std::string& error) const {
+    switch (d.kind) {
+        case Destination::Kind::File: return openFile(dataDir_ / d.path, append, error);
+        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, append, error);
+        case Destination::Kind::Command: return startCommand(d.command, error);
+    }
+    error = "unknown kind of destination";
+    return nullptr;
+}
+
+std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
+    DeviceName device = parseDeviceName(deviceName);
+    std::vector<Destination> tries = candidates(device);
+    // A report appended to the running job of its device stays in that job.
+    if (job_ && device.append && tries.front() == jobDestination_) return std::make_unique<JobOutput>(*this);
+    finishJob();
+
+    std::string reasons;
+    for (const auto& d : tries) {
+        std::string error;
+        auto out = openDestination(d, device.append, error);
+        if (!out) {
+            reasons += (reasons.empty() ? "" : "; ") + error;
+            continue;
+        }
+        if (d.kind != Destination::Kind::Command) return std::make_unique<JobOutput>(*this, std::move(out));
+        job_ = std::move(out);
+        jobDestination_ = d;
+        return std::make_unique<JobOutput>(*this);
+    }
+    throw PrintError("CANNOT OPEN THE STANDARD PRINTER: " + reasons);
+}
+
+void Printer::finishJob() {
+    if (!job_) return;
+    std::string error = job_->close();
+    job_.reset();
+    note(error);
+}
+
+void Printer::note(const std::string& error) {
+    if (!error.empty()) problems_ += (problems_.empty() ? "" : "; ") + error;
+}
+
+std::string Printer::endRun() {
+    finishJob();
+    return std::exchange(problems_, {});
+}
+
+}  // namespace zor::print

@@ -1,0 +1,57 @@
+#pragma once
+// The report devices of one program: opens a device by its report name (G_DEVICE) on the
+// destination the printer table gives it. A name that is not a port, a port the table does
+// not name, and a destination that cannot be opened all go to the standard printer.
+//
+// One run of a report is one print job: a print command stays running when its report
+// closes, so that a report opened with "+" on the same device goes on in the same job;
+// endRun() (or opening the device afresh) hands the job to the command.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/print/destination.hpp"
+#include "services/print/device_name.hpp"
+#include "services/print/output.hpp"
+
+namespace zor::print {
+
+// Not even the standard printer can be opened: the program cannot print at all.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Printer {
+public:
+    // Relative file paths are taken in the data directory.
+    explicit Printer(PrinterTable table = {}, std::filesystem::path dataDir = ".");
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Throws PrintError when no destination at all can be opened.
+    std::unique_ptr<Output> open(std::string_view deviceName);
+    // Ends the run of a report; says what went wrong in it, empty when nothing did.
+    std::string endRun();
+
+    // The destinations tried for a device name, the first choice first.
+    std::vector<Destination> candidates(const DeviceName& device) const;
+
+private:
+    std::unique_ptr<Output> openDestination(const Destination& d, bool append, std::string& error) const;
+    void finishJob();
+    void note(const std::string& error);
+    friend class JobOutput;
+
+    PrinterTable table_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Output> job_;  // the print command of the run, while it goes on
+    Destination jobDestination_;
+    std::string problems_;
+};
+
+}  // namespace zor::print
