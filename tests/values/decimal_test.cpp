@@ -1,0 +1,149 @@
+#include "services/values/decimal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zor {
+namespace {
+
+Decimal D(const char* text) {
+    auto d = Decimal::parse(text);
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(Decimal{});
+}
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(DecimalParse, AcceptsPlainNumbersOnly) {
+    struct Case { const char* text; bool ok; std::int64_t units; int scale; };
+    const Case cases[] = {
+        {"123", true, 123, 0},        {"-12.5", true, -125, 1},     {"0.075", true, 75, 3},
+        {" 7 ", true, 7, 0},          {"+4", true, 4, 0},           {".5", true, 5, 1},
+        {"5.", true, 5, 0},           {"-0.00", true, 0, 2},        {"9223372036854775807", true, kMax, 0},
+        {"", false, 0, 0},            {"-", false, 0, 0},           {".", false, 0, 0},
+        {"1.2.3", false, 0, 0},       {"12a", false, 0, 0},         {"1 2", false, 0, 0},
+        {"--1", false, 0, 0},         {"1,000", false, 0, 0},       {"$5", false, 0, 0},
+        {"9223372036854775808", false, 0, 0},  // one past 64 bits
+        {"99999999999999999999999999999999999999999", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto d = Decimal::parse(c.text);
+        ASSERT_EQ(d.has_value(), c.ok) << '"' << c.text << '"';
+        if (!c.ok) continue;
+        EXPECT_EQ(d->units(), c.units) << c.text;
+        EXPECT_EQ(d->scale(), c.scale) << c.text;
+    }
+}
+
+TEST(DecimalParse, RoundsPlacesBeyondEighteen) {
+    EXPECT_EQ(D("0.1234567890123456785").toString(), "0.123456789012345679");
+    EXPECT_EQ(D("0.1234567890123456784").toString(), "0.123456789012345678");
+}
+
+TEST(DecimalText, KeepsScaleAndSign) {
+    struct Case { std::int64_t units; int scale; const char* text; };
+    const Case cases[] = {
+        {0, 0, "0"}, {-1250, 2, "-12.50"}, {-5, 2, "-0.05"}, {7, 3, "0.007"}, {123, 0, "123"},
+        {1, 18, "0.000000000000000001"}, {5, -2, "500"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decimal::fromUnits(c.units, c.scale).toString(), c.text);
+}
+
+TEST(DecimalArithmetic, ExactAtTheLargerScale) {
+    struct Case { char op; const char* a; const char* b; const char* result; };
+    const Case cases[] = {
+        {'+', "0.1", "0.2", "0.3"},         {'+', "1.5", "2.25", "3.75"},    {'+', "-1.005", "1", "-0.005"},
+        {'-', "10", "0.01", "9.99"},        {'-', "1.10", "1.1", "0.00"},    {'-', "-3", "4.5", "-7.5"},
+        {'*', "1250", "7333", "9166250"},   {'*', "1.5", "-1.5", "-2.25"},   {'*', "0.10", "0.10", "0.0100"},
+        {'*', "999999999", "999999999", "999999998000000001"},
+        {'*', "9999999.99", "9999999.99", "99999999800000.0001"},
+        // too many places for 64 bits: the scale comes down, rounded half up once
+        {'*', "12345678.123456789", "12345678.123456789", "152415768327999.5431"},
+        // more than eighteen places: rounded half up to eighteen
+        {'*', "0.0000000001", "0.0000000001", "0.000000000000000000"},
+        {'*', "0.0000000005", "0.000000001", "0.000000000000000001"},
+        {'/', "1", "3", "0.3333333333"},    {'/', "2.00", "3", "0.666666666667"},
+        {'/', "-1", "3", "-0.3333333333"},  {'/', "9166250", "10000", "916.6250000000"},
+        {'/', "1", "0.000000000000000003", "333333333333333333.3"},
+        {'/', "5", "0", "0"},               {'/', "0", "0", "0"},            {'/', "-7.25", "0.00", "0"},
+    };
+    for (const auto& c : cases) {
+        Decimal a = D(c.a), b = D(c.b), r;
+        switch (c.op) {
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        case '*': r = a * b; break;
+        default: r = a / b; break;
+        }
+        EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
+    }
+}
+
+TEST(DecimalArithmetic, BeyondSixtyFourBitsSaturatesInsteadOfWrapping) {
+    Decimal big = Decimal::fromUnits(kMax, 0);
+    EXPECT_EQ((big + 1).units(), kMax);
+    EXPECT_EQ((-big - 1).units(), -kMax);
+    EXPECT_EQ((big * 2).units(), kMax);
+    EXPECT_EQ((big / D("0.001")).units(), kMax);
+    EXPECT_EQ((-big / D("0.001")).units(), -kMax);
+    // Mixed scales: the whole part wins over the places that no longer fit.
+    Decimal r = Decimal::fromUnits(9'000'000'000'000'000'000, 0) + D("0.5");
+    EXPECT_EQ(r.scale(), 0);
+    EXPECT_EQ(r.units(), 9'000'000'000'000'000'001);
+    // The most negative count is kept symmetric so that negation stays defined.
+    EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 0).units(), -kMax);
+}
+
+TEST(DecimalRounding, HalfAwayFromZeroInOneStep) {
+    struct Case { const char* value; int places; const char* result; std::int64_t whole; };
+    const Case cases[] = {
+        {"2.345", 2, "2.35", 2},   {"-2.345", 2, "-2.35", -2}, {"2.344", 2, "2.34", 2},
+        {"916.625", 2, "916.63", 916}, {"0.5", 0, "1", 0},      {"-0.5", 0, "-1", 0},
+        {"0.0449", 1, "0.0", 0},   {"9.995", 2, "10.00", 9},   {"1.5", 3, "1.5", 1},
+        {"-7.9", 0, "-8", -7},     {"123", -1, "123", 123},
+    };
+    for (const auto& c : cases) {
+        Decimal d = D(c.value);
+        EXPECT_EQ(d.rounded(c.places).toString(), c.result) << c.value << " to " << c.places;
+        EXPECT_EQ(d.whole(), c.whole) << c.value;
+    }
+}
+
+TEST(DecimalRounding, UnitsAtAnyScale) {
+    EXPECT_EQ(D("916.625").unitsAt(2), 91663);
+    EXPECT_EQ(D("-916.625").unitsAt(2), -91663);
+    EXPECT_EQ(D("12.5").unitsAt(3), 12500);
+    EXPECT_EQ(D("5").unitsAt(0), 5);
+    EXPECT_EQ(D("92233720368547758.07").unitsAt(4), kMax);  // would not fit: saturates
+    EXPECT_EQ(D("-1").unitsAt(30), -kMax);
+    EXPECT_EQ(Decimal{}.unitsAt(30), 0);
+}
+
+TEST(DecimalCompare, ByValueWhateverTheScale) {
+    EXPECT_EQ(D("1.50"), D("1.5"));
+    EXPECT_EQ(D("0.000"), Decimal(0));
+    EXPECT_NE(D("1.51"), D("1.5"));
+    EXPECT_LT(D("-2"), D("-1.99"));
+    EXPECT_LT(D("0.000000000000000001"), D("0.00000000000000001"));
+    EXPECT_GT(Decimal::fromUnits(kMax, 0), Decimal::fromUnits(kMax, 1));
+    EXPECT_TRUE(D("-0.01").negative());
+    EXPECT_TRUE(D("0.00").isZero());
+}
+
+TEST(DecimalFromDouble, TakesTheNumberAsWritten) {
+    struct Case { double value; int places; const char* result; };
+    const Case cases[] = {
+        {916.625, 2, "916.63"}, {2.675, 2, "2.68"}, {1.005, 2, "1.01"}, {0.1 + 0.2, 2, "0.30"},
+        {-2.675, 2, "-2.68"},   {12.5 * 10 * 10 / 437, 2, "2.86"},  {0.0, 2, "0"},
+        {1e-30, 2, "0.00"},     {1250.0, 0, "1250"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decimal::fromDouble(c.value).rounded(c.places).toString(), c.result) << c.value;
+    EXPECT_TRUE(Decimal::fromDouble(std::nan("")).isZero());
+    EXPECT_EQ(Decimal::fromDouble(1e300).units(), kMax);
+    EXPECT_EQ(Decimal::fromDouble(-1e300).units(), -kMax);
+}
+
+}  // namespace
+}  // namespace zor

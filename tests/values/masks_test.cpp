@@ -1,0 +1,178 @@
+#include "services/values/masks.hpp"
+
+#include <gtest/gtest.h>
+
+#include "services/values/dates.hpp"
+
+namespace zor::masks {
+namespace {
+
+Decimal D(const char* text) { return Decimal::parse(text).value_or(Decimal{}); }
+
+struct Case {
+    const char* value;
+    const char* mask;
+    bool blankWhenZero;
+    const char* shown;
+};
+
+void check(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        std::string got = format(D(c->value), c->mask, c->blankWhenZero);
+        EXPECT_EQ(got, c->shown) << c->value << " in " << c->mask;
+        EXPECT_EQ(got.size(), std::string_view(c->mask).size()) << c->value << " in " << c->mask;
+    }
+}
+
+TEST(Mask, CurrencyFloatsToTheFirstDigit) {
+    const Case cases[] = {
+        {"5", "$##0.00", false, "  $5.00"},              {"0.5", "$##0.00", false, "  $0.50"},
+        {"999.99", "$##0.00", false, "$999.99"},         {"916.625", "$##,##0.00", false, "   $916.63"},
+        {"1000", "$##,##0.00", false, " $1,000.00"},     {"1187.5", "$##,##0.00", false, " $1,187.50"},
+        {"99999.99", "$##,##0.00", false, "$99,999.99"}, {"150", "$###,##0.00", false, "    $150.00"},
+        {"1234567.5", "$#,###,##0.00", false, "$1,234,567.50"},
+        {"12", "$#,###,##0.00", false, "       $12.00"}, {"1.75", "$#0.00", false, " $1.75"},
+        {"2.855", "$#0.00", false, " $2.86"},            {"1250", "$#,##0", false, "$1,250"},
+        {"250", "$#,##0", false, "  $250"},              {"8", "$#,##0.00", false, "    $8.00"},
+        {"0", "$##0.00", false, "  $0.00"},              {"0", "$0.00", false, "$0.00"},
+        {"123456", "$###,##0.00", false, "$123,456.00"}, {"999999.99", "$###,##0.00", false, "$999,999.99"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(Mask, PlainNumbersAndSeparators) {
+    const Case cases[] = {
+        {"0", "####0", false, "    0"},     {"501", "####0", false, "  501"},    {"12345", "####0", false, "12345"},
+        {"7", "#####0", false, "     7"},   {"1234", "#,##0", false, "1,234"},   {"999", "#,##0", false, "  999"},
+        {"0", "#,##0", false, "    0"},     {"437", "###0", false, " 437"},      {"5", "#0", false, " 5"},
+        {"10", "#0", false, "10"},          {"7500", "###,##0", false, "  7,500"},
+        {"123456", "###,##0", false, "123,456"},                                  {"12.6", "#0", false, "13"},
+        {"0.1", ".00", false, ".10"},       {"0.055", ".00", false, ".06"},      {"0", ".00", false, ".00"},
+        {"0.995", ".00", false, "***"},     {"501", "00000", false, "00501"},    {"7", "0000", false, "0007"},
+        {"0.5", "#.##", false, " .50"},     {"42", "0##", false, "042"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(Mask, TooManyIntegerDigitsFillWithAsterisks) {
+    const Case cases[] = {
+        {"100", "$#0.00", false, "******"},         {"99.995", "$#0.00", false, "******"},
+        {"99.994", "$#0.00", false, "$99.99"},      {"1000", "$##0.00", false, "*******"},
+        {"100000", "$##,##0.00", false, "**********"}, {"1000000", "###,##0", false, "*******"},
+        {"1", ".00", false, "***"},                 {"100", "#0", false, "**"},
+        {"123456", "00000", false, "*****"},        {"10000", "$#,##0", false, "******"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(Mask, BlankWhenZeroAsShown) {
+    const Case cases[] = {
+        {"0", "$##,##0.00", true, "          "}, {"0.004", "$##0.00", true, "       "},
+        {"0.005", "$##0.00", true, "  $0.01"},   {"0", "#0/00/00", true, "        "},
+        {"0", "####0", true, "     "},           {"-0.001", "$-##,##0.00", true, "           "},
+        {"0", "$##0.00", false, "  $0.00"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(Mask, SignPositions) {
+    const Case cases[] = {
+        // sign place after the currency sign: the minus floats with it, before the '$'
+        {"-12.5", "$-##,##0.00", false, "    -$12.50"},  {"12.5", "$-##,##0.00", false, "     $12.50"},
+        {"-12345.67", "$-##,##0.00", false, "-$12,345.67"},
+        {"12345.67", "$-##,##0.00", false, " $12,345.67"},
+        {"-150", "$-###,##0.00", false, "    -$150.00"}, {"-0.004", "$-##,##0.00", false, "      $0.00"},
+        {"-5", "-##0", false, "  -5"},                    {"-123", "-##0", false, "-123"},
+        // a sign place after the digits stays at the end
+        {"-1234.5", "##,###.##-", false, " 1,234.50-"},  {"1234.5", "##,###.##-", false, " 1,234.50 "},
+        {"-5", "$##0.00-", false, "  $5.00-"},
+        // no sign place: a minus goes before the digits when there is room
+        {"-5", "$##0.00", false, " -$5.00"},             {"-1000", "$##,##0.00", false, "-$1,000.00"},
+        {"-999.99", "$##0.00", false, "*******"},        {"-0.1", ".00", false, "***"},
+        {"-7", "####0", false, "   -7"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(Mask, OtherCharactersStandAsTheyAre) {
+    const Case cases[] = {
+        {"5155551212", "(000) 000-0000", false, "(515) 555-1212"},
+        {"8005550100", "(000) 000-0000", false, "(800) 555-0100"},
+        {"0", "(000) 000-0000", true, "              "},
+        {"12", "## pcs", false, "12 pcs"},
+    };
+    check(std::begin(cases), std::end(cases));
+}
+
+TEST(MaskDate, MonthDayYear) {
+    struct DateCase { int y, m, d; const char* mask; const char* shown; };
+    const DateCase cases[] = {
+        {1991, 5, 1, "#0/00/00", " 5/01/91"},  {2025, 12, 31, "#0/00/00", "12/31/25"},
+        {2000, 1, 9, "#0/00/00", " 1/09/00"},  {1801, 1, 1, "#0/00/00", " 1/01/01"},
+        {2099, 12, 31, "00/00/0000", "12/31/2099"}, {1991, 5, 1, "00-00-00", "05-01-91"},
+    };
+    for (const auto& c : cases) {
+        std::int32_t day = *dates::dayNumber(c.y, c.m, c.d);
+        EXPECT_EQ(formatDate(day, c.mask), c.shown) << c.y << '-' << c.m << '-' << c.d;
+    }
+    EXPECT_EQ(formatDate(*dates::dayNumber(1991, 5, 1)), " 5/01/91");
+    EXPECT_EQ(formatDate(0), "        ");
+    EXPECT_EQ(formatDate(109212), "********");  // not a date this system can hold
+    EXPECT_EQ(formatDate(-3), "********");
+}
+
+TEST(FormattedText, PhoneInFourteen) {
+    struct PhoneCase { std::int64_t digits; const char* text; };
+    const PhoneCase cases[] = {
+        {5155551212, "(515) 555-1212"}, {5551212, "(000) 555-1212"}, {0, "              "},
+        {12345678901, "**************"}, {-5, "**************"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(phoneText(c.digits), c.text) << c.digits;
+    EXPECT_EQ(phoneDigits("(515) 555-1212"), 5155551212);
+    EXPECT_EQ(phoneDigits("              "), 0);
+    EXPECT_EQ(phoneDigits("515-555-1212"), 5155551212);
+    EXPECT_EQ(phoneDigits(phoneText(8005550100)), 8005550100);
+}
+
+TEST(FormattedText, MoneyInElevenWithoutCents) {
+    struct MoneyCase { std::int64_t dollars; const char* text; };
+    const MoneyCase cases[] = {
+        {1250000, " $1,250,000"}, {99999999, "$99,999,999"}, {5, "         $5"}, {1000, "     $1,000"},
+        {0, "           "},       {100000000, "***********"}, {-250, "      -$250"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(moneyText(c.dollars), c.text) << c.dollars;
+    EXPECT_EQ(moneyDollars(" $1,250,000"), 1250000);
+    EXPECT_EQ(moneyDollars("           "), 0);
+    EXPECT_EQ(moneyDollars("-$250"), -250);
+    EXPECT_EQ(moneyDollars("$12.50"), 13);  // no cents kept: rounded half up
+    EXPECT_EQ(moneyDollars("***********"), 0);
+    EXPECT_EQ(moneyDollars(moneyText(99999999)), 99999999);
+}
+
+TEST(FormattedText, ZipAndExtensionKeepLeadingZeros) {
+    EXPECT_EQ(zipText(501), "00501");
+    EXPECT_EQ(zipText(50309), "50309");
+    EXPECT_EQ(zipText(0), "     ");
+    EXPECT_EQ(zipExtText(7), "0007");
+    EXPECT_EQ(zipExtText(0), "    ");
+    EXPECT_EQ(zipText(123456), "*****");
+}
+
+TEST(TypedNumber, DropsCurrencyAndSeparators) {
+    struct NumberCase { const char* text; std::optional<const char*> value; };
+    const NumberCase cases[] = {
+        {" $1,234.50", "1234.50"}, {"  -12.5", "-12.5"}, {"12.50-", "-12.50"}, {"-$5.00", "-5.00"},
+        {"", "0"},                 {"     ", "0"},       {"12a", std::nullopt}, {"--5", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto got = parseNumber(c.text);
+        ASSERT_EQ(got.has_value(), c.value.has_value()) << '"' << c.text << '"';
+        if (got) {
+            EXPECT_EQ(got->toString(), *c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zor::masks
