@@ -12,7 +12,9 @@ class Decimal {
 public:
     constexpr Decimal() = default;
     constexpr Decimal(int v) : units_(v), scale_(0) {}  // NOLINT: numbers mix freely with decimals
-    constexpr Decimal(long long v) : units_(v), scale_(0) {}  // NOLINT
+    // The most negative count has no positive partner, so it is kept one higher: negation
+    // stays defined for every value.
+    constexpr Decimal(long long v) : units_(v == INT64_MIN ? -INT64_MAX : v), scale_(0) {}  // NOLINT
 
     // units * 10^-scale, e.g. fromUnits(91663, 2) == 916.63
     static Decimal fromUnits(std::int64_t units, int scale);

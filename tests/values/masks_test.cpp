@@ -134,6 +134,19 @@ TEST(FormattedText, PhoneInFourteen) {
     EXPECT_EQ(phoneDigits(phoneText(8005550100)), 8005550100);
 }
 
+TEST(TypedNumber, PrintedAmountsReadBackAsShown) {
+    for (const char* mask : {"$##,##0.00", "$-###,##0.00", ".00", "$#,##0", "##,###.##-"}) {
+        for (const char* value : {"0.1", "-0.126", "916.625", "-1187.5", "1250"}) {
+            std::string shown = format(D(value), mask);
+            if (shown.find('*') != std::string::npos) continue;
+            auto back = parseNumber(shown);
+            ASSERT_TRUE(back.has_value()) << shown;
+            int places = std::string_view(mask).find('.') == std::string_view::npos ? 0 : 2;
+            EXPECT_EQ(*back, D(value).rounded(places)) << value << " in " << mask << " shown as " << shown;
+        }
+    }
+}
+
 TEST(FormattedText, MoneyInElevenWithoutCents) {
     struct MoneyCase { std::int64_t dollars; const char* text; };
     const MoneyCase cases[] = {
@@ -163,7 +176,9 @@ TEST(TypedNumber, DropsCurrencyAndSeparators) {
     const NumberCase cases[] = {
         {" $1,234.50", "1234.50"}, {"  -12.5", "-12.5"}, {"12.50-", "-12.50"}, {"-$5.00", "-5.00"},
         {"", "0"},                 {"     ", "0"},       {"12a", std::nullopt}, {"--5", std::nullopt},
-        {"1.2.3", std::nullopt},
+        {"1.2.3", std::nullopt},   {"***", std::nullopt},
+        // printed texts read back as the amounts they show
+        {"    -$12.50", "-12.50"}, {".06", "0.06"},     {" 1,234.50-", "-1234.50"},
     };
     for (const auto& c : cases) {
         auto got = parseNumber(c.text);
