@@ -1,0 +1,162 @@
+#include "services/print/printer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "print/temp_dir.hpp"
+
+namespace zor::print {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+void send(Printer& printer, const std::string& device, const std::string& text) {
+    auto out = printer.open(device);
+    out->write(text);
+    out->close();
+}
+
+// A print command that keeps every job it is given as job-N.in, with its arguments in job-N.args.
+fs::path jobRecorder(const TempDir& dir) {
+    fs::path script = dir / "record-job";
+    writeFile(script,
+              "#!/bin/sh\n"
+              "dir=$(dirname \"$0\")\n"
+              "n=$(ls \"$dir\"/ | grep -c '^job-.*\\.in$')\n"
+              "cat > \"$dir/job-$n.in\"\n"
+              "printf '%s\\n' \"$@\" > \"$dir/job-$n.args\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
+}
+
+int jobCount(const TempDir& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().extension() == ".in") ++n;
+    return n;
+}
+
+TEST(Printer, FileIsCreatedAfreshThenAppendedWithPlus) {
+    TempDir dir;
+    writeFile(dir / "com1.txt", "what an earlier run left\n");
+    Printer printer({{"COM1", Destination::file("com1.txt")}}, dir.path());
+
+    send(printer, "COM1", "\r");
+    EXPECT_EQ(readFile(dir / "com1.txt"), "\r");
+    send(printer, "+COM1", "REPORT\r\n");
+    EXPECT_EQ(readFile(dir / "com1.txt"), "\rREPORT\r\n");
+    EXPECT_EQ(printer.endRun(), "");
+}
+
+TEST(Printer, WithoutSettingsTheStandardPrinterWritesPrnTxt) {
+    TempDir dir;
+    Printer printer({}, dir.path());
+    send(printer, "", "blank device\n");
+    send(printer, "+LPT2", "port not set\n");
+    EXPECT_EQ(readFile(dir / "PRN.TXT"), "blank device\nport not set\n");
+}
+
+TEST(Printer, UnknownOrUnopenableDestinationsFallBackToTheStandardPrinter) {
+    TempDir dir;
+    PrinterTable table{
+        {"PRN", Destination::file("standard.txt")},
+        {"LPT1", Destination::file("no-such-folder/lpt1.txt")},
+        {"LPT2", Destination::device("/dev/no-such-printer")},
+        {"LPT3", Destination::run({"no-such-print-command-zor"})},
+    };
+    const char* devices[] = {"LPT1", "LPT2", "LPT3", "COM2", "REPORT.TXT", "../../etc/passwd"};
+    for (const char* device : devices) {
+        SCOPED_TRACE(device);
+        Printer printer(table, dir.path());
+        send(printer, device, device);
+        EXPECT_EQ(readFile(dir / "standard.txt"), device);
+        EXPECT_EQ(printer.endRun(), "") << "the user is not told of the fall-back";
+    }
+    EXPECT_FALSE(fs::exists(dir / "REPORT.TXT"));
+}
+
+TEST(Printer, ABrokenStandardPrinterFallsBackToPrnTxt) {
+    TempDir dir;
+    Printer printer({{"PRN", Destination::run({"no-such-print-command-zor"})}}, dir.path());
+    send(printer, "LPT1", "x");
+    EXPECT_EQ(readFile(dir / "PRN.TXT"), "x");
+}
+
+TEST(Printer, NothingToPrintToIsAnError) {
+    TempDir dir;
+    Printer printer({}, dir / "gone");
+    EXPECT_THROW(printer.open(""), PrintError);
+}
+
+TEST(Printer, OneRunOfAReportIsOnePrintJob) {
+    TempDir dir;
+    Printer printer({{"LPT1", Destination::run({jobRecorder(dir).string(), "-d", "front desk"})}}, dir.path());
+
+    send(printer, "LPT1", "\r");          // the carriage return that starts a run
+    send(printer, "+LPT1", "PAGE 1\r\n");  // the report appended to it
+    EXPECT_EQ(printer.endRun(), "");
+    ASSERT_EQ(jobCount(dir), 1);
+    EXPECT_EQ(readFile(dir / "job-0.in"), "\rPAGE 1\r\n");
+    EXPECT_EQ(readFile(dir / "job-0.args"), "-d\nfront desk\n");
+
+    send(printer, "LPT1", "\r");
+    send(printer, "LPT1", "a fresh open starts a new job");
+    printer.endRun();
+    EXPECT_EQ(jobCount(dir), 3);
+    EXPECT_EQ(readFile(dir / "job-2.in"), "a fresh open starts a new job");
+}
+
+TEST(Printer, APortNameNeverReachesAShell) {
+    TempDir dir;
+    fs::path recorder = jobRecorder(dir);
+    Printer printer({{"LPT1", Destination::run({recorder.string(), "$(touch args-ran)", "; touch args-ran2"})}},
+                    dir.path());
+    const std::string planted = (dir / "planted").string();
+    for (std::string device : {"LPT1$(touch " + planted + ")", "+LPT1;touch " + planted, "`touch " + planted + "`",
+                               std::string("LPT1")}) {
+        send(printer, device, "x");
+        printer.endRun();
+    }
+    EXPECT_FALSE(fs::exists(dir / "planted"));
+    EXPECT_FALSE(fs::exists(dir / "args-ran"));
+    EXPECT_FALSE(fs::exists(dir / "args-ran2"));
+    // Only the real port name reached the command, and its arguments arrived as they stand.
+    ASSERT_EQ(jobCount(dir), 1);
+    EXPECT_EQ(readFile(dir / "job-0.args"), "$(touch args-ran)\n; touch args-ran2\n");
+}
+
+TEST(Printer, AFailingPrintCommandIsReportedAtTheEndOfTheRun) {
+    TempDir dir;
+    Printer printer({{"LPT1", Destination::run({"sh", "-c", "cat >/dev/null; echo 'lp: unknown queue' >&2; exit 3"})},
+                     {"LPT2", Destination::run({"true"})}},
+                    dir.path());
+    send(printer, "LPT1", "report");
+    std::string problem = printer.endRun();
+    EXPECT_NE(problem.find("PRINT COMMAND FAILED"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("lp: unknown queue"), std::string::npos) << problem;
+    EXPECT_EQ(printer.endRun(), "") << "each run reports its own problems";
+
+    // A command that does not read its job: the report is lost, and that is said.
+    auto out = printer.open("LPT2");
+    out->write(std::string(1 << 20, 'x'));
+    out->close();
+    EXPECT_NE(printer.endRun(), "");
+}
+
+TEST(Printer, TheCommandsOwnMessagesStayOffTheScreen) {
+    TempDir dir;
+    Printer printer({{"LPT1", Destination::run({"sh", "-c", "cat >/dev/null; echo request id is lp-1"})}}, dir.path());
+    ::testing::internal::CaptureStdout();
+    send(printer, "LPT1", "report");
+    EXPECT_EQ(printer.endRun(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
+}  // namespace zor::print
