@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "services/values/dates.hpp"
@@ -28,6 +31,8 @@ struct Picture {
     int intPlaces = 0;
     int decPlaces = 0;
     bool hasSign = false;
+    bool floatDollar = false;
+    bool floatSign = false;
 
     explicit Picture(std::string_view mask) {
         auto isPlace = [](char c) { return c == '#' || c == '0' || c == '.'; };
@@ -45,37 +50,68 @@ struct Picture {
             if (c == '#' || c == '0') {
                 k = c == '0' ? Kind::ZeroDigit : Kind::Digit;
                 ++(afterPoint ? decPlaces : intPlaces);
-            } else if (c == '.' && !afterPoint && i >= first) {
+            } else if (c == '.' && !afterPoint) {
                 k = Kind::Point;
                 afterPoint = true;
             } else if (c == ',' && !afterPoint && i > first && i < last) {
                 k = Kind::Comma;
             } else if (c == '$' && i < first) {
                 k = Kind::FloatDollar;
+                floatDollar = true;
             } else if (c == '-' && (i < first || (i > last && first < mask.size()))) {
                 k = i < first ? Kind::FloatSign : Kind::TrailSign;
+                floatSign = floatSign || i < first;
                 hasSign = true;
             }
             cells.push_back({k, c});
         }
+        // More places than 64 bits hold are never shown; keep the arithmetic within them.
+        decPlaces = std::min(decPlaces, 18);
     }
 };
+
+// Reports put the same few masks through millions of values: read each mask once.
+struct MaskHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+const Picture& pictureOf(std::string_view mask) {
+    thread_local std::unordered_map<std::string, Picture, MaskHash, std::equal_to<>> cache;
+    auto it = cache.find(mask);
+    if (it == cache.end()) {
+        if (cache.size() >= 256) cache.clear();  // masks are declared data; this only bounds misuse
+        it = cache.emplace(std::string(mask), Picture(mask)).first;
+    }
+    return it->second;
+}
+
+// Decimal digits of n, most significant first; "" for 0.
+std::string digitsOf(std::uint64_t n) {
+    char buf[20];
+    char* p = buf + sizeof buf;
+    while (n > 0) {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
+}
 
 std::string filled(std::size_t n, char c) { return std::string(n, c); }
 
 }  // namespace
 
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero) {
-    const Picture pic(mask);
+    const Picture& pic = pictureOf(mask);
     const std::int64_t units = value.unitsAt(pic.decPlaces);
     const bool negative = units < 0;
-    const wide::Wide mag = negative ? -wide::Wide{units} : wide::Wide{units};
+    const auto mag = static_cast<std::uint64_t>(negative ? -units : units);  // units are never INT64_MIN
     if (mag == 0 && blankWhenZero) return filled(mask.size(), ' ');
 
-    const wide::Wide scale = wide::pow10(pic.decPlaces);
-    std::string intDigits = mag / scale == 0 ? "" : wide::digitsOf(mag / scale);
-    std::string decDigits = wide::digitsOf(mag % scale);
-    decDigits.insert(0, static_cast<std::size_t>(pic.decPlaces) - std::min<std::size_t>(decDigits.size(), pic.decPlaces), '0');
+    const auto scale = static_cast<std::uint64_t>(wide::pow10(pic.decPlaces));
+    std::string intDigits = digitsOf(mag / scale);
+    std::string decDigits = digitsOf(mag % scale);
+    decDigits.insert(0, static_cast<std::size_t>(pic.decPlaces) - decDigits.size(), '0');
     if (intDigits.size() > static_cast<std::size_t>(pic.intPlaces)) return filled(mask.size(), '*');
 
     // Integer places are counted from the right (0 = units). Every place right of the
@@ -89,7 +125,7 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
     intDigits.insert(0, static_cast<std::size_t>(shown) - intDigits.size(), '0');
 
     std::string out(mask);
-    std::vector<bool> freeCell(out.size(), false);
+    std::string freeCell(out.size(), 0);  // a string: no allocation for masks of usual length
     int k = pic.intPlaces - 1;  // place of the next integer digit cell
     std::size_t decAt = 0;
     bool afterPoint = false, digitShownLeft = false;
@@ -101,7 +137,8 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
         case Kind::Digit:
         case Kind::ZeroDigit:
             if (afterPoint) {
-                out[i] = decDigits[decAt++];
+                out[i] = decAt < decDigits.size() ? decDigits[decAt] : '0';
+                ++decAt;
             } else if (k < shown) {
                 out[i] = intDigits[static_cast<std::size_t>(shown - 1 - k)];
                 if (!digitShownLeft) anchor = std::min(anchor, i);
@@ -110,7 +147,7 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
                 lastIntCell = i;
             } else {
                 out[i] = ' ';
-                freeCell[i] = true;
+                freeCell[i] = 1;
                 --k;
                 lastIntCell = i;
             }
@@ -122,13 +159,13 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
         case Kind::Comma:
             if (!digitShownLeft) {
                 out[i] = ' ';
-                freeCell[i] = true;
+                freeCell[i] = 1;
             }
             break;
         case Kind::FloatDollar:
         case Kind::FloatSign:
             out[i] = ' ';
-            freeCell[i] = true;
+            freeCell[i] = 1;
             break;
         case Kind::TrailSign:
             out[i] = negative ? '-' : ' ';
@@ -141,11 +178,9 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
 
     // The sign (when the mask has no place for one) and the currency sign go directly
     // before the first digit shown, into blank places.
-    bool hasDollar = std::any_of(pic.cells.begin(), pic.cells.end(), [](const Cell& c) { return c.kind == Kind::FloatDollar; });
-    bool floatSign = std::any_of(pic.cells.begin(), pic.cells.end(), [](const Cell& c) { return c.kind == Kind::FloatSign; });
     std::string floating;
-    if (negative && (floatSign || !pic.hasSign)) floating += '-';
-    if (hasDollar) floating += '$';
+    if (negative && (pic.floatSign || !pic.hasSign)) floating += '-';
+    if (pic.floatDollar) floating += '$';
     std::size_t pos = anchor;
     for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
         do {

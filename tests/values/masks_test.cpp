@@ -100,6 +100,7 @@ TEST(Mask, OtherCharactersStandAsTheyAre) {
         {"8005550100", "(000) 000-0000", false, "(800) 555-0100"},
         {"0", "(000) 000-0000", true, "              "},
         {"12", "## pcs", false, "12 pcs"},
+        {"1.5", "0.00000000000000000000", false, "1.50000000000000000000"},
     };
     check(std::begin(cases), std::end(cases));
 }
