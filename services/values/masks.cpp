@@ -176,8 +176,8 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
     }
     if (anchor == out.size() && lastIntCell < out.size()) anchor = lastIntCell + 1;
 
-    // The sign (when the mask has no place for one) and the currency sign go directly
-    // before the first digit shown, into blank places.
+    // A leading sign place, or a minus the mask has no place for, and the currency sign go
+    // directly before the first digit shown, into places left blank ("-$12.50").
     std::string floating;
     if (negative && (pic.floatSign || !pic.hasSign)) floating += '-';
     if (pic.floatDollar) floating += '$';
