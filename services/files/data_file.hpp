@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "services/files/errors.hpp"
+#include "services/files/kdf_cost.hpp"
 #include "services/files/layout.hpp"
 
 namespace zor::files {
@@ -38,7 +39,13 @@ public:
     int lockTimeout() const;
     // Internal: the cipher key for an installation salt (derived once per process and salt).
     const unsigned char* keyFor(std::span<const unsigned char> salt, bool& ok);
+    const unsigned char* keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok);
     const std::string& password() const;
+
+    // The key cost that files created through this environment record. Standard unless a
+    // test asks for the minimum here or with ZOR_TEST_MINIMUM_KDF=1 in the environment.
+    KdfCost createCost() const;
+    void useMinimumKdfCostForTests();
 
 private:
     struct Impl;
@@ -99,6 +106,19 @@ public:
     void release();
 
     std::int64_t records();
+
+    // --- checking (zoradmin check): every index against its records and every record's key
+    // values against its body; 46 when a key must be rebuilt.
+    void checkKeys();
+
+    // --- bulk loading (zoradmin init and import): many adds in one transaction. Into an
+    // empty file the keys are built once after the rows, which loads several times faster.
+    // Other stations read the file as it was until commitBulk().
+    void beginBulk();
+    void bulkAdd();          // the buffer as a new record; pointer() is its position
+    void commitBulk();       // 40 and nothing written when a unique key would hold a value twice
+    void abandonBulk();      // nothing written
+    bool inBulk() const;
 
     int error() const;
     const std::string& errorText() const;

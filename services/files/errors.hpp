@@ -17,6 +17,7 @@ enum Error : int {
     NO_CURRENT_RECORD = 33,       // "NO CURRENT RECORD"
     EXCLUSIVE_ACCESS = 63,        // "EXCLUSIVE ACCESS REQUIRED"
     STORAGE_ERROR = 90,           // the storage engine's own message follows
+    FILE_EXISTS = 91,             // "FILE ALREADY EXISTS" (creating a file refuses to overwrite)
 };
 
 const char* errorText(int code);

@@ -1,0 +1,426 @@
+// Opening, closing, creating and rebuilding a data file; the connection's housekeeping.
+#include <sodium.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+
+#include "services/files/data_file_impl.hpp"
+#include "services/files/field_image.hpp"
+#include "services/files/schema.hpp"
+
+namespace zor::files {
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// --- results
+
+void DataFile::Impl::fail(int code) {
+    error = code;
+    errorText = files::errorText(code);
+}
+
+void DataFile::Impl::failStorage(int rc) {
+    (void)rc;
+    failStorage(db.message());
+}
+
+void DataFile::Impl::failStorage(const std::string& text) {
+    error = STORAGE_ERROR;
+    errorText = std::string(files::errorText(STORAGE_ERROR)) + ": " + text;
+}
+
+std::string DataFile::Impl::path() const { return (env.dataDir() / std::string(layout.fileName)).string(); }
+
+// --- statements
+
+void DataFile::Impl::prepareSql() {
+    keys.clear();
+    keys.resize(layout.keys.size() + 1);
+    for (std::size_t i = 0; i <= layout.keys.size(); ++i) {
+        KeySql& k = keys[i];
+        const bool recordOrder = i == layout.keys.size();
+        k.column = recordOrder ? "pos" : schema::keyColumn(layout.keys[i]);
+        k.text = !recordOrder && isTextField(layout.fields[layout.keys[i].field].type);
+        const std::string from =
+            "SELECT pos, " + k.column + ", body FROM records" +
+            (recordOrder ? std::string() : " INDEXED BY " + schema::indexName(layout.keys[i])) + " WHERE ";
+        const std::string& c = k.column;
+        k.first = from + c + " IS NOT NULL ORDER BY " + c + ", pos LIMIT ?1";
+        k.last = from + c + " IS NOT NULL ORDER BY " + c + " DESC, pos DESC LIMIT ?1";
+        k.equalForward = from + c + " = ?1 AND pos >= ?2 ORDER BY pos LIMIT ?3";
+        k.aboveForward = from + c + " > ?1 ORDER BY " + c + ", pos LIMIT ?2";
+        k.equalBack = from + c + " = ?1 AND pos <= ?2 ORDER BY pos DESC LIMIT ?3";
+        k.belowBack = from + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT ?2";
+        k.findEqual = "SELECT pos, body FROM records WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
+        k.findOther = "SELECT 1 FROM records WHERE " + c + " = ?1 AND pos <> ?2 LIMIT 1";
+    }
+    updates.clear();
+}
+
+KeySql& DataFile::Impl::sqlFor(int key) {
+    return keys[key == RECORD_ORDER ? layout.keys.size() : static_cast<std::size_t>(key)];
+}
+
+bool DataFile::Impl::refreshVersion() {
+    if (!sDataVersion.ready() && sDataVersion.prepare(db.get(), "PRAGMA data_version") != SQLITE_OK) {
+        failStorage(0);
+        return false;
+    }
+    StmtScope scope(sDataVersion);
+    if (sDataVersion.step() != SQLITE_ROW) {
+        failStorage(0);
+        return false;
+    }
+    const std::int64_t version = sDataVersion.columnInt(0);
+    if (version != dataVersion) {
+        dataVersion = version;
+        forgetReads();
+    }
+    return true;
+}
+
+void DataFile::Impl::forgetReads() {
+    batch.valid = false;
+    cache.clear();
+}
+
+bool DataFile::Impl::begin() {
+    if (!sBegin.ready()) sBegin.prepare(db.get(), "BEGIN IMMEDIATE");
+    const int rc = sBegin.step();
+    sBegin.reset();
+    if (rc != SQLITE_DONE) {
+        failStorage(rc);
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::Impl::commit() {
+    if (!sCommit.ready()) sCommit.prepare(db.get(), "COMMIT");
+    const int rc = sCommit.step();
+    sCommit.reset();
+    if (rc != SQLITE_DONE) {
+        failStorage(rc);
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+void DataFile::Impl::rollback() {
+    if (sqlite3_get_autocommit(db.get())) return;
+    if (!sRollback.ready()) sRollback.prepare(db.get(), "ROLLBACK");
+    sRollback.step();
+    sRollback.reset();
+}
+
+void DataFile::Impl::closeConnection() {
+    keys.clear();
+    updates.clear();
+    for (Stmt* s : {&sDataVersion, &sByPos, &sNextPos, &sInsert, &sKeysAt, &sDelete, &sHoldOf, &sHoldTake,
+                    &sHoldClear, &sReleaseMine, &sReleaseOne, &sCount, &sBegin, &sCommit, &sRollback})
+        *s = Stmt();
+    db.close();
+    sodium_memzero(cipherKey.data(), cipherKey.size());
+    open = false;
+    batch = Batch();
+    cursor = Cursor();
+    cache.clear();
+    dataVersion = -1;
+    current = 0;
+    holdArmed = false;
+    holdsMine = 0;
+    bulk = false;
+}
+
+// --- opening
+
+namespace {
+
+struct Meta {
+    std::int64_t format = 0, recordLength = 0;
+    std::string prefix, keys;
+    std::vector<unsigned char> salt, verifier;
+    KdfCost cost{0, 0};
+};
+
+bool isForeign(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+
+}  // namespace
+
+int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path(), ec)) {
+        fail(FILE_NOT_FOUND);
+        return error;
+    }
+    if (int rc = db.open(path(), false); rc != SQLITE_OK) {
+        fail(ACCESS_DENIED);
+        return error;
+    }
+    db.setBusyTimeout(std::max(1, env.lockTimeout()) * 1000);
+
+    Stmt appId;
+    int rc = appId.prepare(db.get(), "PRAGMA application_id");
+    if (rc == SQLITE_OK) rc = appId.step();
+    if (isForeign(rc) || (rc == SQLITE_ROW && appId.columnInt(0) != schema::APPLICATION_ID)) {
+        appId = Stmt();
+        db.close();
+        fail(NOT_A_DATA_FILE);
+        return error;
+    }
+    appId = Stmt();
+    if (rc != SQLITE_ROW || db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL") != SQLITE_OK) {
+        failStorage(rc);
+        db.close();
+        return error;
+    }
+
+    Meta meta;
+    {
+        Stmt read;
+        if (read.prepare(db.get(), "SELECT name, value FROM meta") != SQLITE_OK) {
+            read = Stmt();
+            db.close();
+            fail(NOT_A_DATA_FILE);
+            return error;
+        }
+        while ((rc = read.step()) == SQLITE_ROW) {
+            const std::string name = read.columnText(0);
+            auto blob = read.columnBlob(1);
+            if (name == "format") meta.format = read.columnInt(1);
+            else if (name == "record_length") meta.recordLength = read.columnInt(1);
+            else if (name == "prefix") meta.prefix = read.columnText(1);
+            else if (name == "keys") meta.keys = read.columnText(1);
+            else if (name == "salt") meta.salt.assign(blob.begin(), blob.end());
+            else if (name == "verifier") meta.verifier.assign(blob.begin(), blob.end());
+            else if (name == "kdf_ops") meta.cost.ops = static_cast<std::uint64_t>(read.columnInt(1));
+            else if (name == "kdf_mem") meta.cost.memBytes = static_cast<std::uint64_t>(read.columnInt(1));
+        }
+        if (rc != SQLITE_DONE) {
+            failStorage(rc);
+            read = Stmt();
+            db.close();
+            return error;
+        }
+    }
+    if (meta.format != schema::FORMAT_VERSION || meta.prefix != layout.prefix ||
+        meta.recordLength != layout.recordLength || meta.salt.size() != SALT_BYTES ||
+        meta.verifier.size() != VERIFIER_BYTES) {
+        db.close();
+        fail(NOT_A_DATA_FILE);
+        return error;
+    }
+    bool derived = false;
+    const unsigned char* k = env.keyFor(meta.salt, meta.cost, derived);
+    if (!derived) {
+        db.close();
+        failStorage("the owner password key cannot be derived");
+        return error;
+    }
+    std::memcpy(cipherKey.data(), k, cipherKey.size());
+    const auto verifier = verifierFor(cipherKey);
+    if (sodium_memcmp(verifier.data(), meta.verifier.data(), VERIFIER_BYTES) != 0) {
+        closeConnection();
+        fail(WRONG_PASSWORD);
+        return error;
+    }
+    prepareSql();
+    if (checkKeyDeclarations) {
+        if (meta.keys != schema::keyDeclarations(layout) || probeIndexes() != OK) {
+            const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
+            const std::string text = errorText;
+            closeConnection();
+            if (code == STORAGE_ERROR) failStorage(text); else fail(code);
+            return error;
+        }
+    }
+    open = true;
+    if (!refreshVersion()) {
+        const std::string text = errorText;
+        closeConnection();
+        failStorage(text);
+        return error;
+    }
+    ok();
+    return OK;
+}
+
+// The quick check of the keys: every index the layout declares is there as declared, and
+// the first and last entries of each agree with their records.
+int DataFile::Impl::probeIndexes() {
+    std::unordered_map<std::string, std::string> present;
+    {
+        Stmt list;
+        if (list.prepare(db.get(),
+                         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records' "
+                         "AND sql IS NOT NULL") != SQLITE_OK) {
+            failStorage(0);
+            return error;
+        }
+        int rc;
+        while ((rc = list.step()) == SQLITE_ROW) present[list.columnText(0)] = list.columnText(1);
+        if (rc != SQLITE_DONE) {
+            fail(KEYS_MUST_BE_REBUILT);
+            return error;
+        }
+    }
+    for (const KeyDesc& k : layout.keys) {
+        auto found = present.find(schema::indexName(k));
+        if (found == present.end() || found->second != schema::createIndexSql(layout, k)) {
+            fail(KEYS_MUST_BE_REBUILT);
+            return error;
+        }
+        const std::string c = schema::keyColumn(k);
+        for (const char* order : {"", " DESC"}) {
+            Stmt probe;
+            const std::string sql = "SELECT count(*) FROM (SELECT pos, " + c + " AS v FROM records INDEXED BY " +
+                                    schema::indexName(k) + " WHERE " + c + " IS NOT NULL ORDER BY " + c + order +
+                                    " LIMIT 32) AS i JOIN records AS r ON r.pos = i.pos WHERE r." + c +
+                                    " IS NOT i.v";
+            int rc = probe.prepare(db.get(), sql);
+            if (rc == SQLITE_OK) rc = probe.step();
+            if (rc != SQLITE_ROW || probe.columnInt(0) != 0) {
+                fail(KEYS_MUST_BE_REBUILT);
+                return error;
+            }
+        }
+    }
+    ok();
+    return OK;
+}
+
+DataFile::DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer)
+    : impl_(std::make_unique<Impl>(env, layout, buffer)) {
+    schema::requireValidNames(layout);
+}
+
+DataFile::~DataFile() { close(); }
+
+const FileLayout& DataFile::layout() const { return impl_->layout; }
+unsigned char* DataFile::buffer() { return impl_->buffer; }
+bool DataFile::isOpen() const { return impl_->open; }
+int DataFile::error() const { return impl_->error; }
+const std::string& DataFile::errorText() const { return impl_->errorText; }
+std::int32_t DataFile::pointer() const { return static_cast<std::int32_t>(impl_->lastPointer); }
+
+void DataFile::open() {
+    if (impl_->open) {
+        impl_->ok();
+        return;
+    }
+    impl_->openConnection(true);
+}
+
+void DataFile::close() {
+    Impl& d = *impl_;
+    if (!d.open) {
+        d.ok();
+        return;
+    }
+    if (d.bulk) abandonBulk();
+    d.releaseAll();
+    d.closeConnection();
+    d.ok();
+}
+
+void DataFile::clear(Clear how) {
+    clearRecord(impl_->layout, impl_->buffer, how);
+    impl_->ok();
+}
+
+std::int64_t DataFile::records() {
+    Impl& d = *impl_;
+    if (!d.open) {
+        d.fail(FILE_NOT_OPEN);
+        return 0;
+    }
+    if (!d.sCount.ready() && d.sCount.prepare(d.db.get(), "SELECT count(*) FROM records") != SQLITE_OK) {
+        d.failStorage(0);
+        return 0;
+    }
+    StmtScope scope(d.sCount);
+    if (d.sCount.step() != SQLITE_ROW) {
+        d.failStorage(0);
+        return 0;
+    }
+    d.ok();
+    return d.sCount.columnInt(0);
+}
+
+// --- creating
+
+int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) {
+    schema::requireValidNames(layout);
+    auto report = [&](int code, const std::string& detail) {
+        if (text) *text = detail.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + detail;
+        return code;
+    };
+    const std::filesystem::path target = env.dataDir() / std::string(layout.fileName);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) return report(FILE_EXISTS, target.string());
+    // Built under a temporary name and linked into place, so that no station ever opens a
+    // half-made file and an existing file is never overwritten.
+    const std::filesystem::path temp = target.string() + ".new-" + env.stationId();
+    std::filesystem::remove(temp, ec);
+    const KdfCost cost = env.createCost();
+    const auto salt = randomSalt();
+    bool derived = false;
+    const unsigned char* k = env.keyFor(salt, cost, derived);
+    if (!derived) return report(STORAGE_ERROR, "the owner password key cannot be derived");
+    CipherKey key{};
+    std::memcpy(key.data(), k, key.size());
+    const auto verifier = verifierFor(key);
+    sodium_memzero(key.data(), key.size());
+    {
+        Db db;
+        if (db.open(temp.string(), true) != SQLITE_OK) return report(ACCESS_DENIED, temp.string());
+        std::string sql = "PRAGMA application_id = " + std::to_string(schema::APPLICATION_ID) + ";BEGIN;" +
+                          schema::createTablesSql(layout) + "COMMIT;";
+        int rc = db.exec(sql);
+        Stmt put;
+        if (rc == SQLITE_OK) rc = put.prepare(db.get(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
+        auto row = [&](const char* name, auto&& bind) {
+            if (rc != SQLITE_OK) return;
+            put.bindText(1, name);
+            bind();
+            rc = put.step() == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            put.reset();
+        };
+        row("format", [&] { put.bindInt(2, schema::FORMAT_VERSION); });
+        row("prefix", [&] { put.bindText(2, layout.prefix); });
+        row("record_length", [&] { put.bindInt(2, layout.recordLength); });
+        row("keys", [&] { put.bindText(2, schema::keyDeclarations(layout)); });
+        row("salt", [&] { put.bindBlob(2, salt); });
+        row("verifier", [&] { put.bindBlob(2, verifier); });
+        row("kdf_ops", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.ops)); });
+        row("kdf_mem", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.memBytes)); });
+        put = Stmt();
+        if (rc == SQLITE_OK) rc = db.exec("PRAGMA journal_mode=WAL");
+        if (rc != SQLITE_OK) {
+            const std::string message = db.message();
+            db.close();
+            std::filesystem::remove(temp, ec);
+            return report(STORAGE_ERROR, message);
+        }
+    }
+    const int linked = ::link(temp.c_str(), target.c_str());
+    const int linkError = errno;
+    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(temp.string() + "-wal", ec);
+    std::filesystem::remove(temp.string() + "-shm", ec);
+    if (linked != 0)
+        return report(linkError == EEXIST ? FILE_EXISTS : ACCESS_DENIED,
+                      target.string() + ": " + std::strerror(linkError));
+    if (text) text->clear();
+    return OK;
+}
+
+}  // namespace zor::files

@@ -1,0 +1,141 @@
+#pragma once
+// Inside a DataFile: the connection, the prepared statements, the key cursor with its
+// read-ahead batch, the read cache and the holds of this station.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "services/files/cipher.hpp"
+#include "services/files/data_file.hpp"
+#include "services/files/key_value.hpp"
+#include "services/files/read_cache.hpp"
+#include "services/files/sqlite_handle.hpp"
+
+namespace zor::files {
+
+enum class Dir { Forward, Back };
+
+// A point in a key's order: a value and a record position, or one end of the order.
+struct Bound {
+    enum Kind { Start, End, Point } kind = Start;
+    KeyValue value;
+    std::int64_t pos = 0;
+};
+
+constexpr std::int64_t LOWEST_POS = std::numeric_limits<std::int64_t>::min() / 2;
+constexpr std::int64_t HIGHEST_POS = std::numeric_limits<std::int64_t>::max() / 2;
+
+// What NEXT and PREVIOUS read from, and where SKIP starts counting in each direction.
+struct Cursor {
+    bool set = false;
+    int key = 0;
+    Bound readNext, readPrev, skipForward, skipBack;
+};
+
+struct Row {
+    std::int64_t pos = 0;
+    KeyValue key;
+    std::vector<unsigned char> body;  // sealed
+};
+
+// Rows read ahead in one direction; valid while the cursor walks on from the last row taken.
+struct Batch {
+    bool valid = false;
+    Dir dir = Dir::Forward;
+    int key = 0;
+    std::vector<Row> rows;
+    std::size_t count = 0, next = 0;
+    bool reachedEnd = false;  // the seek found fewer rows than it asked for
+    Bound resume;             // the bound that continues after the last row taken
+    int size = 16;            // grows while a walk goes on, so scans need few seeks
+};
+
+// Per-key statements, prepared on first use.
+struct KeySql {
+    std::string column;
+    bool text = false;
+    std::string first, last, equalForward, aboveForward, equalBack, belowBack, findEqual, findOther;
+    Stmt sFirst, sLast, sEqualForward, sAboveForward, sEqualBack, sBelowBack, sFindEqual, sFindOther;
+};
+
+struct DataFile::Impl {
+    Impl(FileEnv& e, const FileLayout& l, unsigned char* b) : env(e), layout(l), buffer(b) {}
+
+    FileEnv& env;
+    const FileLayout& layout;
+    unsigned char* buffer;
+
+    Db db;
+    bool open = false;
+    CipherKey cipherKey{};
+    std::int64_t dataVersion = -1;
+
+    std::vector<KeySql> keys;  // one per layout key, then one for record order
+    Stmt sDataVersion, sByPos, sNextPos, sInsert, sKeysAt, sDelete, sHoldOf, sHoldTake, sHoldClear,
+        sReleaseMine, sReleaseOne, sCount, sBegin, sCommit, sRollback;
+    std::unordered_map<std::uint32_t, Stmt> updates;  // by the set of key columns rewritten
+
+    Cursor cursor;
+    Batch batch;
+    ReadCache cache;
+    std::vector<unsigned char> sealScratch;
+    std::vector<KeyValue> keyScratch, storedScratch;
+
+    std::int64_t current = 0;  // record that put()/del() work on; 0 = none
+    std::int64_t lastPointer = 0;
+    bool holdArmed = false;
+    int holdLimit = -1;
+    int holdsMine = 0;
+
+    bool bulk = false;
+    bool bulkIndexesDropped = false;
+    std::int64_t bulkNextPos = 0;
+
+    int error = OK;
+    std::string errorText;
+
+    // --- results
+    void ok() { error = OK; errorText.clear(); }
+    void fail(int code);
+    void failStorage(int rc);
+    void failStorage(const std::string& text);
+
+    // --- connection (data_file.cpp)
+    void prepareSql();
+    KeySql& sqlFor(int key);
+    bool refreshVersion();  // false on a storage error; empties caches when the file changed
+    void forgetReads();     // after this station's own writes
+    void closeConnection();
+    bool begin();
+    bool commit();
+    void rollback();
+    std::string path() const;
+    int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
+    int probeIndexes();
+    std::int64_t nextPosition(bool& failed);
+    bool insertRow(std::int64_t pos);  // the buffer, sealed, with its key columns
+    void computeKeys(std::vector<KeyValue>& out) const;
+
+    // --- reading (data_file_read.cpp)
+    const Row* fetch(Dir dir, const Bound& from);
+    void taken(const Row& row);
+    bool seek(Dir dir, const Bound& from);
+    bool decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out);
+    void readStep(Dir dir);
+    void readDirect(std::int64_t pos);
+
+    // --- holds (holds.cpp)
+    // Holds pos for this station, waiting as hold() asked, and reads the record afresh into
+    // the buffer; 43 when the limit passes, 35 when the record went meanwhile.
+    bool holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cursorKey);
+    // Inside a write transaction: true when another station's live hold blocks pos;
+    // a hold left longer than the lock time-out is cleared.
+    bool heldByOther(std::int64_t pos, bool& failed);
+    void releaseAll();
+};
+
+double nowSeconds();
+
+}  // namespace zor::files

@@ -1,0 +1,326 @@
+// Reading: the key cursor (set, next, previous, skip, eof, bof) with its read-ahead, and
+// the direct reads by key and by position through the read cache.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "services/files/data_file_impl.hpp"
+
+namespace zor::files {
+namespace {
+
+constexpr int FIRST_BATCH = 16;
+constexpr int LARGEST_BATCH = 512;
+
+bool sameBound(const Bound& a, const Bound& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind != Bound::Point) return true;
+    return a.pos == b.pos && a.value.text == b.value.text &&
+           (a.value.text ? a.value.bytes == b.value.bytes : a.value.number == b.value.number);
+}
+
+Bound pointAt(const KeyValue& value, std::int64_t pos) {
+    Bound b;
+    b.kind = Bound::Point;
+    b.value = value;
+    b.pos = pos;
+    return b;
+}
+
+Bound endBound(Bound::Kind kind) {
+    Bound b;
+    b.kind = kind;
+    return b;
+}
+
+std::string lookupKey(int key, const KeyValue& v) {
+    std::string s(1, static_cast<char>(key));
+    if (v.text) s += v.bytes;
+    else s.append(reinterpret_cast<const char*>(&v.number), sizeof v.number);
+    return s;
+}
+
+}  // namespace
+
+bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out) {
+    if (!openBody(cipherKey, layout.prefix, pos, sealed, {out, layout.recordLength})) {
+        failStorage("record " + std::to_string(pos) + " of " + std::string(layout.fileName) +
+                    " cannot be deciphered");
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::Impl::seek(Dir dir, const Bound& from) {
+    KeySql& k = sqlFor(cursor.key);
+    batch.valid = false;
+    batch.dir = dir;
+    batch.key = cursor.key;
+    batch.count = 0;
+    batch.next = 0;
+    batch.resume = from;
+    const int want = batch.size;
+
+    auto run = [&](Stmt& stmt, const std::string& sql, auto&& bind) {
+        if (!stmt.ready() && stmt.prepare(db.get(), sql) != SQLITE_OK) {
+            failStorage(0);
+            return false;
+        }
+        StmtScope scope(stmt);
+        bind();
+        int rc;
+        while ((rc = stmt.step()) == SQLITE_ROW) {
+            if (batch.rows.size() <= batch.count) batch.rows.emplace_back();
+            Row& row = batch.rows[batch.count++];
+            row.pos = stmt.columnInt(0);
+            readKeyValue(stmt, 1, k.text, row.key);
+            auto body = stmt.columnBlob(2);
+            row.body.assign(body.begin(), body.end());
+        }
+        if (rc != SQLITE_DONE) {
+            failStorage(rc);
+            return false;
+        }
+        return true;
+    };
+    const auto left = [&] { return static_cast<std::int64_t>(want) - static_cast<std::int64_t>(batch.count); };
+
+    bool good = true;
+    if (from.kind == Bound::Start && dir == Dir::Forward) {
+        good = run(k.sFirst, k.first, [&] { k.sFirst.bindInt(1, want); });
+    } else if (from.kind == Bound::End && dir == Dir::Back) {
+        good = run(k.sLast, k.last, [&] { k.sLast.bindInt(1, want); });
+    } else if (from.kind == Bound::Point && dir == Dir::Forward) {
+        good = run(k.sEqualForward, k.equalForward, [&] {
+            bindKeyValue(k.sEqualForward, 1, from.value);
+            k.sEqualForward.bindInt(2, from.pos);
+            k.sEqualForward.bindInt(3, want);
+        });
+        if (good && left() > 0)
+            good = run(k.sAboveForward, k.aboveForward, [&] {
+                bindKeyValue(k.sAboveForward, 1, from.value);
+                k.sAboveForward.bindInt(2, left());
+            });
+    } else if (from.kind == Bound::Point) {
+        good = run(k.sEqualBack, k.equalBack, [&] {
+            bindKeyValue(k.sEqualBack, 1, from.value);
+            k.sEqualBack.bindInt(2, from.pos);
+            k.sEqualBack.bindInt(3, want);
+        });
+        if (good && left() > 0)
+            good = run(k.sBelowBack, k.belowBack, [&] {
+                bindKeyValue(k.sBelowBack, 1, from.value);
+                k.sBelowBack.bindInt(2, left());
+            });
+    }
+    if (!good) return false;
+    batch.reachedEnd = left() > 0;
+    batch.valid = true;
+    return true;
+}
+
+// The first record from `from` on in the direction (inclusive), or nullptr; error is set
+// when the storage failed.
+const Row* DataFile::Impl::fetch(Dir dir, const Bound& from) {
+    error = OK;
+    if (batch.valid && batch.dir == dir && batch.key == cursor.key && sameBound(batch.resume, from)) {
+        if (batch.next < batch.count) return &batch.rows[batch.next];
+        if (batch.reachedEnd) return nullptr;
+        batch.size = std::min(batch.size * 2, LARGEST_BATCH);
+    } else {
+        batch.size = FIRST_BATCH;
+    }
+    if (!seek(dir, from)) return nullptr;
+    return batch.count ? &batch.rows[0] : nullptr;
+}
+
+void DataFile::Impl::taken(const Row& row) {
+    ++batch.next;
+    batch.resume = pointAt(row.key, batch.dir == Dir::Forward ? row.pos + 1 : row.pos - 1);
+}
+
+void DataFile::Impl::readStep(Dir dir) {
+    if (!open) return fail(FILE_NOT_OPEN);
+    if (!cursor.set) return fail(NO_CURRENT_RECORD);
+    if (!refreshVersion()) return;
+    const Row* row = fetch(dir, dir == Dir::Forward ? cursor.readNext : cursor.readPrev);
+    if (!row) {
+        if (error == OK) fail(RECORD_NOT_FOUND);
+        return;
+    }
+    std::int64_t pos = row->pos;
+    KeyValue value = row->key;
+    if (holdArmed) {
+        if (!holdAndRead(pos, &value, cursor.key)) return;
+    } else {
+        if (!decipher(pos, row->body, buffer)) return;
+        taken(*row);
+    }
+    cursor.readNext = pointAt(value, pos + 1);
+    cursor.readPrev = pointAt(value, pos - 1);
+    cursor.skipForward = pointAt(value, dir == Dir::Forward ? pos + 1 : pos);
+    cursor.skipBack = pointAt(value, dir == Dir::Forward ? pos : pos - 1);
+    current = lastPointer = pos;
+    ok();
+}
+
+void DataFile::Impl::readDirect(std::int64_t pos) {
+    if (holdArmed) {
+        if (holdAndRead(pos, nullptr, 0)) {
+            current = lastPointer = pos;
+            ok();
+        }
+        return;
+    }
+    if (const auto* plain = cache.record(pos)) {
+        std::memcpy(buffer, plain->data(), layout.recordLength);
+    } else {
+        if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM records WHERE pos = ?1") != SQLITE_OK)
+            return failStorage(0);
+        StmtScope scope(sByPos);
+        sByPos.bindInt(1, pos);
+        const int rc = sByPos.step();
+        if (rc == SQLITE_DONE) return fail(RECORD_NOT_FOUND);
+        if (rc != SQLITE_ROW) return failStorage(rc);
+        if (!decipher(pos, sByPos.columnBlob(0), buffer)) return;
+        cache.putRecord(pos, {buffer, layout.recordLength});
+    }
+    current = lastPointer = pos;
+    ok();
+}
+
+void DataFile::set(int key) {
+    Impl& d = *impl_;
+    if (key != RECORD_ORDER && (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size()))
+        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    d.cursor.set = true;
+    d.cursor.key = key;
+    d.cursor.readNext = d.cursor.skipForward = endBound(Bound::Start);
+    d.cursor.readPrev = d.cursor.skipBack = endBound(Bound::End);
+    d.open ? d.ok() : d.fail(FILE_NOT_OPEN);
+}
+
+void DataFile::setAt(int key) {
+    set(key);
+    Impl& d = *impl_;
+    KeyValue value;
+    if (key == RECORD_ORDER) {
+        value.number = d.lastPointer;
+    } else {
+        const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
+        keyValueOf(d.layout.fields[k.field], k, d.buffer, value, true);
+    }
+    d.cursor.readNext = d.cursor.skipForward = pointAt(value, LOWEST_POS);
+    d.cursor.readPrev = d.cursor.skipBack = pointAt(value, HIGHEST_POS);
+}
+
+void DataFile::setAt(int key, std::int32_t pos) {
+    set(key);
+    Impl& d = *impl_;
+    KeyValue value;
+    if (key == RECORD_ORDER) {
+        value.number = pos;
+    } else {
+        const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
+        keyValueOf(d.layout.fields[k.field], k, d.buffer, value, true);
+    }
+    d.cursor.readNext = d.cursor.skipForward = d.cursor.readPrev = d.cursor.skipBack = pointAt(value, pos);
+}
+
+void DataFile::next() { impl_->readStep(Dir::Forward); }
+void DataFile::previous() { impl_->readStep(Dir::Back); }
+
+void DataFile::skip(int n) {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    if (!d.cursor.set) return d.fail(NO_CURRENT_RECORD);
+    if (n == 0) return d.ok();
+    if (!d.refreshVersion()) return;
+    const Dir dir = n > 0 ? Dir::Forward : Dir::Back;
+    Bound from = dir == Dir::Forward ? d.cursor.skipForward : d.cursor.skipBack;
+    bool moved = false;
+    std::int64_t pos = 0;
+    KeyValue value;
+    for (int i = 0; i < std::abs(n); ++i) {
+        const Row* row = d.fetch(dir, from);
+        if (!row) {
+            if (d.error != OK) return;
+            break;
+        }
+        moved = true;
+        pos = row->pos;
+        value = row->key;
+        d.taken(*row);
+        from = d.batch.resume;
+    }
+    if (moved) {
+        // Forward: the cursor sits after the last record skipped; back: before it.
+        const std::int64_t after = dir == Dir::Forward ? pos : pos - 1;
+        d.cursor.readNext = d.cursor.skipForward = pointAt(value, after + 1);
+        d.cursor.readPrev = d.cursor.skipBack = pointAt(value, after);
+    }
+    d.ok();
+}
+
+bool DataFile::eof() {
+    Impl& d = *impl_;
+    if (!d.open || !d.cursor.set || !d.refreshVersion()) return true;
+    return d.fetch(Dir::Forward, d.cursor.readNext) == nullptr;
+}
+
+bool DataFile::bof() {
+    Impl& d = *impl_;
+    if (!d.open || !d.cursor.set || !d.refreshVersion()) return true;
+    return d.fetch(Dir::Back, d.cursor.readPrev) == nullptr;
+}
+
+void DataFile::get(int key) {
+    Impl& d = *impl_;
+    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
+        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    if (!d.refreshVersion()) return;
+    const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
+    KeyValue value;
+    keyValueOf(d.layout.fields[k.field], k, d.buffer, value);
+    if (value.null) return d.fail(RECORD_NOT_FOUND);
+    const std::string lookup = lookupKey(key, value);
+    if (const std::int64_t* known = d.cache.keyLookup(lookup)) {
+        if (*known == 0) return d.fail(RECORD_NOT_FOUND);
+        return d.readDirect(*known);
+    }
+    KeySql& sql = d.sqlFor(key);
+    if (!sql.sFindEqual.ready() && sql.sFindEqual.prepare(d.db.get(), sql.findEqual) != SQLITE_OK)
+        return d.failStorage(0);
+    std::int64_t pos = 0;
+    {
+        StmtScope scope(sql.sFindEqual);
+        bindKeyValue(sql.sFindEqual, 1, value);
+        const int rc = sql.sFindEqual.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return d.failStorage(rc);
+        if (rc == SQLITE_ROW) {
+            pos = sql.sFindEqual.columnInt(0);
+            if (!d.holdArmed) {
+                if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer)) return;
+                d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
+            }
+        }
+    }
+    d.cache.putKeyLookup(lookup, pos);
+    if (pos == 0) return d.fail(RECORD_NOT_FOUND);
+    if (d.holdArmed) return d.readDirect(pos);
+    d.current = d.lastPointer = pos;
+    d.ok();
+}
+
+void DataFile::getAt(std::int32_t pos) {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    if (!d.refreshVersion()) return;
+    if (pos <= 0) return d.fail(RECORD_NOT_FOUND);
+    d.readDirect(pos);
+}
+
+}  // namespace zor::files

@@ -1,0 +1,135 @@
+// Holds: a row in `holds` per held record, with the holding station and when it was taken.
+// A hold older than the lock time-out is treated as abandoned by whoever meets it.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "services/files/data_file_impl.hpp"
+#include "services/files/schema.hpp"
+
+namespace zor::files {
+namespace {
+constexpr double RETRY_SECONDS = 0.05;
+}
+
+bool DataFile::Impl::heldByOther(std::int64_t pos, bool& failed) {
+    failed = false;
+    if (!sHoldOf.ready() &&
+        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM holds WHERE pos = ?1") != SQLITE_OK) {
+        failStorage(0);
+        failed = true;
+        return false;
+    }
+    std::string station;
+    double stamp = 0;
+    {
+        StmtScope scope(sHoldOf);
+        sHoldOf.bindInt(1, pos);
+        const int rc = sHoldOf.step();
+        if (rc == SQLITE_DONE) return false;
+        if (rc != SQLITE_ROW) {
+            failStorage(rc);
+            failed = true;
+            return false;
+        }
+        station = sHoldOf.columnText(0);
+        stamp = sqlite3_column_double(sHoldOf.get(), 1);
+    }
+    if (station == env.stationId()) return false;
+    if (nowSeconds() - stamp < env.lockTimeout()) return true;
+    if (!sHoldClear.ready() && sHoldClear.prepare(db.get(), "DELETE FROM holds WHERE pos = ?1") != SQLITE_OK) {
+        failStorage(0);
+        failed = true;
+        return false;
+    }
+    StmtScope scope(sHoldClear);
+    sHoldClear.bindInt(1, pos);
+    if (sHoldClear.step() != SQLITE_DONE) {
+        failStorage(0);
+        failed = true;
+    }
+    return false;
+}
+
+bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cursorKey) {
+    holdArmed = false;
+    const double deadline =
+        holdLimit < 0 ? std::numeric_limits<double>::infinity() : nowSeconds() + static_cast<double>(holdLimit);
+    if (!sHoldTake.ready() &&
+        sHoldTake.prepare(db.get(), "INSERT OR REPLACE INTO holds(pos, station, stamp) VALUES(?1, ?2, ?3)") !=
+            SQLITE_OK)
+        return failStorage(0), false;
+    if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM records WHERE pos = ?1") != SQLITE_OK)
+        return failStorage(0), false;
+    for (;;) {
+        if (!begin()) return false;
+        bool failed = false;
+        const bool held = heldByOther(pos, failed);
+        if (failed) return rollback(), false;
+        if (!held) {
+            {
+                StmtScope scope(sHoldTake);
+                sHoldTake.bindInt(1, pos);
+                sHoldTake.bindText(2, env.stationId());
+                sqlite3_bind_double(sHoldTake.get(), 3, nowSeconds());
+                if (sHoldTake.step() != SQLITE_DONE) return failStorage(0), rollback(), false;
+            }
+            {
+                StmtScope scope(sByPos);
+                sByPos.bindInt(1, pos);
+                const int rc = sByPos.step();
+                if (rc == SQLITE_DONE) return rollback(), fail(RECORD_NOT_FOUND), false;
+                if (rc != SQLITE_ROW) return failStorage(rc), rollback(), false;
+                if (!decipher(pos, sByPos.columnBlob(0), buffer)) return rollback(), false;
+            }
+            if (!commit()) return false;
+            ++holdsMine;
+            if (cursorValue) {
+                if (cursorKey == RECORD_ORDER) {
+                    cursorValue->number = pos;
+                } else {
+                    const KeyDesc& k = layout.keys[static_cast<std::size_t>(cursorKey)];
+                    keyValueOf(layout.fields[k.field], k, buffer, *cursorValue, true);
+                }
+            }
+            return true;
+        }
+        rollback();
+        const double now = nowSeconds();
+        if (now >= deadline) return fail(RECORD_HELD), false;
+        const double wait = std::min(RETRY_SECONDS, deadline - now);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+}
+
+void DataFile::Impl::releaseAll() {
+    if (holdsMine == 0) return;
+    if (!sReleaseMine.ready() &&
+        sReleaseMine.prepare(db.get(), "DELETE FROM holds WHERE station = ?1") != SQLITE_OK)
+        return failStorage(0);
+    StmtScope scope(sReleaseMine);
+    sReleaseMine.bindText(1, env.stationId());
+    if (sReleaseMine.step() != SQLITE_DONE) return failStorage(0);
+    holdsMine = 0;
+}
+
+void DataFile::hold(int limitSeconds) {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    d.holdArmed = true;
+    d.holdLimit = limitSeconds;
+    d.ok();
+}
+
+void DataFile::release() {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    d.holdArmed = false;
+    d.ok();
+    d.releaseAll();
+}
+
+}  // namespace zor::files

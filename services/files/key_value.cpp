@@ -1,0 +1,62 @@
+#include "services/files/key_value.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "services/files/field_image.hpp"
+#include "services/files/sqlite_handle.hpp"
+
+namespace zor::files {
+
+bool isTextField(FieldType type) { return type == FieldType::Text; }
+
+void keyValueOf(const FieldDesc& field, const KeyDesc& key, const unsigned char* record, KeyValue& out,
+                bool forPosition) {
+    const unsigned char* at = record + field.offset;
+    out.text = isTextField(field.type);
+    out.null = false;
+    if (out.text) {
+        out.bytes.assign(reinterpret_cast<const char*>(at), field.size);
+        bool blank = true;
+        for (char& c : out.bytes) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c != ' ') blank = false;
+        }
+        out.null = blank && key.leaveOutEmpty && !forPosition;
+    } else {
+        out.bytes.clear();
+        out.number = numberOf(field, at);
+        out.null = out.number == 0 && key.leaveOutEmpty && !forPosition;
+    }
+}
+
+void bindKeyValue(Stmt& stmt, int index, const KeyValue& value) {
+    if (value.null)
+        stmt.bindNull(index);
+    else if (value.text)
+        stmt.bindBlob(index, {reinterpret_cast<const unsigned char*>(value.bytes.data()), value.bytes.size()});
+    else
+        stmt.bindInt(index, value.number);
+}
+
+void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out) {
+    out.text = text;
+    out.null = stmt.isNull(column);
+    if (out.null) return;
+    if (text) {
+        auto blob = stmt.columnBlob(column);
+        out.bytes.assign(reinterpret_cast<const char*>(blob.data()), blob.size());
+    } else {
+        out.number = stmt.columnInt(column);
+    }
+}
+
+int compareKeyValues(const KeyValue& a, const KeyValue& b) {
+    if (!a.text) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    const std::size_t n = std::min(a.bytes.size(), b.bytes.size());
+    const int c = n ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+}
+
+}  // namespace zor::files

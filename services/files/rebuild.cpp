@@ -1,0 +1,178 @@
+// Rebuilding every key of a file from its records, and the full check of keys against
+// records. A rebuild needs the file to itself: it takes the file out of WAL mode, which
+// SQLite allows only to the one connection open on it, in this process or any other.
+#include <sqlite3.h>
+
+#include <set>
+
+#include "services/files/data_file_impl.hpp"
+#include "services/files/schema.hpp"
+
+namespace zor::files {
+namespace {
+
+constexpr int REWRITE_CHUNK = 2000;
+
+bool journalMode(Db& db, const char* mode, int& rc) {
+    Stmt stmt;
+    rc = stmt.prepare(db.get(), std::string("PRAGMA journal_mode=") + mode);
+    if (rc != SQLITE_OK) return false;
+    rc = stmt.step();
+    return rc == SQLITE_ROW && stmt.columnText(0) == mode;
+}
+
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+}  // namespace
+
+void DataFile::rebuildKeys() {
+    Impl& d = *impl_;
+    const bool wasOpen = d.open;
+    if (d.bulk) return d.fail(ACCESS_DENIED);
+    if (!wasOpen && d.openConnection(false) != OK) return;
+    d.forgetReads();
+    d.prepareSql();  // no statement of ours may keep the file busy
+
+    int code = OK;
+    std::string text;
+    auto failWith = [&](int c, const std::string& t = {}) {
+        code = c;
+        text = t.empty() ? std::string(files::errorText(c)) : std::string(files::errorText(c)) + ": " + t;
+    };
+    auto storage = [&] { failWith(STORAGE_ERROR, d.db.message()); };
+
+    d.db.setBusyTimeout(0);
+    int rc = SQLITE_OK;
+    bool leftWal = journalMode(d.db, "delete", rc);
+    if (!leftWal) {
+        isBusy(rc) || rc == SQLITE_ROW ? failWith(EXCLUSIVE_ACCESS) : storage();
+    } else if (d.db.exec("BEGIN EXCLUSIVE") != SQLITE_OK) {
+        isBusy(sqlite3_errcode(d.db.get())) ? failWith(EXCLUSIVE_ACCESS) : storage();
+    } else {
+        auto step = [&](const std::string& sql) {
+            if (code == OK && d.db.exec(sql) != SQLITE_OK) {
+                const int extended = sqlite3_extended_errcode(d.db.get());
+                extended == SQLITE_CONSTRAINT_UNIQUE ? failWith(DUPLICATE_KEY, d.db.message()) : storage();
+            }
+        };
+        // Drop every index on the records, ours or not.
+        std::vector<std::string> indexes;
+        std::set<std::string> columns;
+        {
+            Stmt list;
+            list.prepare(d.db.get(),
+                         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records' "
+                         "AND sql IS NOT NULL");
+            while (list.step() == SQLITE_ROW) indexes.push_back(list.columnText(0));
+            Stmt info;
+            info.prepare(d.db.get(), "SELECT name FROM pragma_table_info('records')");
+            while (info.step() == SQLITE_ROW) columns.insert(info.columnText(0));
+        }
+        for (const std::string& name : indexes) step("DROP INDEX \"" + name + "\"");
+        for (const KeyDesc& k : d.layout.keys)
+            if (!columns.count(schema::keyColumn(k)))
+                step("ALTER TABLE records ADD COLUMN " + schema::keyColumn(k) +
+                     (isTextField(d.layout.fields[k.field].type) ? " BLOB" : " INTEGER"));
+
+        // Every key column again from the deciphered record, a chunk of rows at a time.
+        if (code == OK) {
+            std::string sql = "UPDATE records SET ";
+            for (std::size_t i = 0; i < d.layout.keys.size(); ++i)
+                sql += (i ? ", " : "") + schema::keyColumn(d.layout.keys[i]) + " = ?" + std::to_string(i + 2);
+            Stmt update, read;
+            update.prepare(d.db.get(), sql + " WHERE pos = ?1");
+            read.prepare(d.db.get(), "SELECT pos, body FROM records WHERE pos > ?1 ORDER BY pos LIMIT ?2");
+            std::vector<std::pair<std::int64_t, std::vector<unsigned char>>> chunk;
+            std::vector<unsigned char> record(d.layout.recordLength);
+            KeyValue value;
+            std::int64_t after = 0;
+            do {
+                chunk.clear();
+                read.bindInt(1, after);
+                read.bindInt(2, REWRITE_CHUNK);
+                while ((rc = read.step()) == SQLITE_ROW) {
+                    auto body = read.columnBlob(1);
+                    chunk.emplace_back(read.columnInt(0), std::vector<unsigned char>(body.begin(), body.end()));
+                }
+                read.reset();
+                if (rc != SQLITE_DONE) storage();
+                for (const auto& [pos, sealed] : chunk) {
+                    if (code != OK) break;
+                    if (!d.decipher(pos, sealed, record.data())) {
+                        failWith(STORAGE_ERROR, d.errorText);
+                        break;
+                    }
+                    update.bindInt(1, pos);
+                    for (std::size_t i = 0; i < d.layout.keys.size(); ++i) {
+                        const KeyDesc& k = d.layout.keys[i];
+                        keyValueOf(d.layout.fields[k.field], k, record.data(), value);
+                        bindKeyValue(update, static_cast<int>(i) + 2, value);
+                    }
+                    if (update.step() != SQLITE_DONE) storage();
+                    update.reset();
+                    after = pos;
+                }
+            } while (code == OK && chunk.size() == static_cast<std::size_t>(REWRITE_CHUNK));
+        }
+        for (const KeyDesc& k : d.layout.keys) step(schema::createIndexSql(d.layout, k));
+        if (code == OK) {
+            Stmt meta;
+            meta.prepare(d.db.get(), "INSERT OR REPLACE INTO meta(name, value) VALUES('keys', ?1)");
+            meta.bindText(1, schema::keyDeclarations(d.layout));
+            if (meta.step() != SQLITE_DONE) storage();
+        }
+        if (code == OK && d.db.exec("COMMIT") != SQLITE_OK) storage();
+        if (code != OK) d.db.exec("ROLLBACK");
+    }
+    if (leftWal && !journalMode(d.db, "wal", rc) && code == OK) storage();
+    d.db.setBusyTimeout(std::max(1, d.env.lockTimeout()) * 1000);
+    d.prepareSql();
+    if (!wasOpen) d.closeConnection();
+    else d.refreshVersion();
+    if (code == OK) return d.ok();
+    d.error = code;
+    d.errorText = text;
+}
+
+void DataFile::checkKeys() {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN);
+    {
+        Stmt check;
+        if (check.prepare(d.db.get(), "PRAGMA integrity_check") != SQLITE_OK) return d.failStorage(0);
+        const int rc = check.step();
+        if (rc != SQLITE_ROW) return d.fail(KEYS_MUST_BE_REBUILT);
+        if (check.columnText(0) != "ok") {
+            const std::string detail = check.columnText(0);
+            d.fail(KEYS_MUST_BE_REBUILT);
+            d.errorText += ": " + detail;
+            return;
+        }
+    }
+    if (d.probeIndexes() != OK) return;
+    std::string sql = "SELECT pos, body";
+    for (const KeyDesc& k : d.layout.keys) sql += ", " + schema::keyColumn(k);
+    Stmt read;
+    if (read.prepare(d.db.get(), sql + " FROM records") != SQLITE_OK) return d.failStorage(0);
+    std::vector<unsigned char> record(d.layout.recordLength);
+    KeyValue expected, stored;
+    int rc;
+    while ((rc = read.step()) == SQLITE_ROW) {
+        const std::int64_t pos = read.columnInt(0);
+        if (!d.decipher(pos, read.columnBlob(1), record.data())) return;
+        for (std::size_t i = 0; i < d.layout.keys.size(); ++i) {
+            const KeyDesc& k = d.layout.keys[i];
+            keyValueOf(d.layout.fields[k.field], k, record.data(), expected);
+            readKeyValue(read, static_cast<int>(i) + 2, expected.text, stored);
+            if (!(expected == stored) && !(expected.null && stored.null)) {
+                d.fail(KEYS_MUST_BE_REBUILT);
+                d.errorText += ": record " + std::to_string(pos) + ", " + std::string(k.name);
+                return;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) return d.failStorage(rc);
+    d.ok();
+}
+
+}  // namespace zor::files
