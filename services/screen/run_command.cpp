@@ -1,0 +1,71 @@
+// Running an outside command line: the command interpreter named by COMSPEC (else /bin/sh)
+// gets the command as its one argument, so the command line is never read by a second shell.
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "services/screen/screen_impl.hpp"
+
+extern char** environ;
+
+namespace zor::screen {
+namespace {
+
+std::string interpreter() {
+    const char* comspec = std::getenv("COMSPEC");
+    return comspec && *comspec ? comspec : "/bin/sh";
+}
+
+}  // namespace
+
+bool Screen::run(std::string_view command) {
+    const std::string interp = interpreter();
+    std::string cmd(command);
+    while (!cmd.empty() && cmd.back() == ' ') cmd.pop_back();
+    char* argv[] = {const_cast<char*>(interp.c_str()), const_cast<char*>(cmd.c_str()), nullptr};
+
+    refresh();
+    backend_.suspend();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, interp.c_str(), nullptr, nullptr, argv, environ);
+    if (rc == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    backend_.resume();
+    refresh();
+    if (rc != 0) {
+        WindowDecl decl;
+        decl.height = 5;
+        decl.width = 40;
+        decl.row = 10;
+        decl.col = 21;
+        decl.attr = 0x4F;
+        decl.items = {box(1, 1, 5, 40), text(2, 3, centre("BAD COMMAND GIVEN TO RUN", 36)),
+                      text(4, 3, centre("Press any key", 36))};
+        Window win(*this, decl);
+        refresh();
+        backend_.readKey();
+        return false;
+    }
+    return true;
+}
+
+std::int64_t Screen::freeMemoryKB() {
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    std::int64_t kb = 0;
+    std::string unit;
+    while (in >> name >> kb >> unit) {
+        if (name == "MemAvailable:") return kb;
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size / 1024 : 0;
+}
+
+}  // namespace zor::screen

@@ -1,0 +1,248 @@
+#include "services/screen/terminal.hpp"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ncurses.h>
+#include <stdexcept>
+#include <string>
+
+#include "services/screen/cp437.hpp"
+#include "services/screen/keys.hpp"
+
+namespace zor::screen {
+namespace {
+
+volatile std::sig_atomic_t g_cursesActive = 0;
+
+void restoreTerminal() {
+    if (g_cursesActive) {
+        g_cursesActive = 0;
+        endwin();
+    }
+}
+
+extern "C" void onFatalSignal(int sig) {
+    restoreTerminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Escape sequences that terminfo often leaves out, with the keys they stand for.
+struct ExtraKey {
+    const char* sequence;
+    int key;
+};
+constexpr ExtraKey EXTRA_KEYS[] = {
+    {"\x1b[5;5~", keys::CTRL_PGUP}, {"\x1b[6;5~", keys::CTRL_PGDN}, {"\x1b[27;5;27~", keys::CTRL_ESC},
+    {"\x1b[1;5H", keys::CTRL_HOME}, {"\x1b[1;5F", keys::CTRL_END}, {"\x1b[1;5D", keys::CTRL_LEFT},
+    {"\x1b[1;5C", keys::CTRL_RIGHT}, {"\x1b[1~", keys::HOME},       {"\x1b[4~", keys::END},
+    {"\x1b[H", keys::HOME},          {"\x1b[F", keys::END},         {"\x1bOH", keys::HOME},
+    {"\x1bOF", keys::END},
+};
+constexpr int EXTRA_BASE = KEY_MAX + 100;
+
+// PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1, blue = 4).
+constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+Terminal::Terminal() {
+    std::setlocale(LC_ALL, "");
+    if (!initscr()) throw std::runtime_error("cannot start the terminal screen");
+    g_cursesActive = 1;
+    std::atexit(restoreTerminal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onFatalSignal);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(40);
+    curs_set(0);
+    for (std::size_t i = 0; i < std::size(EXTRA_KEYS); ++i)
+        if (key_defined(EXTRA_KEYS[i].sequence) <= 0) define_key(EXTRA_KEYS[i].sequence, EXTRA_BASE + static_cast<int>(i));
+
+    if (has_colors()) {
+        start_color();
+        colour_ = true;
+        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+        const int fgs = sixteen_ ? 16 : 8;
+        if (!sixteen_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < fgs; ++fg) {
+                const int pair = bg * fgs + fg + 1;
+                if (!sixteen_ && fg == 7 && bg == 0) continue;  // pair 0
+                const int usedPair = !sixteen_ && pair == 64 ? 8 : pair;
+                if (usedPair >= COLOR_PAIRS) continue;
+                const short cfg = static_cast<short>(PC_TO_CURSES[fg % 8] + (fg >= 8 ? 8 : 0));
+                init_pair(static_cast<short>(usedPair), cfg, PC_TO_CURSES[bg]);
+            }
+    }
+    last_.fill(' ', 0x07);
+}
+
+Terminal::~Terminal() { restoreTerminal(); }
+
+bool Terminal::tooSmall() const { return LINES < ROWS || COLS < screen::COLS; }
+
+void Terminal::showTooSmall() {
+    erase();
+    const std::string a = "This screen needs at least 80 columns and 25 rows;";
+    const std::string b = "the terminal has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows.";
+    const std::string c = "Please make the window larger.";
+    mvaddnstr(0, 0, a.c_str(), COLS);
+    if (LINES > 1) mvaddnstr(1, 0, b.c_str(), COLS);
+    if (LINES > 2) mvaddnstr(2, 0, c.c_str(), COLS);
+    curs_set(0);
+    refresh();
+}
+
+void Terminal::present(const Grid& grid, CursorState cursor) {
+    last_ = grid;
+    cursor_ = cursor;
+    if (suspended_) return;
+    redraw();
+}
+
+void Terminal::redraw() {
+    if (tooSmall()) {
+        showTooSmall();
+        return;
+    }
+    for (int r = 1; r <= ROWS; ++r)
+        for (int c = 1; c <= screen::COLS; ++c) {
+            const Cell& cell = last_.at(r, c);
+            const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+            attr_t attrs = 0;
+            int pair = 0;
+            if (colour_) {
+                const int fgs = sixteen_ ? 16 : 8;
+                const int shownFg = sixteen_ ? fg : fg & 0x07;
+                pair = bg * fgs + shownFg + 1;
+                if (!sixteen_ && shownFg == 7 && bg == 0) pair = 0;
+                else if (!sixteen_ && pair == 64) pair = 8;
+                if (!sixteen_ && fg >= 8) attrs |= A_BOLD;
+            } else {
+                if (bg != 0) attrs |= A_REVERSE;
+                if (fg >= 8) attrs |= A_BOLD;
+            }
+            if (cell.attr & 0x80) attrs |= A_BLINK;
+            wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437::toUnicode(cell.ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, wc, attrs, static_cast<short>(pair), nullptr);
+            mvadd_wch(r - 1, c - 1, &cc);
+        }
+    if (cursor_.visible) {
+        curs_set(1);
+        move(cursor_.row - 1, cursor_.col - 1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+int Terminal::decode(int k, bool isKeyCode) {
+    if (!isKeyCode) {
+        switch (k) {
+        case 27: return keys::ESC;
+        case '\r': case '\n': return keys::ENTER;
+        case 127: case 8: return keys::BACKSPACE;
+        case '\t': return keys::TAB;
+        default: break;
+        }
+        if (k < 32) return 0;
+        return cp437::fromUnicode(static_cast<char32_t>(k));
+    }
+    switch (k) {
+    case KEY_UP: return keys::UP;
+    case KEY_DOWN: return keys::DOWN;
+    case KEY_LEFT: return keys::LEFT;
+    case KEY_RIGHT: return keys::RIGHT;
+    case KEY_HOME: return keys::HOME;
+    case KEY_END: return keys::END;
+    case KEY_PPAGE: return keys::PGUP;
+    case KEY_NPAGE: return keys::PGDN;
+    case KEY_IC: return keys::INS;
+    case KEY_DC: return keys::DEL;
+    case KEY_BACKSPACE: return keys::BACKSPACE;
+    case KEY_ENTER: return keys::ENTER;
+    case KEY_BTAB: return keys::SHIFT_TAB;
+    default: break;
+    }
+    if (k >= KEY_F(1) && k <= KEY_F(11)) return keys::F1 + (k - KEY_F(1));
+    if (k == KEY_F(12)) return keys::CTRL_ESC;
+    if (k >= EXTRA_BASE && k < EXTRA_BASE + static_cast<int>(std::size(EXTRA_KEYS)))
+        return EXTRA_KEYS[k - EXTRA_BASE].key;
+    if (const char* name = keyname(k)) {
+        const std::string n = name;
+        if (n == "kPRV5") return keys::CTRL_PGUP;
+        if (n == "kNXT5") return keys::CTRL_PGDN;
+        if (n == "kHOM5") return keys::CTRL_HOME;
+        if (n == "kEND5") return keys::CTRL_END;
+        if (n == "kLFT5") return keys::CTRL_LEFT;
+        if (n == "kRIT5") return keys::CTRL_RIGHT;
+    }
+    return 0;
+}
+
+int Terminal::fetch(bool wait) {
+    for (;;) {
+        timeout(wait ? -1 : 0);
+        wint_t wch = 0;
+        const int rc = get_wch(&wch);
+        timeout(-1);
+        if (rc == ERR) {
+            if (!wait) return 0;
+            continue;
+        }
+        if (rc == KEY_CODE_YES && wch == KEY_RESIZE) {
+            clearok(stdscr, TRUE);
+            redraw();
+            continue;
+        }
+        if (tooSmall()) continue;  // nothing can be seen: keys would act blind
+        const int key = decode(static_cast<int>(wch), rc == KEY_CODE_YES);
+        if (key != 0) return key;
+        if (!wait) return 0;
+    }
+}
+
+int Terminal::readKey() {
+    if (!pending_.empty()) {
+        const int k = pending_.front();
+        pending_.pop_front();
+        return k;
+    }
+    return fetch(true);
+}
+
+int Terminal::peekKey() {
+    if (pending_.empty()) {
+        if (const int k = fetch(false)) pending_.push_back(k);
+    }
+    return pending_.empty() ? 0 : pending_.front();
+}
+
+void Terminal::beep() { ::beep(); }
+
+void Terminal::suspend() {
+    if (suspended_) return;
+    def_prog_mode();
+    endwin();
+    suspended_ = true;
+}
+
+void Terminal::resume() {
+    if (!suspended_) return;
+    reset_prog_mode();
+    suspended_ = false;
+    clearok(stdscr, TRUE);
+    redraw();
+}
+
+}  // namespace zor::screen

@@ -1,0 +1,40 @@
+#pragma once
+// The terminal back end on ncursesw: CP437 drawn as Unicode, the PC attributes as colours,
+// function and cursor keys decoded to the key codes of keys.hpp. The terminal is restored
+// when the Terminal is destroyed, at exit, and on SIGINT, SIGTERM and SIGHUP.
+#include <deque>
+
+#include "services/screen/backend.hpp"
+
+namespace zor::screen {
+
+class Terminal : public Backend {
+public:
+    Terminal();
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void present(const Grid& grid, CursorState cursor) override;
+    int readKey() override;
+    int peekKey() override;
+    void beep() override;
+    void suspend() override;
+    void resume() override;
+
+private:
+    int decode(int wideKey, bool isKeyCode);
+    int fetch(bool wait);  // one decoded key from the terminal; 0 when none (no wait)
+    void redraw();
+    bool tooSmall() const;
+    void showTooSmall();
+
+    std::deque<int> pending_;
+    Grid last_;
+    CursorState cursor_;
+    bool colour_ = false;
+    bool sixteen_ = false;
+    bool suspended_ = false;
+};
+
+}  // namespace zor::screen
