@@ -1,0 +1,176 @@
+// The key cursor: every row of the cursor table with duplicate values, EOF and BOF, record
+// order, and long walks that cross the read-ahead batches in both directions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "file_fixture.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+using data::ACC_NAMEKEY;
+
+// Positions 1..6; in name order: ADAMS 2, ADAMS 6, BAKER 1, BAKER 3, baker 5, CLARK 4.
+const char* const NAMES[] = {"BAKER", "ADAMS", "BAKER", "CLARK", "baker", "ADAMS"};
+
+struct CursorCase {
+    const char* what;
+    int key;
+    const char* at;     // nullptr: set(key); else setAt with this company
+    int pos;            // with `at`: 0 = no position given
+    const char* steps;  // n next, p previous, < skip(-1), > skip(1)
+    std::vector<int> reads;  // pointer after each n or p; 0 = RECORD NOT FOUND
+};
+
+class Cursor : public FileTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(Cursor, ReadsWhatTheTableSays) {
+    const CursorCase& c = GetParam();
+    std::int16_t code = 1;
+    for (const char* name : NAMES) addAccount(code++, name);
+    if (c.at == nullptr) {
+        acc().set(c.key);
+    } else {
+        acc().clear();
+        acc().rec.COMPANY = c.at;
+        c.pos ? acc().setAt(c.key, c.pos) : acc().setAt(c.key);
+    }
+    std::vector<int> reads;
+    for (const char* s = c.steps; *s; ++s) {
+        switch (*s) {
+            case 'n': acc().next(); break;
+            case 'p': acc().previous(); break;
+            case '<': acc().skip(-1); break;
+            case '>': acc().skip(1); break;
+        }
+        if (*s == 'n' || *s == 'p') reads.push_back(acc().error() == OK ? acc().pointer() : 0);
+        if (acc().error() != OK) {
+            EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+        }
+    }
+    EXPECT_EQ(reads, c.reads) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cursor,
+    ::testing::Values(
+        CursorCase{"set: next reads the first", ACC_NAMEKEY, nullptr, 0, "n", {2}},
+        CursorCase{"set: previous reads the last", ACC_NAMEKEY, nullptr, 0, "p", {4}},
+        CursorCase{"set: next to the end", ACC_NAMEKEY, nullptr, 0, "nnnnnnn", {2, 6, 1, 3, 5, 4, 0}},
+        CursorCase{"set: previous to the start", ACC_NAMEKEY, nullptr, 0, "ppppppp", {4, 5, 3, 1, 6, 2, 0}},
+        CursorCase{"setAt value: next reads the first equal", ACC_NAMEKEY, "baker", 0, "n", {1}},
+        CursorCase{"setAt value: previous reads the last equal", ACC_NAMEKEY, "BAKER", 0, "p", {5}},
+        CursorCase{"setAt value between: next", ACC_NAMEKEY, "B", 0, "n", {1}},
+        CursorCase{"setAt value between: previous", ACC_NAMEKEY, "B", 0, "p", {6}},
+        CursorCase{"setAt value above all: next", ACC_NAMEKEY, "ZZZ", 0, "n", {0}},
+        CursorCase{"setAt value above all: previous", ACC_NAMEKEY, "ZZZ", 0, "p", {4}},
+        CursorCase{"setAt value and position of a record: next", ACC_NAMEKEY, "BAKER", 3, "n", {3}},
+        CursorCase{"setAt value and position of a record: previous", ACC_NAMEKEY, "BAKER", 3, "p", {3}},
+        CursorCase{"setAt position between equals: next", ACC_NAMEKEY, "BAKER", 2, "n", {3}},
+        CursorCase{"setAt position between equals: previous", ACC_NAMEKEY, "BAKER", 2, "p", {1}},
+        CursorCase{"setAt position past the equals: next", ACC_NAMEKEY, "BAKER", 9, "n", {4}},
+        CursorCase{"after next read r: next reads the one after", ACC_NAMEKEY, nullptr, 0, "nnn", {2, 6, 1}},
+        CursorCase{"after next read r: previous reads the one before r", ACC_NAMEKEY, nullptr, 0, "nnnp", {2, 6, 1, 6}},
+        CursorCase{"after previous read r: next reads the one after r", ACC_NAMEKEY, nullptr, 0, "ppn", {4, 5, 4}},
+        CursorCase{"after previous read r: previous reads the one before", ACC_NAMEKEY, nullptr, 0, "ppp", {4, 5, 3}},
+        CursorCase{"skip -1 after next read r: next reads r again", ACC_NAMEKEY, nullptr, 0, "nnn<n", {2, 6, 1, 1}},
+        CursorCase{"skip -1 after next read r: previous reads the one before r", ACC_NAMEKEY, nullptr, 0, "nnn<p", {2, 6, 1, 6}},
+        CursorCase{"skip -1 at the first record", ACC_NAMEKEY, nullptr, 0, "n<n", {2, 2}},
+        CursorCase{"skip forward from the start", ACC_NAMEKEY, nullptr, 0, ">>n", {1}},
+        CursorCase{"skip forward then previous", ACC_NAMEKEY, nullptr, 0, ">>p", {6}},
+        CursorCase{"skip forward within equals", ACC_NAMEKEY, "BAKER", 0, ">>n", {5}},
+        CursorCase{"past the end and back", ACC_NAMEKEY, "CLARK", 0, "nnp", {4, 0, 5}},
+        CursorCase{"record order: next", RECORD_ORDER, nullptr, 0, "nnnnnnn", {1, 2, 3, 4, 5, 6, 0}},
+        CursorCase{"record order: previous", RECORD_ORDER, nullptr, 0, "pp", {6, 5}},
+        CursorCase{"record order at a position", RECORD_ORDER, "", 4, "npp", {4, 3, 2}},
+        CursorCase{"record order at a position: previous", RECORD_ORDER, "", 4, "p", {4}}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+class CursorEnds : public FileTest {};
+
+TEST_F(CursorEnds, EofAndBofTellWhetherARecordFollowsOrPrecedes) {
+    acc().set(ACC_NAMEKEY);
+    EXPECT_TRUE(acc().eof());
+    EXPECT_TRUE(acc().bof());
+    acc().next();
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+
+    addAccount(1, "ONE");
+    addAccount(2, "TWO");
+    acc().set(ACC_NAMEKEY);
+    EXPECT_FALSE(acc().eof());
+    int visited = 0;
+    while (!acc().eof()) {  // reading until EOF visits each record once
+        acc().next();
+        ASSERT_EQ(acc().error(), OK);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 2);
+    EXPECT_FALSE(acc().bof());
+    acc().previous();
+    EXPECT_EQ(acc().pointer(), 1);
+    EXPECT_TRUE(acc().bof());
+}
+
+TEST_F(CursorEnds, NextWithoutSetAndReadsOfAClosedFile) {
+    addAccount(1, "ONE");
+    acc().next();
+    EXPECT_EQ(acc().error(), NO_CURRENT_RECORD);
+    acc().close();
+    acc().set(ACC_NAMEKEY);
+    EXPECT_EQ(acc().error(), FILE_NOT_OPEN);
+    acc().next();
+    EXPECT_EQ(acc().error(), FILE_NOT_OPEN);
+}
+
+TEST_F(CursorEnds, GetDoesNotMoveTheCursor) {
+    for (std::int16_t c = 1; c <= 3; ++c) addAccount(c, std::string(1, static_cast<char>('A' + c)));
+    acc().set(ACC_NAMEKEY);
+    acc().next();
+    acc().getAt(3);
+    EXPECT_EQ(acc().rec.ACCTCODE, 3);
+    acc().next();
+    EXPECT_EQ(acc().pointer(), 2);
+}
+
+// Long walks over many equal values, checked against the key order worked out here:
+// after reading the record at index i of that order, next reads i + 1 and previous i - 1.
+TEST_F(CursorEnds, LongWalksAcrossReadAheadBatches) {
+    const char* names[] = {"AA", "BB", "BB", "BB", "CC"};
+    std::mt19937 rng(7);
+    std::vector<std::pair<std::string, std::int32_t>> order;
+    for (int i = 0; i < 700; ++i) {
+        const char* name = names[rng() % 5];
+        order.emplace_back(name, addAccount(static_cast<std::int16_t>(i + 1), name));
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    auto indexOf = [&](std::int32_t pos) {
+        return std::find_if(order.begin(), order.end(), [&](auto& e) { return e.second == pos; }) - order.begin();
+    };
+    for (int walk = 0; walk < 20; ++walk) {
+        const std::size_t start = rng() % order.size();
+        acc().clear();
+        acc().rec.COMPANY = order[start].first;
+        acc().setAt(ACC_NAMEKEY, order[start].second);
+        acc().next();
+        ASSERT_EQ(acc().pointer(), order[start].second);
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(start);
+        for (int step = 0; step < 400; ++step) {
+            const bool forward = (rng() % 10) < 7 || walk % 2;  // long runs one way, turns now and then
+            const std::ptrdiff_t want = forward ? at + 1 : at - 1;
+            forward ? acc().next() : acc().previous();
+            if (want < 0 || want >= static_cast<std::ptrdiff_t>(order.size())) {
+                ASSERT_EQ(acc().error(), RECORD_NOT_FOUND);
+                break;
+            }
+            ASSERT_EQ(acc().error(), OK);
+            ASSERT_EQ(indexOf(acc().pointer()), want) << "walk " << walk << " step " << step;
+            at = want;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zor::files::testing
