@@ -1,0 +1,114 @@
+#pragma once
+// Report bands as data: a band is a number of print lines and the fields placed on them at
+// line and column (both from 1). A field is a constant text or a variable printed through a
+// mask (or in the first n characters of a text); its text is made each time the band prints,
+// so a band declared once prints whatever its variables hold at that moment.
+//
+// Variables are referred to, not copied: declare a band next to the values it shows and let
+// it live no longer than they do. A getter (a lambda) may stand wherever a variable may.
+//
+// How a band prints: each line with something on it is its text (blanks kept up to the end
+// of its last field) and a carriage return and line feed; an empty line is a bare line feed;
+// a band that starts with empty lines returns the head with a carriage return before its
+// first text; a band of no lines is a single carriage return.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "services/values/decimal.hpp"
+#include "services/values/fields.hpp"
+
+namespace zor::reports {
+
+struct Field {
+    int line = 1;
+    int column = 1;
+    std::function<std::string()> text;
+};
+
+struct Band {
+    int lines = 0;
+    std::vector<Field> fields;
+
+    std::string render() const;
+};
+
+enum class Zero { Shown, Blank };  // a numeric field that prints only blanks for zero: Zero::Blank
+
+namespace detail {
+
+inline std::string_view textOf(const std::string& s) { return s; }
+inline std::string_view textOf(std::string_view s) { return s; }
+inline std::string_view textOf(const char* s) { return s; }
+template <std::size_t N>
+std::string_view textOf(const Text<N>& t) { return t.view(); }
+
+template <class T>
+Decimal numberOf(const T& v) {
+    if constexpr (std::is_convertible_v<const T&, Decimal>) return Decimal(v);
+    else return Decimal(static_cast<long long>(v));  // record integers (Short, Long, Byte)
+}
+
+template <class T>
+std::int32_t dayOf(const T& v) { return static_cast<std::int32_t>(v); }
+
+// Every source becomes a getter: a getter is kept as it is, a variable is read through its
+// address when the band prints.
+template <class S>
+auto hold(const S& source) {
+    if constexpr (std::invocable<const S&>) return source;
+    else return [p = &source]() -> const S& { return *p; };
+}
+
+template <class S>
+concept Getter = std::invocable<const S&>;
+
+std::string fitText(std::string_view text, int width);
+std::string formatNumber(const Decimal& value, std::string_view mask, Zero zero);
+std::string formatDay(std::int32_t day, std::string_view mask);
+
+}  // namespace detail
+
+// A text that stands as it is.
+Field constant(int line, int column, std::string text);
+// A rule of `count` hyphens (or another character).
+Field rule(int line, int column, int count, char c = '-');
+
+// The first `width` characters of a text variable, blank-padded to the width.
+template <class S>
+Field text(int line, int column, const S& source, int width) {
+    return {line, column, [src = detail::hold(source), width] {
+                return detail::fitText(detail::textOf(src()), width);
+            }};
+}
+
+// A number through a mask (services/values/masks.hpp), right-aligned in the mask.
+template <class S>
+Field number(int line, int column, const S& source, std::string mask, Zero zero = Zero::Shown) {
+    return {line, column, [src = detail::hold(source), mask = std::move(mask), zero] {
+                return detail::formatNumber(detail::numberOf(src()), mask, zero);
+            }};
+}
+
+// A day number through a date mask; no date prints blanks.
+template <class S>
+Field date(int line, int column, const S& source, std::string mask = "#0/00/00") {
+    return {line, column, [src = detail::hold(source), mask = std::move(mask)] {
+                return detail::formatDay(detail::dayOf(src()), mask);
+            }};
+}
+
+// Temporaries are refused: the band would print a value that no longer exists.
+template <class S> requires(!detail::Getter<S>)
+Field text(int, int, const S&&, int) = delete;
+template <class S> requires(!detail::Getter<S>)
+Field number(int, int, const S&&, std::string, Zero = Zero::Shown) = delete;
+template <class S> requires(!detail::Getter<S>)
+Field date(int, int, const S&&, std::string = "#0/00/00") = delete;
+
+}  // namespace zor::reports

@@ -1,0 +1,145 @@
+#include "reports/report_frame.hpp"
+
+#include <stdexcept>
+
+#include "services/screen/keys.hpp"
+#include "services/values/dates.hpp"
+
+namespace zor::reports {
+
+namespace {
+
+// G_DEVICE carries the "+" (append) only while the report runs, whatever way it ends.
+class AppendMark {
+public:
+    explicit AppendMark(std::string& device) : device_(device) {
+        if (device_.empty() || device_.front() != '+') {
+            device_.insert(device_.begin(), '+');
+            added_ = true;
+        }
+    }
+    ~AppendMark() {
+        if (added_ && !device_.empty() && device_.front() == '+') device_.erase(0, 1);
+    }
+    AppendMark(const AppendMark&) = delete;
+    AppendMark& operator=(const AppendMark&) = delete;
+
+private:
+    std::string& device_;
+    bool added_ = false;
+};
+
+void call(const Hook& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+std::string ReportFrame::progressText(const std::string& title, long recordsRead) {
+    return "PRINTING " + title.substr(0, 30) + " - " + std::to_string(recordsRead) +
+           " RECORDS READ - CTRL-ESC OR F12 STOPS";
+}
+
+void ReportFrame::showProgress() { env_.console.showProgress(progressText(report_->title, read_)); }
+
+bool ReportFrame::run(const ReportDeclaration& report) {
+    if (!report.source) throw std::logic_error("report \"" + report.title + "\" names no file to list");
+    report_ = &report;
+    ReportSettings& g = env_.settings;
+    read_ = 0;
+    showProgress();
+
+    end_ = false;
+    report.source->clearToLowest();
+    call(report.beforeRun);
+
+    // A carriage return first: the device is opened afresh and a printer's head is at column 1.
+    {
+        print::PageLayout carriageReturn(env_.printer, {}, g.G_LINE, g.G_PAGE);
+        carriageReturn.open(g.G_DEVICE);
+        carriageReturn.print("\r");
+        carriageReturn.close();
+    }
+
+    report.source->start();
+    readNextTaken();
+    headerDate = dates::today();
+
+    bool finished = false;
+    {
+        AppendMark append(g.G_DEVICE);
+        print::PageLayout page(env_.printer,
+                               {report.pageLength, [&report] { return report.pageHeader.render(); },
+                                [&report] { return report.pageFooter.render(); }},
+                               g.G_LINE, g.G_PAGE);
+        page.open(g.G_DEVICE);
+        finished = printBody(page);
+        page.close();
+    }
+
+    std::string problem = env_.printer.endRun();
+    env_.console.endProgress();
+    if (!problem.empty()) env_.console.tellProblem(problem);
+    return finished;
+}
+
+bool ReportFrame::printBody(print::PageLayout& page) {
+    const ReportDeclaration& r = *report_;
+    const bool grouped = r.group.has_value() && !end_;
+    if (grouped && !openGroup(page)) return false;
+    while (!end_) {
+        call(r.beforeDetail);
+        if (!printBand(page, r.detail, true)) return false;
+        call(r.afterDetail);
+        readNextTaken();
+        headerDate = dates::today();
+        if (grouped && !end_ && r.group->value() != groupValue_) {
+            if (!closeGroup(page) || !openGroup(page)) return false;
+        }
+    }
+    if (grouped && !closeGroup(page)) return false;
+    for (const Band& band : r.closing) printBand(page, band, false);
+    return lookAtKeyboard();
+}
+
+bool ReportFrame::printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard) {
+    page.print(band.render());
+    return !thenLookAtKeyboard || lookAtKeyboard();
+}
+
+bool ReportFrame::openGroup(print::PageLayout& page) {
+    const GroupBands& group = *report_->group;
+    call(group.beforeHeading);
+    bool goOn = printBand(page, group.heading, group.keyboardAfterBands);
+    groupValue_ = group.value();
+    return goOn;
+}
+
+bool ReportFrame::closeGroup(print::PageLayout& page) {
+    const GroupBands& group = *report_->group;
+    call(group.beforeFooter);
+    page.print(group.footer.render());
+    call(group.afterFooter);
+    return !group.keyboardAfterBands || lookAtKeyboard();
+}
+
+void ReportFrame::readNextTaken() {
+    const ReportDeclaration& r = *report_;
+    for (;;) {
+        if (r.source->atEnd() || !r.source->readNext()) {
+            end_ = true;
+            return;
+        }
+        if (++read_ % kProgressEvery == 0) showProgress();
+        if (!r.take || r.take()) return;
+    }
+}
+
+bool ReportFrame::lookAtKeyboard() {
+    while (auto key = env_.console.typedKey()) {
+        if (*key == screen::keys::CTRL_ESC || *key == screen::keys::F12) return false;
+    }
+    return true;
+}
+
+}  // namespace zor::reports

@@ -1,0 +1,94 @@
+#pragma once
+// The common frame every report prints in. A report is its declaration (file and key, page
+// length, bands) plus its filter and its totals, given as the declaration's hooks:
+//
+//   clear the record buffer; send a carriage return to G_DEVICE (the device afresh);
+//   read the first record taken by the filter; put "+" before G_DEVICE; open the report
+//   (first page header); for each record taken: [group footer and heading when the group
+//   changes], detail band, look at the keyboard, totals, read on; last group footer;
+//   closing bands; look at the keyboard; close (page footer); take the "+" away again.
+//
+// Looking at the keyboard reads every waiting key; Ctrl-Esc (F12) ends the report at once
+// with its page footer. With no record taken, no group heading or footer prints: the report
+// is its page header and closing bands.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/bands.hpp"
+#include "reports/record_source.hpp"
+#include "reports/report_console.hpp"
+#include "reports/report_settings.hpp"
+#include "services/print/page_layout.hpp"
+#include "services/print/printer.hpp"
+
+namespace zor::reports {
+
+// What every report runs with.
+struct ReportEnv {
+    ReportSettings& settings;
+    print::Printer& printer;
+    ReportConsole& console;
+};
+
+using Hook = std::function<void()>;
+
+// Records that share a value print under a heading and end with a footer.
+struct GroupBands {
+    std::function<std::int64_t()> value{};  // the grouping field of the record in the buffer
+    Band heading{};
+    Band footer{};
+    Hook beforeHeading{};  // reset the group's totals, look up what the heading shows
+    Hook beforeFooter{};
+    Hook afterFooter{};
+    bool keyboardAfterBands = false;  // look at the keyboard after the heading and the footer too
+};
+
+struct ReportDeclaration {
+    std::string title{};             // for the progress line
+    RecordSource* source = nullptr;
+    int pageLength = 60;             // body lines; page length plus header lines make 66
+    Band pageHeader{};
+    Band pageFooter{};               // a single carriage return unless a report says otherwise
+    Hook beforeRun{};                // reset the report's totals
+    std::function<bool()> take{};    // look-ups and filter for the record just read; empty takes all
+    Hook beforeDetail{};
+    Band detail{};
+    Hook afterDetail{};              // add the printed record to the totals
+    std::optional<GroupBands> group{};
+    std::vector<Band> closing{};
+};
+
+class ReportFrame {
+public:
+    explicit ReportFrame(ReportEnv& env) : env_(env) {}
+
+    // Today's date for the page header's date field; put there again after every read.
+    std::int32_t headerDate = 0;
+
+    // False when the user stopped the report.
+    bool run(const ReportDeclaration& report);
+    long recordsRead() const { return read_; }
+
+    static constexpr long kProgressEvery = 500;  // records read between updates of the screen
+    static std::string progressText(const std::string& title, long recordsRead);
+
+private:
+    bool printBody(print::PageLayout& page);
+    bool printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard);
+    bool openGroup(print::PageLayout& page);
+    bool closeGroup(print::PageLayout& page);
+    void readNextTaken();
+    bool lookAtKeyboard();  // false when the user stops the report
+    void showProgress();
+
+    ReportEnv& env_;
+    const ReportDeclaration* report_ = nullptr;
+    bool end_ = false;
+    long read_ = 0;
+    std::int64_t groupValue_ = 0;
+};
+
+}  // namespace zor::reports

@@ -1,0 +1,53 @@
+#include "reports/screen_report_console.hpp"
+
+#include <string>
+
+namespace zor::reports {
+
+namespace {
+
+const screen::WindowDecl& lineWindow() {
+    static const screen::WindowDecl decl{.row = ScreenReportConsole::kRow, .col = 1, .height = 1,
+                                         .width = screen::COLS, .attr = ScreenReportConsole::kAttr,
+                                         .help = {}, .items = {}, .fields = {}};
+    return decl;
+}
+
+}  // namespace
+
+ScreenReportConsole::~ScreenReportConsole() { endProgress(); }
+
+std::optional<int> ScreenReportConsole::typedKey() {
+    if (screen_.peekKey() == 0) return std::nullopt;
+    return screen_.readKey();
+}
+
+void ScreenReportConsole::showLine(std::string_view line) {
+    if (!open_) {
+        screen_.open(lineWindow());
+        screen_.cursorOff();
+        open_ = true;
+    }
+    std::string text(line.substr(0, screen::COLS));
+    text.resize(screen::COLS, ' ');
+    screen_.show(1, 1, text);
+    screen_.refresh();
+}
+
+void ScreenReportConsole::showProgress(std::string_view line) { showLine(line); }
+
+void ScreenReportConsole::endProgress() {
+    if (!open_) return;
+    screen_.close();
+    open_ = false;
+}
+
+void ScreenReportConsole::tellProblem(std::string_view text) {
+    const std::string_view tail = " - PRESS A KEY";
+    std::string line(text.substr(0, screen::COLS - tail.size()));
+    showLine(line + std::string(tail));
+    screen_.readKey();
+    endProgress();
+}
+
+}  // namespace zor::reports

@@ -1,0 +1,84 @@
+#include "reports/bands.hpp"
+#include "services/values/dates.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace zor::reports {
+namespace {
+
+TEST(Band, FieldsPrintThroughTheirMasksAtTheirColumns) {
+    Decimal amount = Decimal::fromUnits(500, 2);
+    Decimal nothing;
+    Long pronum;
+    pronum = 4711;
+    DateField billDate;
+    billDate = *dates::dayNumber(1991, 5, 1);
+    Text<25> name;
+    name = "MIDWEST FREIGHT LINES OF IOWA";
+    std::string city = "AMES";
+
+    struct Case {
+        Field field;
+        std::string printed;  // the band's one line, without its line end
+    };
+    const Case cases[] = {
+        {constant(1, 8, "TL"), "       TL"},
+        {rule(1, 3, 5), "  -----"},
+        {number(1, 1, amount, "$##0.00"), "  $5.00"},
+        {number(1, 1, nothing, "$##0.00", Zero::Blank), "       "},
+        {number(1, 1, nothing, "$##0.00"), "  $0.00"},
+        {number(1, 2, pronum, "#####0"), "   4711"},
+        {date(1, 1, billDate), " 5/01/91"},
+        {date(1, 1, [] { return 0; }), "        "},
+        {text(1, 1, name, 10), "MIDWEST FR"},
+        {text(1, 3, city, 6), "  AMES  "},
+        {text(1, 1, [] { return std::string("GETTER"); }, 3), "GET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        Band band{1, {c.field}};
+        EXPECT_EQ(band.render(), c.printed + "\r\n");
+    }
+}
+
+TEST(Band, PrintsWhatItsVariablesHoldWhenItPrints) {
+    Decimal total;
+    Band band{1, {constant(1, 1, "TOTAL"), number(1, 7, total, "##0")}};
+    EXPECT_EQ(band.render(), "TOTAL   0\r\n");
+    total += 42;
+    EXPECT_EQ(band.render(), "TOTAL  42\r\n");
+}
+
+TEST(Band, LinesAndLineEnds) {
+    struct Case {
+        const char* what;
+        Band band;
+        std::string image;
+    };
+    const Case cases[] = {
+        {"no lines: a carriage return", Band{0, {}}, "\r"},
+        {"empty lines are line feeds", Band{4, {}}, "\n\n\n\n"},
+        {"a header that starts with line feeds",
+         Band{6, {constant(3, 5, "TITLE"), constant(4, 2, "CO")}},
+         "\n\n\r    TITLE\r\n CO\r\n\n\n"},
+        {"a total after a blank line", Band{4, {constant(2, 1, "TOTAL")}}, "\n\rTOTAL\r\n\n\n"},
+        {"fields on one line in any order",
+         Band{1, {constant(1, 10, "B"), constant(1, 2, "A")}},
+         " A       B\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.band.render(), c.image);
+    }
+}
+
+TEST(Band, AFieldOutsideItsBandIsAProgrammingError) {
+    EXPECT_THROW((Band{2, {constant(3, 1, "X")}}.render()), std::logic_error);
+    EXPECT_THROW((Band{1, {constant(1, 0, "X")}}.render()), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zor::reports

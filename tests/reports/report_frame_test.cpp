@@ -1,0 +1,233 @@
+#include "reports/report_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/frame_fixture.hpp"
+#include "services/screen/keys.hpp"
+#include "services/values/dates.hpp"
+
+namespace zor::reports {
+namespace {
+
+using testing::Customer;
+using testing::FrameBench;
+using testing::linesOf;
+using testing::ListSource;
+namespace keys = screen::keys;
+
+// The shape of every report: a declaration of its file, page and bands, its filter and its
+// totals. This one lists the customers with a balance, by agent, with a total per agent.
+struct BalancesByAgent {
+    ListSource& customers;
+    ReportFrame& frame;
+    const ReportSettings& g;
+    Decimal agentTotal, reportTotal;
+
+    ReportDeclaration declaration() {
+        const Customer& c = customers.buffer;
+        return {
+            .title = "BALANCES BY AGENT",
+            .source = &customers,
+            .pageLength = 60,
+            .pageHeader = {6,
+                           {constant(3, 10, "BALANCES BY AGENT"), date(3, 40, frame.headerDate),
+                            constant(3, 50, "PAGE"), number(3, 55, g.G_PAGE, "##0"), text(4, 5, g.G_COMPANY, 30),
+                            text(4, 37, g.G_CITY, 25), text(4, 64, g.G_STATE, 2)}},
+            .pageFooter = {},
+            .beforeRun = [this] { reportTotal = 0; },
+            .take = [&c] { return !c.balance.isZero(); },
+            .beforeDetail = {},
+            .detail = {1,
+                       {number(1, 5, c.code, "####0"), text(1, 12, c.name, 20),
+                        number(1, 33, c.balance, "$#,##0.00", Zero::Blank)}},
+            .afterDetail =
+                [this, &c] {
+                    agentTotal += c.balance;
+                    reportTotal += c.balance;
+                },
+            .group = GroupBands{.value = [&c] { return c.agent; },
+                                .heading = {2, {constant(1, 3, "AGENT"), number(1, 9, c.agent, "##0"), rule(2, 3, 20)}},
+                                .footer = {2, {constant(1, 12, "AGENT TOTAL"), number(1, 32, agentTotal, "$##,##0.00")}},
+                                .beforeHeading = [this] { agentTotal = 0; }},
+            .closing = {{2, {constant(2, 12, "REPORT TOTAL"), number(2, 32, reportTotal, "$##,##0.00")}}},
+        };
+    }
+};
+
+std::vector<Customer> someCustomers() {
+    return {
+        {1, 101, "ACME FOODS", Decimal::fromUnits(125050, 2)},
+        {1, 102, "BLUE SKY", Decimal()},
+        {1, 103, "CORN BELT COOP", Decimal::fromUnits(7525, 2)},
+        {2, 201, "DAKOTA GRAIN", Decimal(300)},
+        {3, 301, "NOTHING OWED", Decimal()},
+        {4, 401, "FOX RIVER", Decimal::fromUnits(999, 2)},
+    };
+}
+
+class ReportFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dates::setTodaySource([] { return *dates::dayNumber(1991, 5, 1); });
+    }
+    void TearDown() override { dates::setTodaySource({}); }
+
+    bool runReport(std::vector<Customer> records) {
+        ListSource source(std::move(records));
+        ReportFrame frame(bench.env);
+        BalancesByAgent report{source, frame, bench.settings, {}, {}};
+        bool finished = frame.run(report.declaration());
+        recordsRead = frame.recordsRead();
+        return finished;
+    }
+
+    FrameBench bench;
+    long recordsRead = 0;
+};
+
+const std::string kHeader =
+    "\n\n\r         BALANCES BY AGENT              5/01/91  PAGE   1\r\n"
+    "    MIDWEST FREIGHT LINES           DES MOINES                 IA\r\n\n\n";
+
+TEST_F(ReportFrameTest, AFileDeviceHoldsACarriageReturnFollowedByTheWholeReport) {
+    ASSERT_TRUE(runReport(someCustomers()));
+    const std::string expected =
+        "\r" + kHeader +
+        "  AGENT   1\r\n"
+        "  --------------------\r\n"
+        "      101  ACME FOODS           $1,250.50\r\n"
+        "      103  CORN BELT COOP          $75.25\r\n"
+        "           AGENT TOTAL          $1,325.75\r\n"
+        "\n"
+        "  AGENT   2\r\n"
+        "  --------------------\r\n"
+        "      201  DAKOTA GRAIN           $300.00\r\n"
+        "           AGENT TOTAL            $300.00\r\n"
+        "\n"
+        "  AGENT   4\r\n"
+        "  --------------------\r\n"
+        "      401  FOX RIVER                $9.99\r\n"
+        "           AGENT TOTAL              $9.99\r\n"
+        "\n"
+        "\n\r           REPORT TOTAL         $1,635.74\r\n" +
+        "\r" + std::string(60 - 18, '\n') + "\r";
+    EXPECT_EQ(bench.output(), expected);
+    EXPECT_EQ(bench.settings.G_PAGE, 1);
+    EXPECT_EQ(bench.settings.G_LINE, 67);
+    EXPECT_EQ(recordsRead, 6);
+}
+
+TEST_F(ReportFrameTest, PageHeadersStartOnLines1_67_133) {
+    std::vector<Customer> many;
+    for (int i = 1; i <= 130; ++i) many.push_back({1, i, "CUSTOMER " + std::to_string(i), Decimal(i)});
+    ASSERT_TRUE(runReport(many));
+
+    auto lines = linesOf(bench.output());
+    ASSERT_EQ(lines.size(), 3u * 66 + 1);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        std::size_t first = static_cast<std::size_t>(66 * (page - 1));
+        EXPECT_EQ(lines[first].find_first_not_of('\r'), std::string::npos) << "line 1 of the header is blank";
+        EXPECT_NE(lines[first + 2].find("BALANCES BY AGENT"), std::string::npos);
+        EXPECT_NE(lines[first + 2].find("PAGE   " + std::to_string(page)), std::string::npos);
+    }
+    // A new page goes on with the details: the group heading is not repeated.
+    EXPECT_EQ(lines[66 + 6], "       59  CUSTOMER 59             $59.00\r");
+    EXPECT_EQ(bench.settings.G_PAGE, 3);
+}
+
+TEST_F(ReportFrameTest, CtrlEscEndsTheReportAtOnceWithItsPageFooter) {
+    for (int stopKey : {keys::CTRL_ESC, keys::F12}) {
+        SCOPED_TRACE(keys::name(stopKey));
+        bench.console.script({{1, {'x', keys::ENTER}}, {3, {'y', stopKey, 'z'}}});
+        EXPECT_FALSE(runReport(someCustomers()));
+
+        std::string out = bench.output();
+        EXPECT_NE(out.find("DAKOTA GRAIN"), std::string::npos) << "the third detail printed before the stop";
+        EXPECT_EQ(out.find("AGENT   4"), std::string::npos);
+        EXPECT_EQ(out.find("REPORT TOTAL"), std::string::npos);
+        EXPECT_EQ(linesOf(out).size(), 67u) << "the page footer fills the page";
+        EXPECT_EQ(out.substr(out.size() - 3), "\n\n\r");
+        EXPECT_EQ(recordsRead, 4) << "no record after the stop is read";
+        EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+        EXPECT_EQ(bench.console.looks, 3);
+    }
+}
+
+TEST_F(ReportFrameTest, TheDeviceCarriesThePlusOnlyWhileTheReportRuns) {
+    struct Case {
+        std::string device;
+        std::string file;  // where the report lands
+        bool keepsEarlier; // appended to what the file held
+    };
+    const Case cases[] = {
+        {"LPT1", "lpt1.txt", false},
+        {"+LPT1", "lpt1.txt", true},
+        {"", "PRN.TXT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("device \"" + c.device + "\"");
+        testing::writeFile(bench.dir / c.file, "EARLIER");
+        bench.settings.G_DEVICE = c.device;
+        ListSource source(someCustomers());
+        ReportFrame frame(bench.env);
+        BalancesByAgent report{source, frame, bench.settings, {}, {}};
+        ReportDeclaration d = report.declaration();
+        std::string deviceWhilePrinting;
+        d.beforeDetail = [&] { deviceWhilePrinting = bench.settings.G_DEVICE; };
+        frame.run(d);
+
+        EXPECT_EQ(bench.settings.G_DEVICE, c.device);
+        EXPECT_EQ(deviceWhilePrinting, c.device.starts_with("+") ? c.device : "+" + c.device);
+        std::string out = testing::readFile(bench.dir / c.file);
+        EXPECT_EQ(out.starts_with("EARLIER"), c.keepsEarlier);
+        EXPECT_EQ(out.substr(c.keepsEarlier ? 7 : 0, 4), "\r\n\n\r");
+    }
+}
+
+TEST_F(ReportFrameTest, WithNoRecordTakenOnlyThePageHeaderAndClosingBandsPrint) {
+    ASSERT_TRUE(runReport({{1, 102, "BLUE SKY", Decimal()}}));
+    EXPECT_EQ(bench.output(),
+              "\r" + kHeader + "\n\r           REPORT TOTAL             $0.00\r\n" + "\r" + std::string(58, '\n') + "\r");
+    EXPECT_EQ(recordsRead, 1);
+}
+
+TEST_F(ReportFrameTest, TheProgressLineCountsRecordsReadEveryFewHundred) {
+    std::vector<Customer> many;
+    for (int i = 1; i <= 1200; ++i) many.push_back({i / 100, i, "C", i % 2 ? Decimal(i) : Decimal()});
+    ASSERT_TRUE(runReport(many));
+    const auto& shown = bench.console.progress;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], ReportFrame::progressText("BALANCES BY AGENT", 0));
+    EXPECT_EQ(shown[2], ReportFrame::progressText("BALANCES BY AGENT", 1000));
+    EXPECT_LE(shown[2].size(), 80u);
+    EXPECT_NE(shown[2].find("1000 RECORDS READ"), std::string::npos);
+    EXPECT_NE(shown[2].find("CTRL-ESC"), std::string::npos);
+    EXPECT_TRUE(bench.console.ended);
+}
+
+TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
+    print::Printer printer({{"LPT2", print::Destination::run({"sh", "-c", "cat >> \"$0\"; echo '<END OF JOB>' >> \"$0\"",
+                                                              (bench.dir / "jobs.log").string()})},
+                            {"COM1", print::Destination::run({"sh", "-c", "cat >/dev/null; echo 'queue disabled' >&2; exit 1"})}},
+                           bench.dir.path());
+    ReportEnv env{bench.settings, printer, bench.console};
+    for (const char* device : {"LPT2", "COM1"}) {
+        bench.settings.G_DEVICE = device;
+        ListSource source(someCustomers());
+        ReportFrame frame(env);
+        BalancesByAgent report{source, frame, bench.settings, {}, {}};
+        frame.run(report.declaration());
+    }
+    std::string log = testing::readFile(bench.dir / "jobs.log");
+    EXPECT_TRUE(log.starts_with("\r\n\n\r         BALANCES BY AGENT"));
+    EXPECT_EQ(log.find("<END OF JOB>"), log.size() - 13) << "one job, ended once";
+    ASSERT_EQ(bench.console.problems.size(), 1u);
+    EXPECT_NE(bench.console.problems[0].find("queue disabled"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zor::reports
