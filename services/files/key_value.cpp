@@ -47,6 +47,7 @@ void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out) {
         auto blob = stmt.columnBlob(column);
         out.bytes.assign(reinterpret_cast<const char*>(blob.data()), blob.size());
     } else {
+        out.bytes.clear();  // a reused value may still hold the text of another key
         out.number = stmt.columnInt(column);
     }
 }
