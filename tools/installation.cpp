@@ -1,0 +1,24 @@
+#include "tools/installation.hpp"
+
+namespace zor::tools {
+
+std::unique_ptr<Installation> openInstallation(const std::filesystem::path& dir, std::string& error,
+                                               const shell::PasswordPrompt& prompt) {
+    auto loaded = shell::loadSettings(dir);
+    if (!loaded.ok()) {
+        error = loaded.error;
+        return nullptr;
+    }
+    auto password = shell::ownerPassword(loaded.settings, prompt);
+    if (!password.ok()) {
+        error = password.error;
+        return nullptr;
+    }
+    auto inst = std::make_unique<Installation>();
+    inst->dir = dir;
+    inst->settings = std::move(loaded.settings);
+    inst->env = std::make_unique<files::FileEnv>(dir, std::move(password.password));
+    return inst;
+}
+
+}  // namespace zor::tools
