@@ -2,6 +2,7 @@
 // One station's program state: its open data files with their record buffers (ACC, AGT, ...),
 // the request code and the message line that its procedures share. A second Station in the
 // same process is a second station on the same files.
+#include <stdexcept>
 #include <string>
 
 #include "data/accounts.hpp"
@@ -16,6 +17,7 @@
 #include "data/tldrivers.hpp"
 #include "data/trailer_types.hpp"
 #include "services/files/data_file.hpp"
+#include "services/screen/screen.hpp"
 
 namespace zor::shell {
 
@@ -59,6 +61,13 @@ struct Station {
     int REQUEST = 0;
     // The 30-character message line of the update forms.
     std::string MESSAGE;
+
+    // The display and keyboard of this station: set by the main procedure, or by a test.
+    screen::Screen* scr = nullptr;
+    screen::Screen& screen() const {
+        if (!scr) throw std::logic_error("the station has no screen");
+        return *scr;
+    }
 };
 
 }  // namespace zor::shell

@@ -1,0 +1,92 @@
+#include "maint/basemenu.hpp"
+
+#include <string>
+
+#include "services/screen/cp437.hpp"
+
+namespace zor::maint {
+namespace {
+
+using namespace zor::screen;
+
+constexpr int FIRST_FIELD = 1;
+constexpr int PRE_MENU_FIELD = 2;
+constexpr int MENU_FIELD = 3;
+constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
+
+WindowDecl baseMenuScreen(std::string& selection) {
+    WindowDecl d;
+    d.row = 1;
+    d.col = 1;
+    d.height = ROWS;
+    d.width = COLS;
+    d.attr = 0x71;
+    d.help = "admmain";
+    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
+                               static_cast<char>(cp437::ARROW_UP) + ", <Enter>";
+    d.items = {
+        bar(1, 1, 80, 0x17),
+        text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+        fill(2, 1, 23, 80, cp437::MEDIUM_SHADE, 0x37),
+        fill(5, 30, 1, 27, cp437::LIGHT_SHADE, 0x07),
+        fill(6, 30, 16, 1, cp437::LIGHT_SHADE, 0x07),
+        fill(6, 31, 17, 28, ' ', 0x71),
+        box(6, 31, 17, 28, Line::Single, 0x71),
+        bar(7, 37, 18, 0x74),
+        text(7, 37, "BASE FILES MENU", 0x74),
+        hrule(8, 34, 21, Line::Single, 0x71),
+        hrule(20, 34, 21, Line::Single, 0x71),
+        bar(21, 35, 19, 0x74),
+        text(21, 36, select, 0x74),
+        bar(25, 1, 80, 0x17),
+    };
+    std::vector<MenuItem> items;
+    int row = 9;
+    for (const BaseMenuItem& item : BASEMENU_ITEMS) items.push_back({row++, 34, std::string(item.text)});
+    d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)};
+    return d;
+}
+
+}  // namespace
+
+void BASEMENU(shell::Station& st) {
+    Screen& scr = st.screen();
+    std::string selection;
+    Window win(scr, baseMenuScreen(selection));
+    scr.cursorOff();
+    selection.clear();
+    for (;;) {
+        scr.clearAlerts();
+        scr.alert(keys::CTRL_ESC);
+        scr.alert(keys::F10);
+        const int field = scr.accept();
+        const int key = scr.lastKey();
+        if (key == keys::CTRL_ESC) return;
+        if (key == keys::F10) {
+            // F10 accepts the item under the bar, as Enter does.
+            scr.update();
+            scr.select(scr.field());
+            scr.selectAll();
+            continue;
+        }
+        switch (field) {
+        case FIRST_FIELD:
+            if (key == keys::ESC) return;
+            break;
+        case PRE_MENU_FIELD:
+            scr.select(key == keys::ESC ? FIRST_FIELD : MENU_FIELD);
+            break;
+        case MENU_FIELD: {
+            const int choice = scr.choice();
+            if (choice == BASEMENU_EXIT) return;
+            if (choice >= 1 && choice < BASEMENU_EXIT) {
+                if (auto proc = BASEMENU_ITEMS[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+}  // namespace zor::maint

@@ -1,0 +1,22 @@
+#pragma once
+// BASEMENU: the main menu of ZORFILES. Every base file is reached from it; its return ends
+// the program.
+#include <span>
+#include <string_view>
+
+#include "shell/station.hpp"
+
+namespace zor::maint {
+
+void BASEMENU(shell::Station& st);
+
+// The items of the menu, in order (the choice number is the position). An item without a
+// procedure returns to the menu at once; "Exit Base Files" has none and ends the menu.
+struct BaseMenuItem {
+    std::string_view text;
+    void (*procedure)(shell::Station& st);
+};
+extern const std::span<const BaseMenuItem> BASEMENU_ITEMS;
+constexpr int BASEMENU_EXIT = 11;
+
+}  // namespace zor::maint
