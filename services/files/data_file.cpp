@@ -136,7 +136,7 @@ void DataFile::Impl::closeConnection() {
     dataVersion = -1;
     current = 0;
     holdArmed = false;
-    holdsMine = 0;
+    heldHere.clear();
     bulk = false;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "services/files/cipher.hpp"
@@ -87,7 +88,7 @@ struct DataFile::Impl {
     std::int64_t lastPointer = 0;
     bool holdArmed = false;
     int holdLimit = -1;
-    int holdsMine = 0;
+    std::unordered_set<std::int64_t> heldHere;  // what this station took a hold on
 
     bool bulk = false;
     bool bulkIndexesDropped = false;
@@ -133,6 +134,11 @@ struct DataFile::Impl {
     // Inside a write transaction: true when another station's live hold blocks pos;
     // a hold left longer than the lock time-out is cleared.
     bool heldByOther(std::int64_t pos, bool& failed);
+    // Inside a write transaction, before a put or delete: false when another station holds
+    // pos, or when this station held it and lost the hold (it was cleared as abandoned), so
+    // that a change made meanwhile is not overwritten. Ends this station's hold on pos
+    // (the caller forgets it in heldHere once the write commits).
+    bool mayWrite(std::int64_t pos, bool& failed);
     void releaseAll();
 };
 

@@ -92,8 +92,9 @@ void DataFile::put() {
         if (!d.bulk) d.rollback();
     };
     bool failed = false;
-    if (d.heldByOther(pos, failed)) return abandon(), d.fail(RECORD_HELD);
+    const bool allowed = d.mayWrite(pos, failed);
     if (failed) return abandon();
+    if (!allowed) return abandon(), d.fail(RECORD_HELD);
 
     // Compare with the key columns as stored now, not as read: another station may have
     // changed the record since, and the columns must always match the body written.
@@ -137,17 +138,8 @@ void DataFile::put() {
         if (isUniqueClash(rc)) return abandon(), d.fail(DUPLICATE_KEY);
         if (rc != SQLITE_DONE) return d.failStorage(rc), abandon();
     }
-    if (!d.sReleaseOne.ready() &&
-        d.sReleaseOne.prepare(d.db.get(), "DELETE FROM holds WHERE pos = ?1 AND station = ?2") != SQLITE_OK)
-        return d.failStorage(0), abandon();
-    {
-        StmtScope scope(d.sReleaseOne);
-        d.sReleaseOne.bindInt(1, pos);
-        d.sReleaseOne.bindText(2, d.env.stationId());
-        if (d.sReleaseOne.step() != SQLITE_DONE) return d.failStorage(0), abandon();
-        if (d.db.changes() > 0 && d.holdsMine > 0) --d.holdsMine;
-    }
     if (!d.bulk && !d.commit()) return;
+    d.heldHere.erase(pos);
     d.forgetReads();
     d.lastPointer = pos;
     d.ok();
@@ -161,8 +153,9 @@ void DataFile::del() {
     const std::int64_t pos = d.current;
     if (!d.begin()) return;
     bool failed = false;
-    if (d.heldByOther(pos, failed)) return d.rollback(), d.fail(RECORD_HELD);
+    const bool allowed = d.mayWrite(pos, failed);
     if (failed) return d.rollback();
+    if (!allowed) return d.rollback(), d.fail(RECORD_HELD);
     if (!d.sDelete.ready() &&
         d.sDelete.prepare(d.db.get(), "DELETE FROM records WHERE pos = ?1") != SQLITE_OK)
         return d.failStorage(0), d.rollback();
@@ -178,9 +171,9 @@ void DataFile::del() {
         StmtScope scope(d.sHoldClear);
         d.sHoldClear.bindInt(1, pos);
         if (d.sHoldClear.step() != SQLITE_DONE) return d.failStorage(0), d.rollback();
-        if (d.db.changes() > 0 && d.holdsMine > 0) --d.holdsMine;
     }
     if (!d.commit()) return;
+    d.heldHere.erase(pos);
     d.forgetReads();
     d.current = 0;
     d.ok();

@@ -86,7 +86,7 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
                 if (!decipher(pos, sByPos.columnBlob(0), buffer)) return rollback(), false;
             }
             if (!commit()) return false;
-            ++holdsMine;
+            heldHere.insert(pos);
             if (cursorValue) {
                 if (cursorKey == RECORD_ORDER) {
                     cursorValue->number = pos;
@@ -105,15 +105,54 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
     }
 }
 
+bool DataFile::Impl::mayWrite(std::int64_t pos, bool& failed) {
+    failed = false;
+    const bool hadHold = heldHere.count(pos) > 0;
+    if (!sHoldOf.ready() &&
+        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM holds WHERE pos = ?1") != SQLITE_OK) {
+        failStorage(0);
+        failed = true;
+        return false;
+    }
+    bool mine = false;
+    {
+        StmtScope scope(sHoldOf);
+        sHoldOf.bindInt(1, pos);
+        const int rc = sHoldOf.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            failStorage(rc);
+            failed = true;
+            return false;
+        }
+        mine = rc == SQLITE_ROW && sHoldOf.columnText(0) == env.stationId();
+    }
+    if (hadHold && !mine) return false;
+    if (!mine) return !heldByOther(pos, failed);
+    if (!sReleaseOne.ready() &&
+        sReleaseOne.prepare(db.get(), "DELETE FROM holds WHERE pos = ?1 AND station = ?2") != SQLITE_OK) {
+        failStorage(0);
+        failed = true;
+        return false;
+    }
+    StmtScope scope(sReleaseOne);
+    sReleaseOne.bindInt(1, pos);
+    sReleaseOne.bindText(2, env.stationId());
+    if (sReleaseOne.step() != SQLITE_DONE) {
+        failStorage(0);
+        failed = true;
+    }
+    return true;
+}
+
 void DataFile::Impl::releaseAll() {
-    if (holdsMine == 0) return;
+    if (heldHere.empty()) return;
     if (!sReleaseMine.ready() &&
         sReleaseMine.prepare(db.get(), "DELETE FROM holds WHERE station = ?1") != SQLITE_OK)
         return failStorage(0);
     StmtScope scope(sReleaseMine);
     sReleaseMine.bindText(1, env.stationId());
     if (sReleaseMine.step() != SQLITE_DONE) return failStorage(0);
-    holdsMine = 0;
+    heldHere.clear();
 }
 
 void DataFile::hold(int limitSeconds) {

@@ -1,0 +1,191 @@
+// Opening: a missing file, a file that is not ours, a wrong owner password, keys that must
+// be rebuilt (an index dropped or altered behind the program's back, key declarations that
+// changed, key columns that no longer match the records), and rebuilding them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+
+#include "file_fixture.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+using data::ACC_CODEKEY;
+using data::ACC_NAMEKEY;
+
+class Opening : public FileTest {
+protected:
+    std::filesystem::path accountsPath() const { return dir / "ACCOUNTS.DAT"; }
+
+    // Runs SQL on the file outside the file layer, as a tool or an accident would.
+    void tamper(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(accountsPath().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+    }
+
+    void fillSome() {
+        addAccount(3, "CHARLIE");
+        addAccount(1, "ALPHA");
+        addAccount(2, "bravo");
+        acc().close();
+    }
+
+    void expectNameOrder() {
+        acc().set(ACC_NAMEKEY);
+        EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{2, 3, 1}));
+    }
+};
+
+TEST_F(Opening, MissingFileIsTwo) {
+    acc().close();
+    std::filesystem::remove(accountsPath());
+    acc().open();
+    EXPECT_EQ(acc().error(), FILE_NOT_FOUND);
+    EXPECT_EQ(acc().errorText(), "FILE NOT FOUND");
+    EXPECT_FALSE(acc().isOpen());
+}
+
+TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
+    acc().close();
+    struct Foreign {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Foreign cases[] = {
+        {"text", [](const auto& p) { std::ofstream(p) << "PLAIN TEXT, NOT A DATABASE AT ALL\n" << std::string(4096, 'x'); }},
+        {"another database", [](const auto& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Foreign& c : cases) {
+        std::filesystem::remove(accountsPath());
+        c.make(accountsPath());
+        acc().open();
+        EXPECT_EQ(acc().error(), NOT_A_DATA_FILE) << c.what << ": " << acc().errorText();
+        EXPECT_FALSE(acc().isOpen());
+    }
+}
+
+TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
+    acc().close();
+    std::filesystem::rename(accountsPath(), dir / "OTHER.DAT");
+    const FileLayout other{"OTHER.DAT", "OTH", data::ACCOUNTS.recordLength, data::ACCOUNTS.fields,
+                                      data::ACCOUNTS.keys};
+    Station s(dir);
+    DataFile f(s.env, other, reinterpret_cast<unsigned char*>(&s.file.rec));
+    f.open();
+    EXPECT_EQ(f.error(), NOT_A_DATA_FILE);
+}
+
+TEST_F(Opening, WrongPasswordIsRefusedWithItsOwnCode) {
+    addAccount(1, "ALPHA");
+    Station wrong(dir, "WRONG77");
+    wrong.file.open();
+    EXPECT_EQ(wrong.file.error(), WRONG_PASSWORD);
+    EXPECT_EQ(wrong.file.errorText(), "OWNER PASSWORD DOES NOT MATCH");
+    EXPECT_FALSE(wrong.file.isOpen());
+    wrong.file.rebuildKeys();  // needs the password as well
+    EXPECT_EQ(wrong.file.error(), WRONG_PASSWORD);
+}
+
+TEST_F(Opening, DroppedIndexGivesFortySixAndRebuildRepairsIt) {
+    fillSome();
+    tamper("DROP INDEX ix_NAMEKEY");
+    acc().open();
+    EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT);
+    EXPECT_EQ(acc().errorText(), "KEY FILE MUST BE REBUILT");
+    EXPECT_FALSE(acc().isOpen());
+    acc().rebuildKeys();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    acc().open();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    expectNameOrder();
+    acc().checkKeys();
+    EXPECT_EQ(acc().error(), OK) << acc().errorText();
+}
+
+TEST_F(Opening, IndexMadeDifferentOrDeclarationsChangedGiveFortySix) {
+    const char* damage[] = {
+        "DROP INDEX ix_CODEKEY; CREATE INDEX ix_CODEKEY ON records(k_CODEKEY)",  // no longer unique
+        "UPDATE meta SET value = 'CODEKEY ACCTCODE short 0 2 dup listed' WHERE name = 'keys'",
+    };
+    fillSome();
+    for (const char* sql : damage) {
+        tamper(sql);
+        acc().open();
+        EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT) << sql;
+        acc().rebuildKeys();
+        ASSERT_EQ(acc().error(), OK) << acc().errorText();
+        acc().open();
+        ASSERT_EQ(acc().error(), OK) << sql;
+        acc().clear();
+        acc().rec.ACCTCODE = 1;
+        acc().add();  // the unique key refuses again
+        EXPECT_EQ(acc().error(), DUPLICATE_KEY);
+        acc().close();
+    }
+}
+
+TEST_F(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
+    fillSome();
+    tamper("UPDATE records SET k_NAMEKEY = CAST('ZULU' AS BLOB) WHERE pos = 2");
+    acc().open();
+    ASSERT_EQ(acc().error(), OK);  // the quick check reads only the ends of each key
+    acc().checkKeys();
+    EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT);
+    acc().rebuildKeys();  // on the open file, which this station has to itself
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    expectNameOrder();
+    acc().checkKeys();
+    EXPECT_EQ(acc().error(), OK);
+}
+
+TEST_F(Opening, RebuildNeedsTheFileToItself) {
+    fillSome();
+    Station other(dir);
+    other.file.open();
+    ASSERT_EQ(other.file.error(), OK);
+    acc().rebuildKeys();
+    EXPECT_EQ(acc().error(), EXCLUSIVE_ACCESS);
+    EXPECT_EQ(acc().errorText(), "EXCLUSIVE ACCESS REQUIRED");
+    other.file.set(ACC_CODEKEY);  // the other station goes on undisturbed
+    other.file.next();
+    EXPECT_EQ(other.file.error(), OK);
+    other.file.close();
+    acc().rebuildKeys();
+    EXPECT_EQ(acc().error(), OK) << acc().errorText();
+    acc().open();
+    ASSERT_EQ(acc().error(), OK);
+    expectNameOrder();
+}
+
+TEST_F(Opening, CreateRefusesAnExistingFile) {
+    FileEnv env(dir, PASSWORD);
+    std::string text;
+    EXPECT_EQ(DataFile::create(env, data::ACCOUNTS, &text), FILE_EXISTS);
+    EXPECT_NE(text.find("ACCOUNTS.DAT"), std::string::npos);
+    addAccount(1, "KEPT");
+    EXPECT_EQ(acc().records(), 1);
+}
+
+TEST_F(Opening, FileKeepsItsKeyCostAndOpensWithTheStandardEnvironment) {
+    addAccount(1, "ALPHA");
+    FileEnv plain(dir, PASSWORD);  // not told about the test cost: the file says which it is
+    TypedFile<AccountsRecord> f(plain, data::ACCOUNTS);
+    f.open();
+    ASSERT_EQ(f.error(), OK) << f.errorText();
+    f.getAt(1);
+    EXPECT_EQ(f.rec.COMPANY, "ALPHA");
+}
+
+}  // namespace
+}  // namespace zor::files::testing

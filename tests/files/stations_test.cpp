@@ -1,0 +1,206 @@
+// Several stations on one file: each sees what the others commit, holds keep others from
+// holding, changing and deleting a record, and an abandoned hold is cleared after the
+// lock time-out, also one left by a station that died.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "file_fixture.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+using data::ACC_CODEKEY;
+using data::ACC_NAMEKEY;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class Stations : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        other = std::make_unique<Station>(dir);
+        other->file.open();
+        ASSERT_EQ(other->file.error(), OK);
+    }
+    void TearDown() override {
+        other.reset();
+        FileTest::TearDown();
+    }
+    TypedFile<AccountsRecord>& b() { return other->file; }
+    std::unique_ptr<Station> other;
+};
+
+TEST_F(Stations, AReaderSeesAnotherStationsCommits) {
+    for (std::int16_t c = 1; c <= 40; ++c) addAccount(c, "N" + std::to_string(100 + c));
+    acc().set(ACC_NAMEKEY);
+    acc().next();  // reads ahead a batch
+    ASSERT_EQ(acc().rec.ACCTCODE, 1);
+
+    b().clear();
+    b().rec.ACCTCODE = 2;
+    b().get(ACC_CODEKEY);
+    b().del();  // the next record in the reader's batch goes
+    ASSERT_EQ(b().error(), OK);
+    b().clear();
+    b().rec.ACCTCODE = 99;
+    b().rec.COMPANY = "N101A";  // sorts right after the record just read
+    b().add();
+    ASSERT_EQ(b().error(), OK);
+
+    acc().next();
+    EXPECT_EQ(acc().rec.ACCTCODE, 99);
+    acc().next();
+    EXPECT_EQ(acc().rec.ACCTCODE, 3);
+
+    // The read cache: a record read by key and by position, changed by the other station.
+    acc().clear();
+    acc().rec.ACCTCODE = 5;
+    acc().get(ACC_CODEKEY);
+    const auto pos = acc().pointer();
+    acc().getAt(pos);
+    b().getAt(pos);
+    b().rec.COMPANY = "CHANGED";
+    b().put();
+    ASSERT_EQ(b().error(), OK);
+    acc().clear();
+    acc().rec.ACCTCODE = 5;
+    acc().get(ACC_CODEKEY);
+    EXPECT_EQ(acc().rec.COMPANY, "CHANGED");
+    b().del();
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+    acc().clear();
+    acc().rec.ACCTCODE = 5;
+    acc().get(ACC_CODEKEY);
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+}
+
+TEST_F(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
+    const auto pos = addAccount(1, "HELD");
+    b().hold();
+    b().getAt(pos);
+    ASSERT_EQ(b().error(), OK);
+
+    const auto start = Clock::now();
+    acc().hold(1);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    EXPECT_EQ(acc().errorText(), "RECORD IS ALREADY HELD");
+    EXPECT_GE(secondsSince(start), 0.9);
+
+    acc().getAt(pos);  // a plain read is not held, and does not wait
+    ASSERT_EQ(acc().error(), OK);
+    acc().rec.COMPANY = "LOST UPDATE";
+    acc().put();
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    acc().del();
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().rec.COMPANY, "HELD");
+
+    // The holder changes it; PUT ends the hold, so the other station can hold it now.
+    b().rec.COMPANY = "CHANGED";
+    b().put();
+    ASSERT_EQ(b().error(), OK);
+    acc().hold(0);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), OK);
+    EXPECT_EQ(acc().rec.COMPANY, "CHANGED");  // a held read reads the record afresh
+    acc().release();
+
+    // RELEASE and close end a hold too.
+    for (bool byClose : {false, true}) {
+        b().hold();
+        b().set(ACC_NAMEKEY);
+        b().next();
+        ASSERT_EQ(b().error(), OK);
+        acc().hold(0);
+        acc().getAt(pos);
+        EXPECT_EQ(acc().error(), RECORD_HELD);
+        byClose ? b().close() : b().release();
+        acc().hold(0);
+        acc().getAt(pos);
+        EXPECT_EQ(acc().error(), OK) << byClose;
+        acc().release();
+    }
+}
+
+TEST_F(Stations, AnAbandonedHoldIsClearedAfterTheLockTimeOut) {
+    const auto pos = addAccount(1, "LEFT");
+    b().hold();
+    b().getAt(pos);
+    ASSERT_EQ(b().error(), OK);
+    station->env.setLockTimeout(1);
+    const auto start = Clock::now();
+    acc().hold();  // no limit: waits until the hold counts as abandoned
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), OK);
+    EXPECT_GE(secondsSince(start), 0.9);
+    EXPECT_LT(secondsSince(start), 5.0);
+    acc().rec.COMPANY = "TAKEN OVER";
+    acc().put();
+    EXPECT_EQ(acc().error(), OK);
+    b().put();  // the first holder lost its hold to the waiting station, whose change stands
+    EXPECT_EQ(b().error(), RECORD_HELD);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().rec.COMPANY, "TAKEN OVER");
+}
+
+// A station in another process holds a record and dies without releasing it.
+TEST_F(Stations, HoldOfAStationInAnotherProcessThatDied) {
+    const auto pos = addAccount(1, "CHILD");
+    // No connection may cross the fork: SQLite's lock bookkeeping would go with it.
+    other.reset();
+    acc().close();
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        {
+            Station s(dir);
+            s.file.open();
+            s.file.hold();
+            s.file.getAt(pos);
+            const char ok = s.file.error() == OK ? 'y' : 'n';
+            (void)!write(ready[1], &ok, 1);
+            char c;
+            (void)!read(quit[0], &c, 1);
+            _exit(0);  // dies holding the record: no release, no close
+        }
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    acc().open();
+    acc().hold(1);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    acc().close();
+    acc().rebuildKeys();  // the child's connection is still open
+    EXPECT_EQ(acc().error(), EXCLUSIVE_ACCESS);
+
+    (void)!write(quit[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+
+    acc().open();
+    ASSERT_EQ(acc().error(), OK);
+    station->env.setLockTimeout(1);
+    acc().hold();
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), OK);
+    for (int fd : {ready[0], ready[1], quit[0], quit[1]}) close(fd);
+}
+
+}  // namespace
+}  // namespace zor::files::testing
