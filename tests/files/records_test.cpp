@@ -1,0 +1,190 @@
+// What a record is on disk and in the buffer: its private fields never appear in the
+// file's bytes, clearing sets every field by its type, and bulk loading.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "file_fixture.hpp"
+#include "sample_layout.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+std::string fileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Records : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        env = std::make_unique<FileEnv>(dir, PASSWORD);
+        env->useMinimumKdfCostForTests();
+        ASSERT_EQ(DataFile::create(*env, SAMPLE), OK);
+        sam = std::make_unique<TypedFile<SampleRecord>>(*env, SAMPLE);
+        sam->open();
+        ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    }
+    void TearDown() override {
+        sam.reset();
+        env.reset();
+        FileTest::TearDown();
+    }
+    std::unique_ptr<FileEnv> env;
+    std::unique_ptr<TypedFile<SampleRecord>> sam;
+};
+
+TEST_F(Records, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
+    addAccount(1, "KEYED NAME", "LOC");
+    acc().getAt(1);
+    acc().rec.NAME1 = "Jonathan Pemberton";  // a contact: not a key, so enciphered
+    acc().put();
+    sam->clear();
+    sam->rec.CODE = 1;
+    sam->rec.SSN = "078-05-1120";
+    sam->add();
+    ASSERT_EQ(sam->error(), OK);
+
+    const char* secrets[] = {"Jonathan Pemberton", "JONATHAN PEMBERTON", "078-05-1120", "078051120"};
+    auto expectAbsent = [&](const char* when) {
+        for (const char* file : {"ACCOUNTS.DAT", "ACCOUNTS.DAT-wal", "SAMPLE.DAT", "SAMPLE.DAT-wal"}) {
+            const std::string bytes = fileBytes(dir / file);
+            for (const char* secret : secrets)
+                EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << file << " " << when;
+        }
+    };
+    ASSERT_TRUE(std::filesystem::exists(dir / "ACCOUNTS.DAT-wal"));
+    EXPECT_NE(fileBytes(dir / "ACCOUNTS.DAT-wal").find("KEYED NAME"), std::string::npos);  // the check can see
+    expectAbsent("while open");
+    acc().close();
+    sam->close();
+    expectAbsent("after close");
+
+    sam->open();  // and the record reads back whole
+    sam->getAt(1);
+    EXPECT_EQ(sam->rec.SSN, "078-05-1120");
+}
+
+TEST_F(Records, AlteredBodyIsReportedNotRead) {
+    sam->clear();
+    sam->rec.CODE = 1;
+    sam->add();
+    sam->clear();
+    sam->rec.CODE = 2;
+    sam->add();
+    sam->close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db), SQLITE_OK);
+    // Record 2 gets record 1's body: the position is part of what the cipher checks.
+    sqlite3_exec(db, "UPDATE records SET body = (SELECT body FROM records WHERE pos = 1) WHERE pos = 2", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    sam->open();
+    sam->getAt(2);
+    EXPECT_EQ(sam->error(), STORAGE_ERROR);
+    EXPECT_NE(sam->errorText().find("cannot be deciphered"), std::string::npos);
+}
+
+TEST_F(Records, ClearSetsEveryFieldByItsType) {
+    struct Expected {
+        Clear how;
+        int code, num, flag, day;
+        const char *name, *amount, *even;
+    };
+    const Expected cases[] = {
+        {Clear::Blank, 0, 0, 0, 0, "          ", "\x00\x00\x0C", "\x00\x00\x0C"},
+        {Clear::Lowest, -32768, INT32_MIN, 0, INT32_MIN, "", "\x99\x99\x9D", "\x09\x99\x9D"},
+        {Clear::Highest, 32767, INT32_MAX, 255, INT32_MAX, "", "\x99\x99\x9C", "\x09\x99\x9C"},
+    };
+    for (const Expected& e : cases) {
+        std::memset(&sam->rec, 0x55, sizeof sam->rec);
+        sam->clear(e.how);
+        const auto& r = sam->rec;
+        EXPECT_EQ(r.CODE, e.code);
+        EXPECT_EQ(r.NUM, e.num);
+        EXPECT_EQ(r.FLAG, e.flag);
+        EXPECT_EQ(r.DAY, e.day);
+        EXPECT_EQ(std::memcmp(r.AMOUNT.bytes, e.amount, 3), 0);
+        EXPECT_EQ(std::memcmp(r.EVEN.bytes, e.even, 3), 0);
+        const char fill = e.how == Clear::Blank ? ' ' : (e.how == Clear::Lowest ? '\x00' : '\xFF');
+        EXPECT_EQ(r.NAME.view(), std::string(10, fill));
+        EXPECT_EQ(r.SSN.view(), std::string(11, fill));
+    }
+}
+
+TEST_F(Records, LowestAndHighestBracketEveryValueOfAKey) {
+    for (std::int32_t num : {-5, 0, 7}) {
+        sam->clear();
+        sam->rec.NUM = num;
+        sam->add();
+    }
+    sam->clear(Clear::Highest);
+    sam->setAt(SAM_NUMKEY);
+    sam->previous();
+    EXPECT_EQ(sam->rec.NUM, 7);
+    sam->clear(Clear::Lowest);
+    sam->setAt(SAM_NUMKEY);
+    sam->next();
+    EXPECT_EQ(sam->rec.NUM, -5);
+}
+
+TEST_F(Records, BulkLoadBuildsTheKeysAfterTheRows) {
+    sam->beginBulk();
+    ASSERT_EQ(sam->error(), OK);
+    for (int i = 0; i < 500; ++i) {
+        sam->clear();
+        sam->rec.CODE = static_cast<std::int16_t>(500 - i);
+        sam->rec.NAME = std::string(1, static_cast<char>('a' + i % 26));
+        sam->bulkAdd();
+        ASSERT_EQ(sam->error(), OK);
+        EXPECT_EQ(sam->pointer(), i + 1);
+    }
+    sam->commitBulk();
+    ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    EXPECT_EQ(sam->records(), 500);
+    sam->close();
+    sam->open();  // the keys are whole
+    ASSERT_EQ(sam->error(), OK);
+    sam->checkKeys();
+    EXPECT_EQ(sam->error(), OK);
+    sam->set(SAM_CODEKEY);
+    sam->next();
+    EXPECT_EQ(sam->rec.CODE, 1);
+    EXPECT_EQ(sam->pointer(), 500);
+}
+
+TEST_F(Records, BulkLoadWithAUniqueClashWritesNothing) {
+    for (bool intoEmpty : {true, false}) {
+        if (!intoEmpty) {
+            sam->clear();
+            sam->rec.CODE = 99;
+            sam->add();
+        }
+        const auto before = sam->records();
+        sam->beginBulk();
+        int refused = 0;
+        for (std::int16_t code : {1, 2, 1}) {
+            sam->clear();
+            sam->rec.CODE = code;
+            sam->bulkAdd();
+            refused += sam->error() == DUPLICATE_KEY;
+        }
+        sam->commitBulk();
+        // Into an empty file the clash shows at commit, else at the add itself.
+        EXPECT_EQ(intoEmpty ? sam->error() : refused, intoEmpty ? DUPLICATE_KEY : 1);
+        if (intoEmpty) EXPECT_EQ(sam->records(), before);
+        else EXPECT_EQ(sam->records(), before + 2);
+        sam->set(SAM_CODEKEY);  // the keys are there either way
+        sam->next();
+        EXPECT_EQ(sam->error(), intoEmpty ? RECORD_NOT_FOUND : OK);
+    }
+}
+
+}  // namespace
+}  // namespace zor::files::testing
