@@ -1,5 +1,6 @@
 #include "maint/basemenu.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "services/screen/cp437.hpp"
@@ -14,7 +15,7 @@ constexpr int PRE_MENU_FIELD = 2;
 constexpr int MENU_FIELD = 3;
 constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
 
-WindowDecl baseMenuScreen(std::string& selection) {
+WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> menuItems) {
     WindowDecl d;
     d.row = 1;
     d.col = 1;
@@ -42,17 +43,20 @@ WindowDecl baseMenuScreen(std::string& selection) {
     };
     std::vector<MenuItem> items;
     int row = 9;
-    for (const BaseMenuItem& item : BASEMENU_ITEMS) items.push_back({row++, 34, std::string(item.text)});
+    for (const BaseMenuItem& item : menuItems) items.push_back({row++, 34, std::string(item.text)});
     d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)};
     return d;
 }
 
 }  // namespace
 
-void BASEMENU(shell::Station& st) {
+void BASEMENU(shell::Station& st) { BASEMENU(st, BASEMENU_ITEMS); }
+
+void BASEMENU(shell::Station& st, std::span<const BaseMenuItem> menuItems) {
+    if (menuItems.size() != BASEMENU_EXIT) throw std::logic_error("the base files menu has eleven items");
     Screen& scr = st.screen();
     std::string selection;
-    Window win(scr, baseMenuScreen(selection));
+    Window win(scr, baseMenuScreen(selection, menuItems));
     scr.cursorOff();
     selection.clear();
     for (;;) {
@@ -80,7 +84,7 @@ void BASEMENU(shell::Station& st) {
             const int choice = scr.choice();
             if (choice == BASEMENU_EXIT) return;
             if (choice >= 1 && choice < BASEMENU_EXIT) {
-                if (auto proc = BASEMENU_ITEMS[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
+                if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
             }
             break;
         }

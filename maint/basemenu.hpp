@@ -19,4 +19,7 @@ struct BaseMenuItem {
 extern const std::span<const BaseMenuItem> BASEMENU_ITEMS;
 constexpr int BASEMENU_EXIT = 11;
 
+// The menu over a given item table (tests give their own procedures).
+void BASEMENU(shell::Station& st, std::span<const BaseMenuItem> items);
+
 }  // namespace zor::maint

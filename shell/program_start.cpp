@@ -21,6 +21,11 @@ int runStation(screen::Backend& backend, const ProgramInfo& program, const std::
     files::FileEnv env(dataDir, ownerPassword);
     Station st(env);
     st.scr = &scr;
+    return runMainProcedure(st, program);
+}
+
+int runMainProcedure(Station& st, const ProgramInfo& program) {
+    screen::Screen& scr = st.screen();
     try {
         mainProcedure(st, program.files, program.menu);
         return 0;

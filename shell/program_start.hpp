@@ -25,8 +25,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& program);
 int runZORFILES(int argc, char** argv, MenuProc basemenu);
 int runZORRPT(int argc, char** argv, MenuProc reportmenu);
 
-// The program on a given display and keyboard, once the password is known: what tests run.
+// The program on a given display and keyboard, once the password is known.
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
                const std::string& ownerPassword);
+// The main procedure on a station that has its screen, with the stop window for anything
+// unexpected: the exit status.
+int runMainProcedure(Station& st, const ProgramInfo& program);
 
 }  // namespace zor::shell

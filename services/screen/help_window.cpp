@@ -9,6 +9,7 @@ namespace {
 constexpr Attr HELP_ATTR = 0x70;
 constexpr Attr HELP_TITLE_ATTR = 0x7F;
 constexpr int MAX_TEXT_ROWS = ROWS - 6;
+constexpr std::string_view GENERAL_TOPIC = "keys";  // where neither the field nor the window names one
 
 }  // namespace
 
@@ -22,6 +23,7 @@ void Screen::setHelpFile(std::string_view name) {
 
 void Screen::showHelp(std::string_view topic) {
     Impl& m = *impl_;
+    if (topic.empty()) topic = GENERAL_TOPIC;
     std::vector<std::string> lines;
     if (!m.help.loaded()) {
         lines = {m.helpName.empty() ? std::string("No help file has been named.")
@@ -30,8 +32,7 @@ void Screen::showHelp(std::string_view topic) {
     } else if (auto text = m.help.topic(topic)) {
         lines = *text;
     } else {
-        lines = {"There is no help for this item yet" + (topic.empty() ? std::string(".") : " (topic " + std::string(topic) + ")."),
-                 "Press Esc to go back."};
+        lines = {"There is no help for this item yet (topic " + std::string(topic) + ").", "Press Esc to go back."};
     }
     if (lines.empty()) lines.push_back("");
 

@@ -1,5 +1,6 @@
 #pragma once
 // Inside the screen service: the window stack and the state of every open window's fields.
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ struct OpenWindow {
 
 struct Screen::Impl {
     Grid grid;
-    std::vector<OpenWindow> stack;
+    std::deque<OpenWindow> stack;  // references stay valid while windows open above
     std::optional<Attr> colours;
     CursorState cursor;
     int lastKey = 0;

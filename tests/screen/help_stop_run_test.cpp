@@ -1,0 +1,115 @@
+// The help file and its topics, the stop window, and running outside commands.
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "screen_fixture.hpp"
+#include "services/screen/help_file.hpp"
+
+namespace zor::screen::testing {
+namespace {
+
+TEST(HelpFile, TopicsRunToTheNextHeadingWithoutNotesOrTrailingBlanks) {
+    HelpFile h;
+    h.parse("# a note\nbefore any topic\n[One]\nfirst line\n# not shown\n  indented\n\n\n[two]\r\nsecond\r\n");
+    EXPECT_EQ(h.topic("one"), (std::vector<std::string>{"first line", "  indented"}));
+    EXPECT_EQ(h.topic("TWO"), (std::vector<std::string>{"second"}));
+    EXPECT_FALSE(h.topic("three"));
+}
+
+TEST(HelpFile, TheDataDirectoryComesBeforeTheProgramsDirectory) {
+    const auto base = std::filesystem::temp_directory_path() / ("zor_help_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base / "data");
+    std::filesystem::create_directories(base / "bin");
+    std::ofstream(base / "bin" / "zor.hlp") << "[x]\nbin\n";
+    EXPECT_EQ(HelpFile::find("zor.hlp", base / "data", base / "bin"), base / "bin" / "zor.hlp");
+    std::ofstream(base / "data" / "zor.hlp") << "[x]\ndata\n";
+    EXPECT_EQ(HelpFile::find("zor.hlp", base / "data", base / "bin"), base / "data" / "zor.hlp");
+    EXPECT_FALSE(HelpFile::find("none.hlp", base / "data", base / "bin"));
+    std::filesystem::remove_all(base);
+}
+
+TEST(HelpFile, EveryTopicTheScreensNameHasItsText) {
+    HelpFile h;
+    ASSERT_TRUE(h.load(std::filesystem::path(ZOR_SOURCE_DIR) / "help" / "zor.hlp"));
+    for (const char* topic : {"keys", "admmain", "rpthlp", "t", "c1", "ss4", "r1", "34", "35", "36", "38", "77", "act1",
+                              "act2", "act3", "help41", "help42", "help44", "zipcode1", "paytocod"}) {
+        auto text = h.topic(topic);
+        ASSERT_TRUE(text) << "no topic [" << topic << "]";
+        EXPECT_GE(text->size(), 2u) << topic;
+        for (const auto& line : *text) EXPECT_LE(line.size(), 74u) << topic << ": " << line;
+    }
+    auto keysTopic = h.topic("keys");
+    bool f12 = false;
+    for (const auto& line : *keysTopic) f12 = f12 || line.find("F12") != std::string::npos;
+    EXPECT_TRUE(f12) << "the key help must name F12 as Ctrl-Esc";
+}
+
+using StopTest = ScreenTest;
+
+TEST_F(StopTest, EnterGoesBackToTheCallerAndEscEndsTheProgram) {
+    scr.show(12, 1, "BEHIND");
+    const Grid before = scr.grid();
+    keys.then([&] {
+        const std::string all = keys.grid().dump();
+        EXPECT_NE(all.find("Program Stop  'tldrv: FILE NOT FOUND'"), std::string::npos) << keys.dump();
+        EXPECT_NE(all.find("Press Esc to quit program, Enter to continue"), std::string::npos);
+    }).keys({'x', keys::ENTER});
+    scr.stop("tldrv: FILE NOT FOUND");
+    EXPECT_EQ(keys.beeps(), 1);
+    EXPECT_EQ(scr.grid(), before);
+    keys.key(keys::ESC);
+    EXPECT_THROW(scr.stop("again"), ProgramExit);
+}
+
+TEST_F(StopTest, ALongMessageIsWrappedInsideTheWindow) {
+    keys.then([&] {
+        const std::string all = keys.grid().dump();
+        EXPECT_NE(all.find("ENDS HERE'"), std::string::npos) << keys.dump();
+    }).key(keys::ENTER);
+    scr.stop(std::string(100, 'A') + " ENDS HERE");
+}
+
+class RunTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zor_run_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const char* old = std::getenv("COMSPEC");
+        if (old) saved = old;
+        hadComspec = old != nullptr;
+    }
+    void TearDown() override {
+        if (hadComspec) setenv("COMSPEC", saved.c_str(), 1);
+        else unsetenv("COMSPEC");
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::string saved;
+    bool hadComspec = false;
+};
+
+TEST_F(RunTest, TheCommandIsTheInterpretersOneArgumentNeverASecondShellLine) {
+    unsetenv("COMSPEC");
+    const auto script = dir / "rpt.bat";
+    std::ofstream(script) << "echo ran > '" << (dir / "ran.txt").string() << "'\n";
+    EXPECT_TRUE(scr.run(script.string()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "ran.txt"));
+    EXPECT_EQ(keys.suspends(), 1);
+    // A command line with shell syntax names a script that does not exist; nothing runs.
+    const auto marker = dir / "injected";
+    EXPECT_TRUE(scr.run(script.string() + "; touch " + marker.string()));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(RunTest, AnInterpreterThatCannotStartSaysBadCommand) {
+    setenv("COMSPEC", (dir / "no-such-shell").c_str(), 1);
+    keys.then([&] {
+        EXPECT_NE(keys.grid().dump().find("BAD COMMAND GIVEN TO RUN"), std::string::npos) << keys.dump();
+    }).key(keys::ENTER);
+    EXPECT_FALSE(scr.run("rpt.bat"));
+    EXPECT_EQ(scr.depth(), 0);
+}
+
+}  // namespace
+}  // namespace zor::screen::testing
