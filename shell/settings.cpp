@@ -65,7 +65,8 @@ print::Destination readDestination(const std::string& printer, const toml::node&
     const auto* table = node.as_table();
     if (!table || table->size() != 1)
         refuse(node, printer + " must be { file = \"...\" }, { device = \"...\" } or { command = [...] }");
-    const auto& [kind, value] = *table->begin();
+    const auto first = table->begin();  // the entry refers into the iterator: keep it alive
+    const auto& [kind, value] = *first;
     if (kind == "file" || kind == "device") {
         std::string path = textValue(value, printer + " " + std::string(kind.str()), 4096);
         if (path.empty()) refuse(value, printer + " " + std::string(kind.str()) + " must not be empty");

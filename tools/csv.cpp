@@ -24,16 +24,19 @@ void writeCsvRow(std::ostream& out, const std::vector<std::string>& cells) {
 }
 
 int CsvReader::get() {
-    int c = in_.get();
+    // Straight from the stream buffer: a million-row import reads some 200 MB.
+    const int c = in_.rdbuf()->sbumpc();
     if (c == '\n') ++lineNow_;
     return c;
 }
+
+int CsvReader::peek() { return in_.rdbuf()->sgetc(); }
 
 bool CsvReader::next(std::vector<std::string>& cells) {
     if (!error_.empty()) return false;
     if (!started_) {
         started_ = true;
-        if (in_.peek() == 0xEF) {
+        if (peek() == 0xEF) {
             char bom[3];
             in_.read(bom, 3);
             if (std::string_view(bom, static_cast<std::size_t>(in_.gcount())) != "\xEF\xBB\xBF") {
@@ -48,7 +51,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
         int c = get();
         if (c == EOF) return false;
         if (c == '\n') continue;
-        if (c == '\r' && in_.peek() == '\n') {
+        if (c == '\r' && peek() == '\n') {
             get();
             continue;
         }
@@ -61,7 +64,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
                     return false;
                 }
                 if (c == '"') {
-                    if (in_.peek() == '"') {
+                    if (peek() == '"') {
                         get();
                         cell.push_back('"');
                     } else {
@@ -76,7 +79,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
                 quoted = wasQuoted = true;
                 continue;
             }
-            if (c == ',' || c == '\n' || c == EOF || (c == '\r' && in_.peek() == '\n')) {
+            if (c == ',' || c == '\n' || c == EOF || (c == '\r' && peek() == '\n')) {
                 cells.push_back(std::move(cell));
                 cell.clear();
                 wasQuoted = false;

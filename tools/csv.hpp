@@ -22,6 +22,7 @@ public:
 
 private:
     int get();
+    int peek();
     std::istream& in_;
     std::size_t lineNow_ = 1;
     std::size_t rowLine_ = 0;

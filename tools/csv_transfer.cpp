@@ -135,6 +135,7 @@ ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, con
             result.error = rows.error().empty() ? csv.string() + ": no header row" : csv.string() + ": " + rows.error();
             return result;
         }
+        const bool startedEmpty = file.records() == 0;
         std::vector<std::unordered_set<std::string>> seen(layout.keys.size());
         files::KeyValue value;
         for (;;) {
@@ -148,7 +149,7 @@ ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, con
                 files::keyValueOf(field, key, image.data(), value);
                 if (value.null) continue;
                 bool clash = !seen[k].insert(value.text ? value.bytes : std::to_string(value.number)).second;
-                if (!clash) {
+                if (!clash && !startedEmpty) {
                     clash = file.duplicate(static_cast<int>(k));
                     if (file.error()) {
                         result.error = fileProblem(file);
