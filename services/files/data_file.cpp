@@ -69,6 +69,8 @@ KeySql& DataFile::Impl::sqlFor(int key) {
 }
 
 bool DataFile::Impl::refreshVersion() {
+    if (watch.unchanged()) return true;
+    watch.remember();  // before asking, so that a commit from now on shows next time
     if (!sDataVersion.ready() && sDataVersion.prepare(db.get(), "PRAGMA data_version") != SQLITE_OK) {
         failStorage(0);
         return false;
@@ -127,6 +129,7 @@ void DataFile::Impl::closeConnection() {
     for (Stmt* s : {&sDataVersion, &sByPos, &sNextPos, &sInsert, &sKeysAt, &sDelete, &sHoldOf, &sHoldTake,
                     &sHoldClear, &sReleaseMine, &sReleaseOne, &sCount, &sBegin, &sCommit, &sRollback})
         *s = Stmt();
+    watch.detach();
     db.close();
     sodium_memzero(cipherKey.data(), cipherKey.size());
     open = false;
@@ -243,6 +246,7 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         }
     }
     open = true;
+    watch.attach(db.get());
     if (!refreshVersion()) {
         const std::string text = errorText;
         closeConnection();

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "services/files/change_watch.hpp"
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
 #include "services/files/key_value.hpp"
@@ -72,6 +73,7 @@ struct DataFile::Impl {
     bool open = false;
     CipherKey cipherKey{};
     std::int64_t dataVersion = -1;
+    ChangeWatch watch;
 
     std::vector<KeySql> keys;  // one per layout key, then one for record order
     Stmt sDataVersion, sByPos, sNextPos, sInsert, sKeysAt, sDelete, sHoldOf, sHoldTake, sHoldClear,
@@ -83,6 +85,7 @@ struct DataFile::Impl {
     ReadCache cache;
     std::vector<unsigned char> sealScratch;
     std::vector<KeyValue> keyScratch, storedScratch;
+    KeyValue stepValue;
 
     std::int64_t current = 0;  // record that put()/del() work on; 0 = none
     std::int64_t lastPointer = 0;

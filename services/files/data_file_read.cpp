@@ -29,6 +29,13 @@ Bound pointAt(const KeyValue& value, std::int64_t pos) {
     return b;
 }
 
+// In place, so that a walk reuses the bound's text storage instead of allocating.
+void setPoint(Bound& b, const KeyValue& value, std::int64_t pos) {
+    b.kind = Bound::Point;
+    b.value = value;
+    b.pos = pos;
+}
+
 Bound endBound(Bound::Kind kind) {
     Bound b;
     b.kind = kind;
@@ -138,7 +145,7 @@ const Row* DataFile::Impl::fetch(Dir dir, const Bound& from) {
 
 void DataFile::Impl::taken(const Row& row) {
     ++batch.next;
-    batch.resume = pointAt(row.key, batch.dir == Dir::Forward ? row.pos + 1 : row.pos - 1);
+    setPoint(batch.resume, row.key, batch.dir == Dir::Forward ? row.pos + 1 : row.pos - 1);
 }
 
 void DataFile::Impl::readStep(Dir dir) {
@@ -150,18 +157,19 @@ void DataFile::Impl::readStep(Dir dir) {
         if (error == OK) fail(RECORD_NOT_FOUND);
         return;
     }
-    std::int64_t pos = row->pos;
-    KeyValue value = row->key;
+    const std::int64_t pos = row->pos;
+    KeyValue& value = stepValue;
+    value = row->key;
     if (holdArmed) {
         if (!holdAndRead(pos, &value, cursor.key)) return;
     } else {
         if (!decipher(pos, row->body, buffer)) return;
         taken(*row);
     }
-    cursor.readNext = pointAt(value, pos + 1);
-    cursor.readPrev = pointAt(value, pos - 1);
-    cursor.skipForward = pointAt(value, dir == Dir::Forward ? pos + 1 : pos);
-    cursor.skipBack = pointAt(value, dir == Dir::Forward ? pos : pos - 1);
+    setPoint(cursor.readNext, value, pos + 1);
+    setPoint(cursor.readPrev, value, pos - 1);
+    setPoint(cursor.skipForward, value, dir == Dir::Forward ? pos + 1 : pos);
+    setPoint(cursor.skipBack, value, dir == Dir::Forward ? pos : pos - 1);
     current = lastPointer = pos;
     ok();
 }

@@ -259,6 +259,9 @@ void DataFile::commitBulk() {
         }
     }
     if (!d.commit()) return d.prepareSql();
+    // A large load leaves the log as big as the file; fold it back and cut it (best effort:
+    // a reader still on the old snapshot only postpones this to a later checkpoint).
+    if (d.bulkIndexesDropped) d.db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     d.forgetReads();
     d.ok();
 }

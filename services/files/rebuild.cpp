@@ -41,6 +41,7 @@ void DataFile::rebuildKeys() {
     };
     auto storage = [&] { failWith(STORAGE_ERROR, d.db.message()); };
 
+    d.watch.detach();  // leaving WAL mode unmaps the shared memory
     d.db.setBusyTimeout(0);
     int rc = SQLITE_OK;
     bool leftWal = journalMode(d.db, "delete", rc);
@@ -127,8 +128,12 @@ void DataFile::rebuildKeys() {
     if (leftWal && !journalMode(d.db, "wal", rc) && code == OK) storage();
     d.db.setBusyTimeout(std::max(1, d.env.lockTimeout()) * 1000);
     d.prepareSql();
-    if (!wasOpen) d.closeConnection();
-    else d.refreshVersion();
+    if (!wasOpen) {
+        d.closeConnection();
+    } else {
+        d.refreshVersion();
+        d.watch.attach(d.db.get());
+    }
     if (code == OK) return d.ok();
     d.error = code;
     d.errorText = text;

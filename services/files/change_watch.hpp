@@ -1,0 +1,29 @@
+#pragma once
+// Tells cheaply whether another connection may have committed to a WAL file since the last
+// look, so that a read served from memory (read-ahead, read cache) need not start an SQLite
+// read transaction: that costs two lock calls and a stat, several microseconds, per read.
+// Every commit rewrites the wal-index header in the shared-memory file (a documented part of
+// SQLite's WAL format); while the header is as last seen, nothing was committed. When it
+// differs the caller asks SQLite itself (PRAGMA data_version).
+#include <cstddef>
+
+struct sqlite3;
+
+namespace zor::files {
+
+class ChangeWatch {
+public:
+    void attach(sqlite3* db);  // after the connection has read the file in WAL mode
+    void detach();             // before the connection closes or leaves WAL mode
+    // false when the header may have changed since remember(), or when not attached
+    bool unchanged() const;
+    void remember();
+
+private:
+    static constexpr std::size_t HEADER_BYTES = 48;
+    const volatile unsigned char* header_ = nullptr;
+    unsigned char seen_[HEADER_BYTES] = {};
+    bool remembered_ = false;
+};
+
+}  // namespace zor::files
