@@ -107,6 +107,11 @@ public:
 
     std::int64_t records();
 
+    // Counters of this file's reading, for tests and benchmarks: records read into the buffer
+    // (next, previous, get, getAt) and rows fetched from storage for them (read-ahead included).
+    std::int64_t recordsRead() const;
+    std::int64_t rowsFetched() const;
+
     // --- checking (zoradmin check): every index against its records and every record's key
     // values against its body; 46 when a key must be rebuilt.
     void checkKeys();

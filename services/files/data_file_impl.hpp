@@ -100,6 +100,9 @@ struct DataFile::Impl {
     int error = OK;
     std::string errorText;
 
+    std::int64_t recordsRead = 0;
+    std::int64_t rowsFetched = 0;
+
     // --- results
     void ok() { error = OK; errorText.clear(); }
     void fail(int code);

@@ -79,6 +79,7 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
         bind();
         int rc;
         while ((rc = stmt.step()) == SQLITE_ROW) {
+            ++rowsFetched;
             if (batch.rows.size() <= batch.count) batch.rows.emplace_back();
             Row& row = batch.rows[batch.count++];
             row.pos = stmt.columnInt(0);
@@ -171,6 +172,7 @@ void DataFile::Impl::readStep(Dir dir) {
     setPoint(cursor.skipForward, value, dir == Dir::Forward ? pos + 1 : pos);
     setPoint(cursor.skipBack, value, dir == Dir::Forward ? pos : pos - 1);
     current = lastPointer = pos;
+    ++recordsRead;
     ok();
 }
 
@@ -192,10 +194,12 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
         const int rc = sByPos.step();
         if (rc == SQLITE_DONE) return fail(RECORD_NOT_FOUND);
         if (rc != SQLITE_ROW) return failStorage(rc);
+        ++rowsFetched;
         if (!decipher(pos, sByPos.columnBlob(0), buffer)) return;
         cache.putRecord(pos, {buffer, layout.recordLength});
     }
     current = lastPointer = pos;
+    ++recordsRead;
     ok();
 }
 
@@ -236,6 +240,9 @@ void DataFile::setAt(int key, std::int32_t pos) {
     }
     d.cursor.readNext = d.cursor.skipForward = d.cursor.readPrev = d.cursor.skipBack = pointAt(value, pos);
 }
+
+std::int64_t DataFile::recordsRead() const { return impl_->recordsRead; }
+std::int64_t DataFile::rowsFetched() const { return impl_->rowsFetched; }
 
 void DataFile::next() { impl_->readStep(Dir::Forward); }
 void DataFile::previous() { impl_->readStep(Dir::Back); }
@@ -309,6 +316,7 @@ void DataFile::get(int key) {
         const int rc = sql.sFindEqual.step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return d.failStorage(rc);
         if (rc == SQLITE_ROW) {
+            ++d.rowsFetched;
             pos = sql.sFindEqual.columnInt(0);
             if (!d.holdArmed) {
                 if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer)) return;
@@ -320,6 +328,7 @@ void DataFile::get(int key) {
     if (pos == 0) return d.fail(RECORD_NOT_FOUND);
     if (d.holdArmed) return d.readDirect(pos);
     d.current = d.lastPointer = pos;
+    ++d.recordsRead;
     d.ok();
 }
 
