@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# ZORFILES in a real terminal: start it in tmux on a demo data directory, see the base files
+# menu, open the help with F1, close it with Esc, and leave the program with Esc.
+# Usage: zorfiles_menu.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+socket="zor-e2e-$$"
+export ZOR_OWNER_PASSWORD="e2e-owner-pass"
+
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
+        echo "--- screen ---" >&2
+        tmux -L "$socket" capture-pane -t zor -p >&2 || true
+    fi
+    exit 1
+}
+
+screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
+
+# Waits up to $2 seconds (default 20) for the text $1 to be on the screen.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
+        sleep 0.2
+    done
+}
+
+wait_gone() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
+        sleep 0.2
+    done
+}
+
+"$build/zoradmin" init "$work/data" --demo >/dev/null || fail "zoradmin init --demo failed"
+
+# The command line takes nothing but --help and --version.
+"$build/ZORFILES" --version | grep -q '^ZORFILES ' || fail "--version"
+"$build/ZORFILES" --help | grep -qF 'Usage: ZORFILES' || fail "--help"
+set +e
+"$build/ZORFILES" --bogus >/dev/null 2>&1
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "an unknown argument gave exit status $status, not 2"
+
+tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
+    "cd '$work/data' && '$build/ZORFILES'; echo \$? > '$work/status'; sleep 60"
+tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+
+wait_for "BASE FILES MENU"
+wait_for "Exit Base Files"
+screen_text | grep -qF "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit" \
+    || fail "the top bar text is missing"
+
+tmux -L "$socket" send-keys -t zor F1
+wait_for "This menu leads to every base file"
+wait_for "Esc=Close"
+
+tmux -L "$socket" send-keys -t zor Escape
+wait_gone "This menu leads to every base file"
+wait_for "Exit Base Files"
+
+tmux -L "$socket" send-keys -t zor Escape
+deadline=$((SECONDS + 15))
+until [ -s "$work/status" ]; do
+    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
+    sleep 0.2
+done
+[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+echo "PASS: ZORFILES menu, help and Esc in a terminal"
