@@ -181,7 +181,8 @@ int Screen::accept() {
             for (;;) {
                 const MenuItem& it = f.items.at(static_cast<std::size_t>(s.item - 1));
                 {
-                    Highlight bar(m.grid, w.screenRow(it.row), w.screenCol(it.col), f.width, f.activeAttr);
+                    const int width = f.width == ITEM_WIDTH ? static_cast<int>(it.text.size()) : f.width;
+                    Highlight bar(m.grid, w.screenRow(it.row), w.screenCol(it.col), width, f.activeAttr);
                     key = nextKey();
                 }
                 if (isAlerted(key) || key == keys::ENTER || key == keys::ESC) break;

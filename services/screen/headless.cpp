@@ -47,7 +47,11 @@ bool Headless::everShown(int row, int col, std::string_view text) const {
 void Headless::present(const Grid& grid, CursorState cursor) {
     shown_ = grid;
     cursor_ = cursor;
-    if (history_.empty() || !(history_.back() == grid)) history_.push_back(grid);
+    if (history_.empty() || !(history_.back() == grid)) {
+        // A long script keeps the latest displays; the first ones (start-up) are kept too.
+        if (history_.size() >= MAX_HISTORY) history_.erase(history_.begin() + MAX_HISTORY / 2);
+        history_.push_back(grid);
+    }
 }
 
 int Headless::readKey() {

@@ -55,6 +55,7 @@ public:
     void suspend() override { ++suspends_; }
 
 private:
+    static constexpr std::size_t MAX_HISTORY = 4096;
     using Step = std::variant<int, std::function<void()>>;
     std::deque<Step> script_;
     Grid shown_;

@@ -22,7 +22,7 @@ std::string interpreter() {
 
 }  // namespace
 
-bool Screen::run(std::string_view command) {
+bool Screen::run(std::string_view command, const std::filesystem::path& workDir) {
     const std::string interp = interpreter();
     std::string cmd(command);
     while (!cmd.empty() && cmd.back() == ' ') cmd.pop_back();
@@ -31,7 +31,11 @@ bool Screen::run(std::string_view command) {
     refresh();
     backend_.suspend();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, interp.c_str(), nullptr, nullptr, argv, environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    const int rc = posix_spawn(&pid, interp.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc == 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -131,7 +131,8 @@ public:
     void stop(std::string_view message);
     // Runs a command line through COMSPEC (else /bin/sh) with the terminal handed over;
     // shows "BAD COMMAND GIVEN TO RUN" when the interpreter cannot start. Returns false then.
-    bool run(std::string_view command);
+    // The command runs in workDir when one is given, else in the current directory.
+    bool run(std::string_view command, const std::filesystem::path& workDir = {});
     static std::int64_t freeMemoryKB();
     static std::int32_t today();
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ncurses.h>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,14 @@ void restoreTerminal() {
         g_cursesActive = 0;
         endwin();
     }
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+void onTerminate() {
+    restoreTerminal();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
 }
 
 extern "C" void onFatalSignal(int sig) {
@@ -57,6 +66,7 @@ Terminal::Terminal() {
     if (!initscr()) throw std::runtime_error("cannot start the terminal screen");
     g_cursesActive = 1;
     std::atexit(restoreTerminal);
+    g_previousTerminate = std::set_terminate(onTerminate);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onFatalSignal);
     raw();
     noecho();

@@ -43,7 +43,8 @@ struct MenuItem {
     std::string text;
 };
 
-// A field, numbered by its place in the window's field list (from 1).
+// A field, numbered by its place in the window's field list (from 1). Its Var points at the
+// variable: the variable must outlive the window.
 struct FieldDecl {
     enum class Kind {
         Entry,    // edits its Var through its picture
@@ -68,6 +69,9 @@ struct FieldDecl {
 
 FieldDecl entry(int row, int col, Picture picture, Var var, std::string_view help = "");
 FieldDecl display(int row, int col, Picture picture, Var var);
+// A menu's bar width: 0 is the longest item; ITEM_WIDTH makes the bar as wide as the item
+// under it (for items in columns of different widths).
+constexpr int ITEM_WIDTH = -1;
 FieldDecl menu(Var var, std::vector<MenuItem> items, int width = 0, Attr barAttr = 0x70,
                std::string_view help = "");
 FieldDecl list(int row, int col, int height, int width, Var barRow, Attr barAttr = 0x70,
