@@ -46,7 +46,11 @@ std::string newStationId() {
     randombytes_buf(random, sizeof random);
     char hex[2 * sizeof random + 1];
     sodium_bin2hex(hex, sizeof hex, random, sizeof random);
-    return "P" + std::to_string(::getpid()) + "-" + hex;
+    std::string id = "P";
+    id += std::to_string(::getpid());
+    id += '-';
+    id += hex;
+    return id;
 }
 
 bool minimumCostRequested() {
