@@ -1,0 +1,78 @@
+#include "reports/date_menu.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "services/screen/cp437.hpp"
+#include "shell/menu_loop.hpp"
+
+namespace zor::reports {
+namespace {
+
+using namespace zor::screen;
+
+constexpr Attr LABEL = 0x1A;
+constexpr int FIRST_ITEM_ROW = 7;
+constexpr int ITEM_COL = 4;
+constexpr shell::MenuFields FIELDS{.first = 1, .preMenu = 4, .menu = 5};
+
+WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<const DateMenuItem> menuItems) {
+    WindowDecl d;
+    d.row = 4;
+    d.col = 27;
+    d.height = 18;
+    d.width = 28;
+    d.attr = 0x17;
+    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
+                               static_cast<char>(cp437::ARROW_UP) + ", ENTER";
+    d.items = {
+        box(1, 1, 18, 28),
+        hrule(3, 4, 22),
+        hrule(6, 4, 22),
+        hrule(16, 4, 22),
+        bar(2, 4, 22, LABEL),
+        screen::text(2, 4, "BILLDATE RANGE REPORTS", LABEL),
+        screen::text(4, 4, "[", LABEL),
+        screen::text(4, 13, "]", LABEL),
+        screen::text(4, 15, "START DATE", LABEL),
+        screen::text(5, 4, "[", LABEL),
+        screen::text(5, 13, "]", LABEL),
+        screen::text(5, 15, "END DATE", LABEL),
+        bar(17, 4, 21, LABEL),
+        screen::text(17, 4, select, LABEL),
+    };
+    std::vector<MenuItem> items;
+    int row = FIRST_ITEM_ROW;
+    for (const DateMenuItem& item : menuItems) items.push_back({row++, ITEM_COL, std::string(item.text)});
+    d.fields = {
+        hidden(17, 20),
+        entry(4, 5, pic::date("#0/00/00"), bindDate(g.G_STARTDATE)),
+        entry(5, 5, pic::date("#0/00/00"), bindDate(g.G_ENDDATE)),
+        hidden(5, 13),
+        menu(bind(selection, 32), std::move(items)),
+    };
+    return d;
+}
+
+}  // namespace
+
+void DATEMENU(shell::Station& st, ReportEnv& env) { DATEMENU(st, env, DATEMENU_ITEMS); }
+
+void DATEMENU(shell::Station& st, ReportEnv& env, std::span<const DateMenuItem> menuItems) {
+    if (menuItems.size() != DATEMENU_EXIT) throw std::logic_error("the date menu has nine items");
+    Screen& scr = st.screen();
+    std::string selection;
+    Window win(scr, dateMenuWindow(env.settings, selection, menuItems));
+    scr.cursorOff();
+    selection.clear();
+    shell::runMenuLoop(scr, FIELDS, [&](int choice) {
+        if (choice == DATEMENU_EXIT) return shell::AfterChoice::Leave;
+        if (choice >= 1 && choice < DATEMENU_EXIT) {
+            if (ReportProc report = menuItems[static_cast<std::size_t>(choice - 1)].procedure) report(st, env);
+        }
+        return shell::AfterChoice::Stay;
+    });
+}
+
+}  // namespace zor::reports

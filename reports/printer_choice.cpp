@@ -1,0 +1,73 @@
+#include "reports/printer_choice.hpp"
+
+#include <string>
+
+#include "services/screen/cp437.hpp"
+#include "shell/menu_loop.hpp"
+
+namespace zor::reports {
+namespace {
+
+using namespace zor::screen;
+
+constexpr Attr TITLE = 0x1F;
+constexpr int FIRST_FIELD = 1;
+constexpr int PORT_MENU = 2;
+constexpr int LAST_FIELD = 3;
+constexpr int PORT_WIDTH = 4;  // "LPT2:" is kept as LPT2
+
+WindowDecl printerChoiceWindow(ReportSettings& g) {
+    WindowDecl d;
+    d.row = 5;
+    d.col = 20;
+    d.height = 5;
+    d.width = 41;
+    d.attr = 0x17;
+    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_LEFT) + " " +
+                               static_cast<char>(cp437::ARROW_RIGHT) + ", then F10 to continue.";
+    d.items = {
+        box(1, 1, 5, 41),
+        bar(2, 4, 36, TITLE),
+        screen::text(2, 12, "SELECT PRINTER PORT", TITLE),
+        bar(4, 3, 37, TITLE),
+        screen::text(4, 5, select, TITLE),
+    };
+    d.fields = {
+        hidden(4, 38),
+        menu(bind(g.G_PORT, PORT_WIDTH),
+             {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
+        hidden(3, 39),
+    };
+    return d;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void PRN_CHOICE(shell::Station& st, ReportSettings& g) {
+    Screen& scr = st.screen();
+    Window win(scr, printerChoiceWindow(g));
+    scr.cursorOff();
+    scr.display();
+    for (;;) {
+        const int field = shell::acceptMenuField(scr);
+        const int key = scr.lastKey();
+        if (key == keys::CTRL_ESC) return;
+        switch (field) {
+        case FIRST_FIELD:
+            if (key == keys::ESC) return;
+            break;
+        case PORT_MENU: break;  // the menu has put the port into G_PORT; on to the last field
+        case LAST_FIELD:
+            g.G_DEVICE = trimmed(g.G_PORT);
+            return;
+        default: break;
+        }
+    }
+}
+
+}  // namespace zor::reports

@@ -1,0 +1,106 @@
+#include "reports/report_menu.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "reports/screen_report_console.hpp"
+#include "services/print/printer.hpp"
+#include "services/screen/cp437.hpp"
+#include "shell/menu_loop.hpp"
+
+namespace zor::reports {
+namespace {
+
+using namespace zor::screen;
+
+constexpr Attr BACKGROUND = 0x37;
+constexpr Attr SHADOW = 0x07;
+constexpr Attr BOX = 0x71;
+constexpr Attr HEADING = 0x74;
+constexpr Attr HOT_KEY = 0x70;   // the first letter of each command item
+constexpr Attr MENU_BAR = 0x0F;
+constexpr int COMMAND_ROW = 18;
+
+WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuItem> menuItems) {
+    WindowDecl d;
+    d.row = 1;
+    d.col = 1;
+    d.height = ROWS;
+    d.width = COLS;
+    d.attr = 0x17;
+    d.help = "rpthlp";
+    d.items = {
+        bar(1, 1, 80, 0x17),
+        screen::text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+        fill(2, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(7, 1, 1, 5, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(7, 6, 1, 72, cp437::LIGHT_SHADE, SHADOW),
+        fill(7, 78, 1, 3, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(8, 1, 11, 5, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(8, 6, 11, 1, cp437::LIGHT_SHADE, SHADOW),
+        fill(19, 1, 1, 6, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(20, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
+        fill(8, 7, 12, 74, ' ', BOX),
+        box(8, 7, 12, 74, Line::Single, BOX),
+        vrule(8, 32, 12, Line::Single, BOX),
+        vrule(8, 57, 12, Line::Single, BOX),
+        hrule(10, 7, 74, Line::Single, BOX),
+        hrule(17, 7, 74, Line::Single, BOX),
+        bar(9, 9, 22, HEADING),
+        screen::text(9, 9, "PAYABLE AND RECEIVABLE", HEADING),
+        bar(9, 35, 19, HEADING),
+        screen::text(9, 35, "CUSTOMERS AND RATES", HEADING),
+        bar(9, 62, 12, HEADING),
+        screen::text(9, 63, "OTHER LISTS", HEADING),
+        bar(25, 1, 80, 0x17),
+    };
+    std::vector<MenuItem> items;
+    for (const ReportMenuItem& item : menuItems) {
+        items.push_back({item.row, item.col, std::string(item.text)});
+        if (item.row == COMMAND_ROW) d.items.push_back(paint(item.row, item.col, 1, 1, HOT_KEY));
+    }
+    d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), ITEM_WIDTH, MENU_BAR)};
+    return d;
+}
+
+// Texts of the report settings are kept to their widths.
+std::string cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
+
+}  // namespace
+
+ReportSettings startingReportSettings(const shell::Company& company) {
+    ReportSettings g;
+    g.G_COMPANY = cut(company.name, 32);
+    g.G_CITY = cut(company.city, 25);
+    g.G_STATE = cut(company.state, 2);
+    return g;
+}
+
+void REPORTMENU(shell::Station& st) {
+    const shell::SettingsResult loaded = shell::loadSettings(st.env.dataDir());
+    if (!loaded.ok()) throw std::runtime_error(loaded.error);
+    ReportSettings settings = startingReportSettings(loaded.settings.company);
+    print::Printer printer(loaded.settings.printers, st.env.dataDir());
+    ScreenReportConsole console(st.screen());
+    ReportEnv env{settings, printer, console};
+    REPORTMENU(st, env);
+}
+
+void REPORTMENU(shell::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {
+    if (menuItems.size() != REPORTMENU_EXIT) throw std::logic_error("the report menu has twenty items");
+    Screen& scr = st.screen();
+    std::string selection;
+    Window win(scr, reportMenuScreen(selection, menuItems));
+    scr.cursorOff();
+    selection.clear();
+    shell::runMenuLoop(scr, {}, [&](int choice) {
+        if (choice == REPORTMENU_EXIT) return shell::AfterChoice::Leave;
+        if (choice >= 1 && choice < REPORTMENU_EXIT) {
+            if (ReportProc proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st, env);
+        }
+        return shell::AfterChoice::Stay;
+    });
+}
+
+}  // namespace zor::reports

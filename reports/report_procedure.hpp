@@ -1,0 +1,11 @@
+#pragma once
+// What the report menus call: a report procedure prints one report on the station's files
+// to G_DEVICE through the report environment, and returns.
+#include "reports/report_frame.hpp"
+#include "shell/station.hpp"
+
+namespace zor::reports {
+
+using ReportProc = void (*)(shell::Station& st, ReportEnv& env);
+
+}  // namespace zor::reports
