@@ -1,0 +1,26 @@
+#pragma once
+// Completion checks of form fields that need no other file: today's date for a blank
+// setup date, an inclusive range, a required non-zero value and a unique entry. Each works
+// on the variable of the field it is attached to.
+#include <string_view>
+
+#include "maint/form_page.hpp"
+#include "services/values/decimal.hpp"
+
+namespace zor::maint {
+
+// A 0 date becomes today's date and shows at once.
+Check todayIfBlank();
+// A value outside lo..hi (bounds included) beeps and keeps the cursor on the field.
+Check inRange(Decimal lo, Decimal hi);
+// Zero is not accepted: a beep, and the cursor stays.
+Check nonZero();
+// The buffer's value of the key must not belong to another record of the file: otherwise
+// the message shows `text`, the cursor goes to field 2 and the beep sounds.
+Check uniqueIn(files::DataFile& file, int key, std::string_view text);
+// Runs the checks in order and stops at the first that refuses.
+Check allOf(std::vector<Check> checks);
+
+inline constexpr const char* DUPLICATE_ENTRY_TEXT = "CREATES DUPLICATE ENTRY";
+
+}  // namespace zor::maint
