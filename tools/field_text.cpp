@@ -1,5 +1,6 @@
 #include "tools/field_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +124,13 @@ std::string storeDate(std::string_view text, unsigned char* at) {
     return "";
 }
 
+// A sign, digits and at most one point, with a digit somewhere.
+bool looksDecimal(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    if (s.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+    return std::count(s.begin(), s.end(), '.') <= 1 && s.find_first_of("0123456789") != std::string_view::npos;
+}
+
 // Digits before the point, leading zeros not counted.
 std::size_t wholeDigits(std::string_view number) {
     if (!number.empty() && (number.front() == '-' || number.front() == '+')) number.remove_prefix(1);
@@ -133,13 +141,14 @@ std::size_t wholeDigits(std::string_view number) {
 
 std::string storeDecimal(const FieldDesc& f, std::string_view text, unsigned char* at) {
     text = trimmedBlanks(text);
-    auto value = text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
-    if (!value) return "not a number";
     std::int64_t limit = 1;
     for (int i = 0; i < f.digits; ++i) limit *= 10;
     const std::string largest = Decimal::fromUnits(limit - 1, f.places).toString();
-    if (wholeDigits(text) > static_cast<std::size_t>(f.digits - f.places))
+    // Too many digits is out of range even where the number would not fit in 64 bits.
+    if (looksDecimal(text) && wholeDigits(text) > static_cast<std::size_t>(f.digits - f.places))
         return "out of range (-" + largest + " to " + largest + ")";
+    auto value = text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
+    if (!value) return "not a number";
     const auto units = value->unitsAt(f.places);
     const auto magnitude = units < 0 ? -units : units;
     if (value->scale() > f.places && value->rounded(f.places) != *value)
