@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The terminal back end: a terminal smaller than 80x25 gets a message and the screen comes
+# when it is made larger; arrow keys move the menu bar; F12 leaves like Ctrl-Esc.
+# Usage: terminal_keys.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+socket="zor-e2e-keys-$$"
+export ZOR_OWNER_PASSWORD="e2e-owner-pass"
+
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    tmux -L "$socket" capture-pane -t zor -p >&2 2>/dev/null || true
+    exit 1
+}
+
+screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
+
+wait_for() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
+        sleep 0.2
+    done
+}
+
+"$build/zoradmin" init "$work/data" >/dev/null || fail "zoradmin init failed"
+
+tmux -L "$socket" -f /dev/null new-session -d -s zor -x 70 -y 20 \
+    "cd '$work/data' && '$build/ZORFILES'; echo \$? > '$work/status'; sleep 60"
+tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+
+wait_for "This screen needs at least 80 columns and 25 rows"
+tmux -L "$socket" resize-window -t zor -x 80 -y 25
+wait_for "BASE FILES MENU"
+
+# The bar (bright white on blue) follows the arrow keys: the row it is on, in colour.
+bar_row() {
+    tmux -L "$socket" capture-pane -t zor -p -e | grep -n "Pay To Company File" | head -1
+}
+before=$(bar_row)
+tmux -L "$socket" send-keys -t zor Down Down
+sleep 0.5
+after=$(bar_row)
+[ "$before" != "$after" ] || fail "the bar did not come onto the third item"
+
+tmux -L "$socket" send-keys -t zor F12
+deadline=$((SECONDS + 15))
+until [ -s "$work/status" ]; do
+    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on F12"
+    sleep 0.2
+done
+[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+echo "PASS: small terminal, arrow keys and F12 in a terminal"
