@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/screen/cp437.hpp"
+#include "shell/menu_loop.hpp"
 
 namespace zor::maint {
 namespace {
@@ -59,38 +60,13 @@ void BASEMENU(shell::Station& st, std::span<const BaseMenuItem> menuItems) {
     Window win(scr, baseMenuScreen(selection, menuItems));
     scr.cursorOff();
     selection.clear();
-    for (;;) {
-        scr.clearAlerts();
-        scr.alert(keys::CTRL_ESC);
-        scr.alert(keys::F10);
-        const int field = scr.accept();
-        const int key = scr.lastKey();
-        if (key == keys::CTRL_ESC) return;
-        if (key == keys::F10) {
-            // F10 accepts the item under the bar, as Enter does.
-            scr.update();
-            scr.select(scr.field());
-            scr.selectAll();
-            continue;
+    shell::runMenuLoop(scr, {FIRST_FIELD, PRE_MENU_FIELD, MENU_FIELD}, [&](int choice) {
+        if (choice == BASEMENU_EXIT) return shell::AfterChoice::Leave;
+        if (choice >= 1 && choice < BASEMENU_EXIT) {
+            if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
         }
-        switch (field) {
-        case FIRST_FIELD:
-            if (key == keys::ESC) return;
-            break;
-        case PRE_MENU_FIELD:
-            scr.select(key == keys::ESC ? FIRST_FIELD : MENU_FIELD);
-            break;
-        case MENU_FIELD: {
-            const int choice = scr.choice();
-            if (choice == BASEMENU_EXIT) return;
-            if (choice >= 1 && choice < BASEMENU_EXIT) {
-                if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
-            }
-            break;
-        }
-        default: break;
-        }
-    }
+        return shell::AfterChoice::Stay;
+    });
 }
 
 }  // namespace zor::maint
