@@ -1,0 +1,52 @@
+#include "reports/list_report.hpp"
+
+#include <string>
+
+#include "services/values/masks.hpp"
+
+namespace zor::reports {
+
+namespace {
+
+constexpr const char* kPhoneMask = "(000) 000-0000";
+constexpr const char* kCodeMask = "####0";
+
+Band pageHeader(const ListMember& m, const ReportFrame& frame, const ReportSettings& g) {
+    return {m.headerLines,
+            {constant(m.titleLine, m.titleColumn, std::string(m.title)),
+             date(m.titleLine, m.dateColumn, frame.headerDate),
+             text(m.companyLine, m.companyColumns[0], g.G_COMPANY, 30),
+             text(m.companyLine, m.companyColumns[1], g.G_CITY, 25),
+             text(m.companyLine, m.companyColumns[2], g.G_STATE, 2),
+             constant(m.headingLine, m.headingColumn, std::string(m.heading)),
+             rule(m.ruleLine, m.ruleColumn, m.ruleLength)}};
+}
+
+Band detailLine(const ListMember& m, const ListedFields& line) {
+    Band band{1,
+              {text(1, m.detail.name, line.name, 25), text(1, m.detail.city, line.city, 20),
+               text(1, m.detail.state, line.state, 2),
+               number(1, m.detail.phone, [&line] { return masks::phoneDigits(line.phone); }, kPhoneMask,
+                      Zero::Blank)}};
+    if (m.detail.code != 0) band.fields.push_back(number(1, m.detail.code, line.code, kCodeMask, Zero::Blank));
+    return band;
+}
+
+}  // namespace
+
+void runList(const ListMember& m, shell::Station& st, ReportEnv& env) {
+    KeyOrder byName(m.file(st), m.nameKey);
+    ReportFrame frame(env);
+    ListedFields line;
+    frame.run({
+        .title = std::string(m.title),
+        .source = &byName,
+        .pageLength = m.pageLength,
+        .pageHeader = pageHeader(m, frame, env.settings),
+        .beforeDetail = [&] { line = m.fields(st); },
+        .detail = detailLine(m, line),
+        .closing = {Band{}},
+    });
+}
+
+}  // namespace zor::reports

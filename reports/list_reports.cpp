@@ -1,0 +1,113 @@
+#include "reports/list_reports.hpp"
+
+namespace zor::reports {
+
+namespace {
+
+using shell::Station;
+using namespace data;
+
+constexpr ListMember kDrivers{
+    .title = "COMPANY DRIVER AND OWNER OPERATOR LIST",
+    .pageLength = 56, .headerLines = 10,
+    .titleColumn = 18, .dateColumn = 57,
+    .titleLine = 4, .companyLine = 5, .headingLine = 9, .ruleLine = 10,
+    .companyColumns = {5, 37, 64},
+    .heading = "NAME                       CITY              STATE    PHONE         DRVCODE",
+    .headingColumn = 3,
+    .ruleLength = 75, .ruleColumn = 3,
+    .detail = {3, 30, 51, 56, 72},
+    .file = stationFile<&Station::drivers>,
+    .nameKey = DRV_NAMEKEY,
+    .fields = listedFields<&Station::drivers, &DriversRecord::NAME, &DriversRecord::DRVCODE>,
+};
+
+constexpr ListMember kTripLeaseCarriers{
+    .title = "TRIP LEASE CARRIER LIST",
+    .pageLength = 56, .headerLines = 10,
+    .titleColumn = 25, .dateColumn = 49,
+    .titleLine = 4, .companyLine = 5, .headingLine = 9, .ruleLine = 10,
+    .companyColumns = {5, 37, 64},
+    .heading = "NAME                       CITY              STATE    PHONE         TLCCODE",
+    .headingColumn = 3,
+    .ruleLength = 75, .ruleColumn = 3,
+    .detail = {3, 30, 51, 56, 72},
+    .file = stationFile<&Station::tlcarriers>,
+    .nameKey = TLC_NAMEKEY,
+    .fields = listedFields<&Station::tlcarriers, &TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>,
+};
+
+constexpr ListMember kTripLeaseDrivers{
+    .title = "TRIP LEASE DRIVER LIST",
+    .pageLength = 55, .headerLines = 11,
+    .titleColumn = 26, .dateColumn = 49,
+    .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,
+    .companyColumns = {3, 35, 62},
+    .heading = "NAME                        CITY              STATE     PHONE",
+    .headingColumn = 6,
+    .ruleLength = 70, .ruleColumn = 6,
+    .detail = {6, 34, 55, 62, 0},
+    .file = stationFile<&Station::tldrivers>,
+    .nameKey = TLD_NAMEKEY,
+    .fields = listedFields<&Station::tldrivers, &TlDriversRecord::NAME>,
+};
+
+constexpr ListMember kAccounts{
+    .title = "CUSTOMERS AND ACCOUNTS LIST",
+    .pageLength = 56, .headerLines = 10,
+    .titleColumn = 23, .dateColumn = 51,
+    .titleLine = 3, .companyLine = 4, .headingLine = 9, .ruleLine = 10,
+    .companyColumns = {5, 37, 64},
+    .heading = "COMPANY                    CITY              STATE  PHONE           ACCTCODE",
+    .headingColumn = 4,
+    .ruleLength = 76, .ruleColumn = 4,
+    .detail = {4, 31, 52, 56, 73},
+    .file = stationFile<&Station::accounts>,
+    .nameKey = ACC_NAMEKEY,
+    .fields = listedFields<&Station::accounts, &AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>,
+};
+
+constexpr ListMember kBrokers{
+    .title = "BROKERAGE CARRIER LIST",
+    .pageLength = 55, .headerLines = 11,
+    .titleColumn = 26, .dateColumn = 49,
+    .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,
+    .companyColumns = {5, 37, 64},
+    .heading = "COMPANY                    CITY              STATE      PHONE       BRKCODE",
+    .headingColumn = 3,
+    .ruleLength = 75, .ruleColumn = 3,
+    .detail = {3, 30, 51, 56, 72},
+    .file = stationFile<&Station::brokers>,
+    .nameKey = BRC_NAMEKEY,
+    .fields = listedFields<&Station::brokers, &BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>,
+};
+
+constexpr ListMember kAgents{
+    .title = "SALES AGENT LIST",
+    .pageLength = 55, .headerLines = 11,
+    .titleColumn = 29, .dateColumn = 46,
+    .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,
+    .companyColumns = {5, 37, 64},
+    .heading = "COMPANY                    CITY              STATE      PHONE       AGTCODE",
+    .headingColumn = 3,
+    .ruleLength = 75, .ruleColumn = 3,
+    .detail = {3, 30, 51, 56, 72},
+    .file = stationFile<&Station::agents>,
+    .nameKey = AGT_NAMEKEY,
+    .fields = listedFields<&Station::agents, &AgentsRecord::NAME, &AgentsRecord::AGTCODE>,
+};
+
+constexpr ListMember kMembers[] = {kDrivers, kTripLeaseCarriers, kTripLeaseDrivers, kAccounts, kBrokers, kAgents};
+
+}  // namespace
+
+std::span<const ListMember> listMembers() { return kMembers; }
+
+void DRVLIST(Station& st, ReportEnv& env) { runList(kDrivers, st, env); }
+void TLCLIST(Station& st, ReportEnv& env) { runList(kTripLeaseCarriers, st, env); }
+void TLDLIST(Station& st, ReportEnv& env) { runList(kTripLeaseDrivers, st, env); }
+void ALLACCTLIST(Station& st, ReportEnv& env) { runList(kAccounts, st, env); }
+void BRKLIST(Station& st, ReportEnv& env) { runList(kBrokers, st, env); }
+void AGTLIST(Station& st, ReportEnv& env) { runList(kAgents, st, env); }
+
+}  // namespace zor::reports

@@ -1,0 +1,20 @@
+#pragma once
+// The six directory lists of the report menu. Each prints every record of its file in name
+// order to G_DEVICE.
+#include <span>
+
+#include "reports/list_report.hpp"
+
+namespace zor::reports {
+
+void DRVLIST(shell::Station& st, ReportEnv& env);
+void TLCLIST(shell::Station& st, ReportEnv& env);
+void TLDLIST(shell::Station& st, ReportEnv& env);
+void ALLACCTLIST(shell::Station& st, ReportEnv& env);
+void BRKLIST(shell::Station& st, ReportEnv& env);
+void AGTLIST(shell::Station& st, ReportEnv& env);
+
+// The member table, in the order above.
+std::span<const ListMember> listMembers();
+
+}  // namespace zor::reports

@@ -1,0 +1,55 @@
+#pragma once
+// A station on a fresh data directory whose base files are created empty, with the report
+// settings, printer and scripted keyboard of the frame tests: LPT1 is the file lpt1.txt.
+// Today is fixed, so the page headers print a known date.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "reports/frame_fixture.hpp"
+#include "services/files/data_file.hpp"
+#include "services/values/dates.hpp"
+#include "shell/station.hpp"
+
+namespace zor::testing {
+
+class ReportBench : public FrameBench {
+public:
+    ReportBench() : files(dir.path(), "SECRET7") {
+        files.useMinimumKdfCostForTests();
+        st = std::make_unique<shell::Station>(files);
+        files::DataFile* listed[] = {&st->accounts, &st->agents,   &st->brokers,  &st->drivers,
+                                     &st->rates,    &st->tlcarriers, &st->tldrivers};
+        for (files::DataFile* f : listed) {
+            std::string why;
+            if (files::DataFile::create(files, f->layout(), &why) != files::OK)
+                throw std::runtime_error("cannot create " + std::string(f->layout().fileName) + ": " + why);
+            f->open();
+            if (f->error() != files::OK) throw std::runtime_error(f->errorText());
+        }
+        dates::setTodaySource([] { return *dates::dayNumber(2026, 3, 5); });
+    }
+    ~ReportBench() { dates::setTodaySource({}); }
+
+    // Fills the file's buffer through `fill` and adds it.
+    template <class Rec, class Fill>
+    void add(files::TypedFile<Rec>& file, Fill fill) {
+        file.clear();
+        fill(file.rec);
+        file.add();
+        ASSERT_EQ(file.error(), files::OK) << file.errorText();
+    }
+
+    files::FileEnv files;
+    std::unique_ptr<shell::Station> st;
+};
+
+// The text of an expected output under tests/list_reports/expected.
+inline std::string expectedOutput(const std::string& name) {
+    auto path = std::filesystem::path(ZOR_SOURCE_DIR) / "tests/list_reports/expected" / name;
+    if (!std::filesystem::exists(path)) ADD_FAILURE() << "no expected file " << path;
+    return readFile(path);
+}
+
+}  // namespace zor::testing
