@@ -3,20 +3,21 @@
 #include <array>
 
 #include "maint/basemenu.hpp"
+#include "maint/browses.hpp"
 
 namespace zor::maint {
 namespace {
 
 const std::array ITEMS = {
     BaseMenuItem{"Labels & Descriptions", nullptr},  // SHOWLABEL
-    BaseMenuItem{"Customers & Accounts", nullptr},   // SHOWACCT
+    BaseMenuItem{"Customers & Accounts", SHOWACCT},  // SHOWACCT
     BaseMenuItem{"Pay To Company File", nullptr},    // SHOPAYCODE
-    BaseMenuItem{"Trip Lease Drivers", nullptr},     // SHOWTLD
-    BaseMenuItem{"Trip Lease Carriers", nullptr},    // SHOWTLC
-    BaseMenuItem{"Brokerage Carriers", nullptr},     // SHOWBRC
+    BaseMenuItem{"Trip Lease Drivers", SHOWTLD},     // SHOWTLD
+    BaseMenuItem{"Trip Lease Carriers", SHOWTLC},    // SHOWTLC
+    BaseMenuItem{"Brokerage Carriers", SHOWBRC},     // SHOWBRC
     BaseMenuItem{"Update Trailer Types", nullptr},   // SHOTRLR
-    BaseMenuItem{"Sales & Agents", nullptr},         // SHOWAGT
-    BaseMenuItem{"Company Drivers", nullptr},        // SHOWDRV
+    BaseMenuItem{"Sales & Agents", SHOWAGT},         // SHOWAGT
+    BaseMenuItem{"Company Drivers", SHOWDRV},        // SHOWDRV
     BaseMenuItem{"Rate Data File", nullptr},         // SHOWRATE
     BaseMenuItem{"Exit Base Files", nullptr},        // ends the menu
 };

@@ -1,0 +1,96 @@
+// Adding with the next free number: the placeholder record written at once (so that two
+// stations cannot keep the same number), and its removal when the add is abandoned.
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "maint/browse_engine.hpp"
+#include "maint/browse_fields.hpp"
+
+namespace zor::maint {
+
+using files::Clear;
+
+bool Browse::addWithNextNumber() {
+    if (!decl_.number) throw std::logic_error(decl_.name + ": an add with the next number needs a number key");
+    const NumberDecl& nd = *decl_.number;
+    std::optional<std::int64_t> tried;
+    for (;;) {
+        file_.clear(Clear::Highest);
+        file_.set(nd.key);
+        file_.previous();  // the record with the highest number
+        std::int64_t next = nd.first;
+        if (fileOk()) {
+            next = readNumber(file_, nd.field) + 1;
+        } else if (file_.error() != files::RECORD_NOT_FOUND) {
+            file_.clear();
+            return false;
+        }
+        if (next > largestNumber(file_, nd.field)) {
+            file_.clear();
+            screen().beep();
+            notice("NO NUMBER LEFT: " + std::to_string(next - 1) + " IS IN USE");
+            return false;
+        }
+        file_.clear();
+        writeNumber(file_, nd.field, next);
+        file_.add();
+        if (file_.error() == files::DUPLICATE_KEY && tried != next) {
+            tried = next;  // another station took the number in between: count again
+            continue;
+        }
+        if (file_.error() != files::OK) {
+            // Not a number taken meanwhile (a full disk, a clash the count cannot explain):
+            // the add is given up, not retried.
+            screen().stop(file_.errorText());
+            file_.clear();
+            return false;
+        }
+        placeholder_ = file_.pointer();
+        st_.REQUEST = 5;
+        return true;
+    }
+}
+
+void Browse::removePlaceholder() {
+    if (placeholder_ == 0) return;
+    file_.hold();
+    file_.getAt(placeholder_);
+    if (fileOk()) {
+        file_.del();
+        fileOk();
+    } else {
+        file_.release();  // already gone
+    }
+    placeholder_ = 0;
+}
+
+void Browse::notice(const std::string& text) {
+    clearNotice();
+    screen::Screen& scr = screen();
+    const std::string shown = " " + text + " ";
+    const int width = static_cast<int>(shown.size());
+    Notice n;
+    n.row = decl_.window.height;  // over the bottom frame line, in the middle
+    n.col = std::max(1, (decl_.window.width - width) / 2 + 1);
+    const int r = scr.windowRow() + n.row - 1, c = scr.windowCol() + n.col - 1;
+    for (int i = 0; i < width; ++i) n.under.push_back(scr.grid().at(r, c + i));
+    scr.setColours(0x1F);
+    scr.show(n.row, n.col, shown);
+    scr.resetColours();
+    notice_ = std::move(n);
+}
+
+void Browse::clearNotice() {
+    if (!notice_) return;
+    screen::Screen& scr = screen();
+    for (std::size_t i = 0; i < notice_->under.size(); ++i) {
+        const screen::Cell& cell = notice_->under[i];
+        scr.setColours(cell.attr);
+        scr.show(notice_->row, notice_->col + static_cast<int>(i), std::string(1, static_cast<char>(cell.ch)));
+    }
+    scr.resetColours();
+    notice_.reset();
+}
+
+}  // namespace zor::maint

@@ -1,0 +1,83 @@
+#include "support/station_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "data/all_files.hpp"
+
+namespace zor::testing {
+
+DataDir::DataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zor-data-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    files::FileEnv creator(path_, FIXTURE_PASSWORD);
+    creator.useMinimumKdfCostForTests();
+    for (const auto& entry : data::ALL_FILES) {
+        std::string text;
+        if (files::DataFile::create(creator, *entry.layout, &text) != files::OK)
+            throw std::runtime_error("cannot create " + std::string(entry.layout->fileName) + ": " + text);
+    }
+}
+
+DataDir::~DataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+HeadlessStation::HeadlessStation(const DataDir& dir) : env(dir.path(), FIXTURE_PASSWORD) {
+    st.scr = &scr;
+    files::DataFile* all[] = {&st.accounts, &st.agents, &st.brokers, &st.drivers, &st.orders, &st.payto,
+                              &st.rates, &st.tlcarriers, &st.tldrivers, &st.labels, &st.trailerTypes};
+    for (files::DataFile* f : all) {
+        f->open();
+        if (f->error() != files::OK)
+            throw std::runtime_error("cannot open " + std::string(f->layout().fileName) + ": " + f->errorText());
+    }
+}
+
+HeadlessStation::~HeadlessStation() = default;
+
+std::int32_t addRecord(files::DataFile& file, const std::function<void()>& fill) {
+    file.clear();
+    fill();
+    file.add();
+    EXPECT_EQ(file.error(), files::OK) << file.errorText();
+    return file.error() == files::OK ? file.pointer() : 0;
+}
+
+void addRecords(files::DataFile& file, int count, const std::function<void(int)>& fill) {
+    file.beginBulk();
+    for (int i = 0; i < count; ++i) {
+        file.clear();
+        fill(i);
+        file.bulkAdd();
+        ASSERT_EQ(file.error(), files::OK) << file.errorText();
+    }
+    file.commitBulk();
+    ASSERT_EQ(file.error(), files::OK) << file.errorText();
+}
+
+std::int32_t addAccount(shell::Station& st, int code, std::string_view company, std::string_view city,
+                        std::string_view state) {
+    return addRecord(st.accounts, [&] {
+        st.ACC.ACCTCODE = static_cast<std::int16_t>(code);
+        st.ACC.COMPANY = company;
+        st.ACC.CITY = city;
+        st.ACC.STATE = state;
+    });
+}
+
+std::int32_t addAgent(shell::Station& st, int code, std::string_view name, std::string_view city,
+                      std::string_view state) {
+    return addRecord(st.agents, [&] {
+        st.AGT.AGTCODE = static_cast<std::int16_t>(code);
+        st.AGT.NAME = name;
+        st.AGT.CITY = city;
+        st.AGT.STATE = state;
+    });
+}
+
+}  // namespace zor::testing

@@ -1,0 +1,60 @@
+#pragma once
+// A temporary data directory with every data file created empty (at the cheapest key cost),
+// and stations on it: each with its own file environment, its files open and a headless
+// screen. A second station on the same directory is a second station on the same files.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/screen/headless.hpp"
+#include "services/screen/screen.hpp"
+#include "shell/station.hpp"
+
+namespace zor::testing {
+
+inline constexpr const char* FIXTURE_PASSWORD = "FIXTURE-OWNER";
+
+class DataDir {
+public:
+    DataDir();  // every file of the installation, empty
+    ~DataDir();
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class HeadlessStation {
+public:
+    explicit HeadlessStation(const DataDir& dir);
+    ~HeadlessStation();
+    HeadlessStation(const HeadlessStation&) = delete;
+    HeadlessStation& operator=(const HeadlessStation&) = delete;
+
+    files::FileEnv env;
+    screen::Headless keys;
+    screen::Screen scr{keys};
+    shell::Station st{env};
+};
+
+// Adds the record that fill() writes into the cleared buffer; the new record's position.
+// Fails the test (and returns 0) when the add fails.
+std::int32_t addRecord(files::DataFile& file, const std::function<void()>& fill);
+
+// Adds many records in one transaction: fill(i) writes record i (0..count-1) into the
+// cleared buffer.
+void addRecords(files::DataFile& file, int count, const std::function<void(int)>& fill);
+
+// The common base-file records: number, name, city and state.
+std::int32_t addAccount(shell::Station& st, int code, std::string_view company, std::string_view city = "",
+                        std::string_view state = "");
+std::int32_t addAgent(shell::Station& st, int code, std::string_view name, std::string_view city = "",
+                      std::string_view state = "");
+
+}  // namespace zor::testing
