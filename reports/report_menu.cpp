@@ -67,24 +67,26 @@ WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuIt
 // Texts of the report settings are kept to their widths.
 std::string cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
 
+shell::Settings installationSettings(const shell::Station& st) {
+    shell::SettingsResult loaded = shell::loadSettings(st.env.dataDir());
+    if (!loaded.ok()) throw std::runtime_error(loaded.error);
+    return std::move(loaded.settings);
+}
+
 }  // namespace
 
-ReportSettings startingReportSettings(const shell::Company& company) {
-    ReportSettings g;
-    g.G_COMPANY = cut(company.name, 32);
-    g.G_CITY = cut(company.city, 25);
-    g.G_STATE = cut(company.state, 2);
-    return g;
+ReportRun::ReportRun(shell::Station& st) : ReportRun(st, installationSettings(st)) {}
+
+ReportRun::ReportRun(shell::Station& st, const shell::Settings& installation)
+    : printer(installation.printers, st.env.dataDir()), console(st.screen()) {
+    settings.G_COMPANY = cut(installation.company.name, 32);
+    settings.G_CITY = cut(installation.company.city, 25);
+    settings.G_STATE = cut(installation.company.state, 2);
 }
 
 void REPORTMENU(shell::Station& st) {
-    const shell::SettingsResult loaded = shell::loadSettings(st.env.dataDir());
-    if (!loaded.ok()) throw std::runtime_error(loaded.error);
-    ReportSettings settings = startingReportSettings(loaded.settings.company);
-    print::Printer printer(loaded.settings.printers, st.env.dataDir());
-    ScreenReportConsole console(st.screen());
-    ReportEnv env{settings, printer, console};
-    REPORTMENU(st, env);
+    ReportRun run(st);
+    REPORTMENU(st, run.env);
 }
 
 void REPORTMENU(shell::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "reports/report_procedure.hpp"
+#include "reports/screen_report_console.hpp"
+#include "services/print/printer.hpp"
 #include "shell/settings.hpp"
 
 namespace zor::reports {
@@ -21,11 +23,23 @@ struct ReportMenuItem {
 extern const std::span<const ReportMenuItem> REPORTMENU_ITEMS;
 constexpr int REPORTMENU_EXIT = 20;
 
-// The report settings start blank, with the company identity of the installation settings.
-ReportSettings startingReportSettings(const shell::Company& company);
+// What one run of the report program prints with: the report settings, blank but for the
+// company identity, and the printers, both from the installation settings of the station's
+// data directory; the report console on the station's screen.
+class ReportRun {
+public:
+    explicit ReportRun(shell::Station& st);
+    ReportRun(shell::Station& st, const shell::Settings& installation);
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
 
-// The program's main menu: reads the installation settings of the data directory for the
-// company identity and the printers.
+    ReportSettings settings;
+    print::Printer printer;
+    ScreenReportConsole console;
+    ReportEnv env{settings, printer, console};
+};
+
+// The program's main menu, on a fresh ReportRun.
 void REPORTMENU(shell::Station& st);
 // The menu over given settings, devices and items (tests give their own).
 void REPORTMENU(shell::Station& st, ReportEnv& env, std::span<const ReportMenuItem> items = REPORTMENU_ITEMS);

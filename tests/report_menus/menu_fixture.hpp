@@ -1,0 +1,101 @@
+#pragma once
+// The report program's menus on a headless station over a data directory with every file:
+// the report run is made from the directory's zor.toml, and the menus run over item tables
+// whose report procedures note what they were called with.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "print/temp_dir.hpp"
+#include "reports/date_menu.hpp"
+#include "reports/report_menu.hpp"
+#include "services/values/dates.hpp"
+#include "support/station_fixture.hpp"
+
+namespace zor::testing {
+
+// One call of a report procedure: which item, and the report settings it saw.
+struct ReportCall {
+    std::string menu;  // "REPORTMENU" or "DATEMENU"
+    int choice = 0;
+    reports::ReportSettings settings;
+};
+
+inline std::vector<ReportCall>& reportCalls() {
+    static std::vector<ReportCall> calls;
+    return calls;
+}
+
+template <int Choice>
+void noteReportMenuCall(shell::Station&, reports::ReportEnv& env) {
+    reportCalls().push_back({"REPORTMENU", Choice, env.settings});
+}
+template <int Choice>
+void noteDateMenuCall(shell::Station&, reports::ReportEnv& env) {
+    reportCalls().push_back({"DATEMENU", Choice, env.settings});
+}
+
+// The real tables with every report not built yet noting its call instead.
+inline std::vector<reports::ReportMenuItem> notingReportMenu() {
+    static constexpr reports::ReportProc noters[] = {
+        noteReportMenuCall<1>, noteReportMenuCall<2>, noteReportMenuCall<3>, noteReportMenuCall<4>,
+        noteReportMenuCall<5>, noteReportMenuCall<6>, noteReportMenuCall<7>, noteReportMenuCall<8>,
+        noteReportMenuCall<9>, noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
+        noteReportMenuCall<13>, noteReportMenuCall<14>, noteReportMenuCall<15>, noteReportMenuCall<16>,
+        noteReportMenuCall<17>, noteReportMenuCall<18>, noteReportMenuCall<19>};
+    std::vector<reports::ReportMenuItem> items(reports::REPORTMENU_ITEMS.begin(), reports::REPORTMENU_ITEMS.end());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (!items[i].procedure) items[i].procedure = noters[i];
+    return items;
+}
+
+inline std::vector<reports::DateMenuItem> notingDateMenu() {
+    static constexpr reports::ReportProc noters[] = {noteDateMenuCall<1>, noteDateMenuCall<2>, noteDateMenuCall<3>,
+                                                     noteDateMenuCall<4>, noteDateMenuCall<5>, noteDateMenuCall<6>,
+                                                     noteDateMenuCall<7>, noteDateMenuCall<8>};
+    std::vector<reports::DateMenuItem> items(reports::DATEMENU_ITEMS.begin(), reports::DATEMENU_ITEMS.end());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) items[i].procedure = noters[i];
+    return items;
+}
+
+// Today is fixed, so that two-digit years typed on the date menu have a known century.
+inline std::int32_t fixedToday() { return *dates::dayNumber(2026, 6, 1); }
+
+class ReportMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reportCalls().clear();
+        dates::setTodaySource(fixedToday);
+    }
+    void TearDown() override { dates::setTodaySource({}); }
+
+    void writeSettings(const std::string& toml) { writeFile(dir.path() / "zor.toml", toml); }
+
+    // The report run from the settings written so far.
+    reports::ReportEnv& env() {
+        if (!run) run.emplace(st);
+        return run->env;
+    }
+    reports::ReportSettings& g() { return env().settings; }
+
+    void reportMenu() {
+        const auto items = notingReportMenu();
+        reports::REPORTMENU(st, env(), items);
+    }
+    void dateMenu() {
+        const auto items = notingDateMenu();
+        reports::DATEMENU(st, env(), items);
+    }
+
+    DataDir dir;
+    HeadlessStation station{dir};
+    shell::Station& st = station.st;
+    screen::Headless& keys = station.keys;
+    std::optional<reports::ReportRun> run;
+};
+
+}  // namespace zor::testing
