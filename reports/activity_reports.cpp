@@ -1,0 +1,139 @@
+#include "reports/activity_reports.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "reports/company_heading.hpp"
+#include "reports/last_printed_order.hpp"
+#include "services/values/decimal.hpp"
+
+namespace zor::reports {
+namespace {
+
+using data::OrdersRecord;
+
+// What sets the three reports apart.
+struct ActivityKind {
+    TitlePlace title;
+    const char* accountWord;  // first word of the column heading
+    Short OrdersRecord::*groupField;
+    int key;
+    int openParenColumn;  // the account name follows it, ")" after its 25 characters
+    int totalBillColumn;
+    int accountTotalColumn;
+};
+
+const ActivityKind SHIPPER{{"SHIPPER ACTIVITY REPORT", 3, 25, 49}, "SHIPACCT", &OrdersRecord::SHIPACCT,
+                           data::ORD_SHIPKEY, 11, 70, 67};
+const ActivityKind CONSIGNEE{{"CONSIGNEE ACTIVITY REPORT", 3, 24, 50}, "CONSACCT", &OrdersRecord::CONSACCT,
+                             data::ORD_CONSKEY, 13, 69, 66};
+const ActivityKind BILL_TO{{"BILLTO ACTIVITY REPORT", 3, 26, 49}, "BILLACCT", &OrdersRecord::BILLACCT,
+                           data::ORD_BILLKEY, 13, 70, 67};
+
+// The account of a code into the ACC buffer by ACC:CODEKEY; a blank record when there is none.
+void getAccount(shell::Station& st, std::int16_t code) {
+    st.ACC.ACCTCODE = code;
+    st.accounts.get(data::ACC_CODEKEY);
+    if (st.accounts.error() == files::RECORD_NOT_FOUND) {
+        st.accounts.clear(files::Clear::Blank);
+        return;
+    }
+    if (st.accounts.error() != files::OK)
+        throw std::runtime_error(std::string(data::ACCOUNTS.fileName) + ": " + st.accounts.errorText());
+}
+
+struct Place {
+    std::string city, state;
+};
+
+Place placeOf(shell::Station& st, std::int16_t account) {
+    getAccount(st, account);
+    return {st.ACC.CITY.str(), st.ACC.STATE.str()};
+}
+
+// One run of an activity report: its working values and the declaration that prints them.
+class ActivityRun {
+public:
+    ActivityRun(const ActivityKind& kind, shell::Station& st, ReportEnv& env)
+        : kind_(kind), st_(st), env_(env), frame_(env), orders_(st.orders, kind.key), last_(st.orders, kind.key) {}
+
+    void print() { frame_.run(declaration()); }
+
+private:
+    bool take() {
+        const OrdersRecord& o = st_.ORD;
+        const ReportSettings& g = env_.settings;
+        // The look-ups only fill what an order in range prints, so they wait for the date test.
+        if (o.BILLDATE < g.G_STARTDATE || o.BILLDATE > g.G_ENDDATE) return false;
+        origin_ = placeOf(st_, o.SHIPACCT);
+        destination_ = placeOf(st_, o.CONSACCT);
+        return true;
+    }
+
+    void startAccount() {
+        accountTotal_ = 0;
+        getAccount(st_, st_.ORD.*kind_.groupField);
+        accountName_ = st_.ACC.COMPANY.str();
+    }
+
+    ReportDeclaration declaration() {
+        const OrdersRecord& o = st_.ORD;
+        const int paren = kind_.openParenColumn;
+        return {
+            .title = kind_.title.title,
+            .source = &orders_,
+            .pageLength = 60,
+            .pageHeader = {6, companyHeading(kind_.title, frame_.headerDate, env_.settings)},
+            .pageFooter = {},
+            .beforeRun = {},
+            .take = [this] { return take(); },
+            .beforeDetail = [this] { last_.remember(); },
+            .detail = {1,
+                       {number(1, 13, o.PRONUM, "#####0", Zero::Blank), text(1, 21, origin_.city, 20),
+                        text(1, 42, origin_.state, 2), text(1, 45, destination_.city, 20),
+                        text(1, 66, destination_.state, 2),
+                        number(1, kind_.totalBillColumn, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
+            .afterDetail = [this, &o] { accountTotal_ += o.TOTALBILL; },
+            .group =
+                GroupBands{
+                    .value = [this, &o] { return static_cast<std::int64_t>(o.*kind_.groupField); },
+                    .heading = {4,
+                                {constant(1, 3,
+                                          std::string(kind_.accountWord) +
+                                              "  PRONUM  ORIGIN                  DESTINATION           TOTAL BILL"),
+                                 rule(2, 3, 76), number(3, 4, o.*kind_.groupField, "####0", Zero::Blank),
+                                 constant(3, paren, "("), text(3, paren + 1, accountName_, 25),
+                                 constant(3, paren + 26, ")")}},
+                    .footer = {4,
+                               {constant(2, 40, "TOTAL BILLING THIS PERIOD"),
+                                number(2, kind_.accountTotalColumn, accountTotal_, "$#,###,##0.00")}},
+                    .beforeHeading = [this] { startAccount(); },
+                    .beforeFooter = [this] { last_.refill(); },
+                    .afterFooter = [this] { last_.readStoppedAgain(); },
+                },
+            .closing = {Band{}},
+        };
+    }
+
+    const ActivityKind& kind_;
+    shell::Station& st_;
+    ReportEnv& env_;
+    ReportFrame frame_;
+    KeyOrder orders_;
+    LastPrintedOrder last_;
+    Decimal accountTotal_{};
+    Place origin_, destination_;
+    std::string accountName_;
+};
+
+void printActivity(const ActivityKind& kind, shell::Station& st, ReportEnv& env) {
+    ActivityRun(kind, st, env).print();
+}
+
+}  // namespace
+
+void SHIPACTIV(shell::Station& st, ReportEnv& env) { printActivity(SHIPPER, st, env); }
+void CONSACTIV(shell::Station& st, ReportEnv& env) { printActivity(CONSIGNEE, st, env); }
+void BILLACTIV(shell::Station& st, ReportEnv& env) { printActivity(BILL_TO, st, env); }
+
+}  // namespace zor::reports

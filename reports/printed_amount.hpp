@@ -1,0 +1,33 @@
+#pragma once
+// A working value of a report that is kept as it prints in its mask: every assignment rounds
+// it to the mask's decimals, so totals add exactly the amounts the report shows. A value too
+// large for its mask prints as asterisks but keeps its amount (and its sign), so no total
+// loses it.
+#include <string>
+
+#include "reports/bands.hpp"
+#include "services/values/decimal.hpp"
+
+namespace zor::reports {
+
+class PrintedAmount {
+public:
+    explicit PrintedAmount(std::string mask, Zero zero = Zero::Shown);
+
+    PrintedAmount& operator=(const Decimal& value);
+    PrintedAmount& operator+=(const Decimal& value) { return *this = value_ + value; }
+    operator Decimal() const { return value_; }  // NOLINT: takes part in arithmetic by its printed value
+
+    // The value printed through its own mask at a place of a band.
+    Field at(int line, int column) const { return number(line, column, *this, mask_, zero_); }
+
+    static int decimalsOf(const std::string& mask);
+
+private:
+    std::string mask_;
+    Zero zero_;
+    int places_;
+    Decimal value_{};
+};
+
+}  // namespace zor::reports
