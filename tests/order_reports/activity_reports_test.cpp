@@ -43,20 +43,16 @@ TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndClosingBandOnly) {
 // More orders of one shipper than a page holds: the new page has the page header only, and
 // the account total adds every printed order.
 TEST_F(OrderReportTest, APageBreakInsideAnAccountRepeatsOnlyThePageHeader) {
-    testing::OrderFiles files{{"ACCOUNTS.DAT", "accounts.csv"}};
+    testing::OrderFiles files;
     shell::Station& st = *files.st;
-    st.orders.beginBulk();
-    for (int i = 1; i <= 70; ++i) {
-        st.orders.clear();
-        st.ORD.PRONUM = 5000 + i;
-        st.ORD.SHIPACCT = 100;
-        st.ORD.CONSACCT = 200;
-        st.ORD.BILLDATE = day(3, 10, 2024);
-        st.ORD.TOTALBILL = Decimal(i);
-        st.orders.bulkAdd();
-    }
-    st.orders.commitBulk();
-    ASSERT_EQ(st.orders.error(), files::OK) << st.orders.errorText();
+    testing::addAccounts(st, {{100, "ACME FOODS", "DES MOINES", "IA"}, {200, "BLUE RIVER MILLS", "OMAHA", "NE"}});
+    testing::addOrders(st, 70, [](data::OrdersRecord& o, int i) {
+        o.PRONUM = 5000 + i;
+        o.SHIPACCT = 100;
+        o.CONSACCT = 200;
+        o.BILLDATE = day(3, 10, 2024);
+        o.TOTALBILL = Decimal(i);
+    });
 
     auto lines = testing::linesOf(print(SHIPACTIV, st));
     // A carriage return, then page 1: header (6), account heading (4), 56 details;

@@ -41,22 +41,71 @@ public:
         std::string file;  // ACCOUNTS.DAT
         std::string csv;   // under the fixtures folder
     };
+    // An installation made by zoradmin init, with the CSV files imported.
     OrderFiles(std::initializer_list<Import> imports) {
-        zoradmin({"init", (dir.path() / "data").string()});
-        for (const auto& [file, csv] : imports)
-            zoradmin({"import", (dir.path() / "data" / file).string(), (ORDER_FIXTURES / csv).string()});
-        env = std::make_unique<files::FileEnv>(dir.path() / "data", ORDER_PASSWORD);
+        zoradmin({"init", data().string()});
+        for (const auto& [file, csv] : imports) zoradmin({"import", (data() / file).string(), (ORDER_FIXTURES / csv).string()});
+        openStation();
+    }
+    // Only ACCOUNTS.DAT and ORDERS.DAT, empty, for a test that adds its own records.
+    OrderFiles() {
+        std::filesystem::create_directories(data());
+        files::FileEnv creator(data(), ORDER_PASSWORD);
+        creator.useMinimumKdfCostForTests();
+        for (const auto* layout : {&data::ACCOUNTS, &data::ORDERS}) {
+            std::string problem;
+            EXPECT_EQ(files::DataFile::create(creator, *layout, &problem), files::OK) << problem;
+        }
+        openStation();
+    }
+
+    TempDir dir;
+    std::unique_ptr<files::FileEnv> env;
+    std::unique_ptr<shell::Station> st;
+
+private:
+    std::filesystem::path data() const { return dir.path() / "data"; }
+    void openStation() {
+        env = std::make_unique<files::FileEnv>(data(), ORDER_PASSWORD);
         st = std::make_unique<shell::Station>(*env);
         for (files::DataFile* f : {static_cast<files::DataFile*>(&st->accounts), static_cast<files::DataFile*>(&st->orders)}) {
             f->open();
             EXPECT_EQ(f->error(), files::OK) << f->errorText();
         }
     }
-
-    TempDir dir;
-    std::unique_ptr<files::FileEnv> env;
-    std::unique_ptr<shell::Station> st;
 };
+
+struct AccountRow {
+    int code;
+    const char* company;
+    const char* city;
+    const char* state;
+};
+
+inline void addAccounts(shell::Station& st, std::initializer_list<AccountRow> rows) {
+    for (const auto& r : rows) {
+        st.accounts.clear();
+        st.ACC.ACCTCODE = static_cast<std::int16_t>(r.code);
+        st.ACC.COMPANY = r.company;
+        st.ACC.CITY = r.city;
+        st.ACC.STATE = r.state;
+        st.accounts.add();
+        ASSERT_EQ(st.accounts.error(), files::OK) << st.accounts.errorText();
+    }
+}
+
+// Adds count orders in one go; fill(i) writes order i (from 1) into the cleared buffer.
+template <class Fill>
+void addOrders(shell::Station& st, int count, Fill fill) {
+    st.orders.beginBulk();
+    for (int i = 1; i <= count; ++i) {
+        st.orders.clear();
+        fill(st.ORD, i);
+        st.orders.bulkAdd();
+    }
+    st.orders.commitBulk();
+    ASSERT_EQ(st.orders.error(), files::OK) << st.orders.errorText();
+}
 
 class OrderReportTest : public ::testing::Test {
 protected:
