@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reports/frame_fixture.hpp"
 #include "services/files/data_file.hpp"
@@ -16,15 +17,14 @@ namespace zor::testing {
 
 class ReportBench : public FrameBench {
 public:
-    ReportBench() : files(dir.path(), "SECRET7") {
+    static constexpr const char* kPassword = "SECRET7";
+
+    ReportBench() : files(dir.path(), kPassword) {
         files.useMinimumKdfCostForTests();
+        for (const auto& f : std::filesystem::directory_iterator(emptyFiles().path()))
+            std::filesystem::copy_file(f.path(), dir / f.path().filename().string());
         st = std::make_unique<shell::Station>(files);
-        files::DataFile* listed[] = {&st->accounts, &st->agents,   &st->brokers,  &st->drivers,
-                                     &st->rates,    &st->tlcarriers, &st->tldrivers};
-        for (files::DataFile* f : listed) {
-            std::string why;
-            if (files::DataFile::create(files, f->layout(), &why) != files::OK)
-                throw std::runtime_error("cannot create " + std::string(f->layout().fileName) + ": " + why);
+        for (files::DataFile* f : listedFiles(*st)) {
             f->open();
             if (f->error() != files::OK) throw std::runtime_error(f->errorText());
         }
@@ -43,6 +43,29 @@ public:
 
     files::FileEnv files;
     std::unique_ptr<shell::Station> st;
+
+private:
+    static std::vector<files::DataFile*> listedFiles(shell::Station& st) {
+        return {&st.accounts, &st.agents, &st.brokers, &st.drivers, &st.rates, &st.tlcarriers, &st.tldrivers};
+    }
+    // The listed files created empty once per test program; every bench starts from copies,
+    // which spares the creation of seven databases per test.
+    static const TempDir& emptyFiles() {
+        static TempDir created;
+        static const bool once = [] {
+            files::FileEnv env(created.path(), kPassword);
+            env.useMinimumKdfCostForTests();
+            shell::Station st(env);
+            for (files::DataFile* f : listedFiles(st)) {
+                std::string why;
+                if (files::DataFile::create(env, f->layout(), &why) != files::OK)
+                    throw std::runtime_error("cannot create " + std::string(f->layout().fileName) + ": " + why);
+            }
+            return true;
+        }();
+        (void)once;
+        return created;
+    }
 };
 
 // The text of an expected output under tests/list_reports/expected.

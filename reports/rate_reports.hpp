@@ -1,0 +1,11 @@
+#pragma once
+// The two rate sheets of the report menu: truckload and less-than-truckload charges of every
+// rate, shipper by shipper, to G_DEVICE.
+#include "reports/rate_report.hpp"
+
+namespace zor::reports {
+
+void RATELIST(shell::Station& st, ReportEnv& env);
+void LTL_RATES(shell::Station& st, ReportEnv& env);
+
+}  // namespace zor::reports
