@@ -2,20 +2,23 @@
 // of its item and include its header.
 #include <array>
 
+#include "reports/activity_reports.hpp"
 #include "reports/date_menu.hpp"
+#include "reports/revenue_reports.hpp"
+#include "reports/settlement_reports.hpp"
 
 namespace zor::reports {
 namespace {
 
 const std::array ITEMS = {
-    DateMenuItem{"Revenue By Dates", nullptr},        // DAYREVRPT
-    DateMenuItem{"Shipper Activity", nullptr},        // SHIPACTIV
-    DateMenuItem{"Bill To Activity", nullptr},        // BILLACTIV
-    DateMenuItem{"Consignee Activity", nullptr},      // CONSACTIV
-    DateMenuItem{"Agent Commsion Report", nullptr},   // AGTCOMMRPT
-    DateMenuItem{"Brokerage Settlements", nullptr},   // BRKSETRPT
-    DateMenuItem{"Trip Lease Settlements", nullptr},  // TLCSETRPT
-    DateMenuItem{"Company Drv Settlements", nullptr}, // DRVSETRPT
+    DateMenuItem{"Revenue By Dates", DAYREVRPT},
+    DateMenuItem{"Shipper Activity", SHIPACTIV},
+    DateMenuItem{"Bill To Activity", BILLACTIV},
+    DateMenuItem{"Consignee Activity", CONSACTIV},
+    DateMenuItem{"Agent Commsion Report", AGTCOMMRPT},
+    DateMenuItem{"Brokerage Settlements", BRKSETRPT},
+    DateMenuItem{"Trip Lease Settlements", TLCSETRPT},
+    DateMenuItem{"Company Drv Settlements", DRVSETRPT},
     DateMenuItem{"EXIT THIS MENU", nullptr},          // leaves the menu
 };
 static_assert(ITEMS.size() == DATEMENU_EXIT);

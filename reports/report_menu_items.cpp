@@ -6,6 +6,7 @@
 #include "reports/printer_choice.hpp"
 #include "reports/report_menu.hpp"
 #include "reports/report_writer.hpp"
+#include "reports/revenue_reports.hpp"
 
 namespace zor::reports {
 namespace {
@@ -15,7 +16,7 @@ void reportWriter(shell::Station& st, ReportEnv&) { G_RUNPROC(st, REPORT_WRITER_
 void dateRangeReports(shell::Station& st, ReportEnv& env) { DATEMENU(st, env); }
 
 const std::array ITEMS = {
-    ReportMenuItem{11, 9, "Billing Ready Report", nullptr},  // READYBILLRPT
+    ReportMenuItem{11, 9, "Billing Ready Report", READYBILLRPT},
     ReportMenuItem{11, 35, "Shipper Activity", dateRangeReports},
     ReportMenuItem{11, 61, "Company Drivers", nullptr},  // DRVLIST
     ReportMenuItem{12, 9, "Agents Commissions", dateRangeReports},
