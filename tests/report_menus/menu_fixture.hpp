@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,18 +40,11 @@ void noteDateMenuCall(shell::Station&, reports::ReportEnv& env) {
     reportCalls().push_back({"DATEMENU", Choice, env.settings});
 }
 
-// The real tables with every report not built yet noting its call instead.
-inline std::vector<reports::ReportMenuItem> notingReportMenu() {
-    static constexpr reports::ReportProc noters[] = {
-        noteReportMenuCall<1>, noteReportMenuCall<2>, noteReportMenuCall<3>, noteReportMenuCall<4>,
-        noteReportMenuCall<5>, noteReportMenuCall<6>, noteReportMenuCall<7>, noteReportMenuCall<8>,
-        noteReportMenuCall<9>, noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
-        noteReportMenuCall<13>, noteReportMenuCall<14>, noteReportMenuCall<15>, noteReportMenuCall<16>,
-        noteReportMenuCall<17>, noteReportMenuCall<18>, noteReportMenuCall<19>};
-    std::vector<reports::ReportMenuItem> items(reports::REPORTMENU_ITEMS.begin(), reports::REPORTMENU_ITEMS.end());
-    for (std::size_t i = 0; i + 1 < items.size(); ++i)
-        if (!items[i].procedure) items[i].procedure = noters[i];
-    return items;
+// The items that open the date menu; the others of choices 1 to 17 are reports.
+inline bool opensDateMenu(int choice) {
+    for (int c : {2, 4, 5, 7, 8, 10, 13, 17})
+        if (c == choice) return true;
+    return false;
 }
 
 inline std::vector<reports::DateMenuItem> notingDateMenu() {
@@ -62,6 +56,26 @@ inline std::vector<reports::DateMenuItem> notingDateMenu() {
     return items;
 }
 
+inline void notingDateMenuProc(shell::Station& st, reports::ReportEnv& env) {
+    reports::DATEMENU(st, env, notingDateMenu());
+}
+
+// The real tables with every report noting its call instead of printing; the port window
+// and the report writer stay.
+inline std::vector<reports::ReportMenuItem> notingReportMenu() {
+    static constexpr reports::ReportProc noters[] = {
+        noteReportMenuCall<1>, noteReportMenuCall<2>, noteReportMenuCall<3>, noteReportMenuCall<4>,
+        noteReportMenuCall<5>, noteReportMenuCall<6>, noteReportMenuCall<7>, noteReportMenuCall<8>,
+        noteReportMenuCall<9>, noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
+        noteReportMenuCall<13>, noteReportMenuCall<14>, noteReportMenuCall<15>, noteReportMenuCall<16>,
+        noteReportMenuCall<17>};
+    std::vector<reports::ReportMenuItem> items(reports::REPORTMENU_ITEMS.begin(), reports::REPORTMENU_ITEMS.end());
+    for (int choice = 1; choice <= 17; ++choice)
+        items[static_cast<std::size_t>(choice - 1)].procedure =
+            opensDateMenu(choice) ? notingDateMenuProc : noters[choice - 1];
+    return items;
+}
+
 // Today is fixed, so that two-digit years typed on the date menu have a known century.
 inline std::int32_t fixedToday() { return *dates::dayNumber(2026, 6, 1); }
 
@@ -70,6 +84,7 @@ protected:
     void SetUp() override {
         reportCalls().clear();
         dates::setTodaySource(fixedToday);
+        freshScreen();
     }
     void TearDown() override { dates::setTodaySource({}); }
 
@@ -91,11 +106,28 @@ protected:
         reports::DATEMENU(st, env(), items);
     }
 
+    // A new display and keyboard for the station, as a program that has just started has:
+    // what each case of a table runs on (the screen keeps the last key across windows).
+    void freshScreen() {
+        run.reset();
+        display_.reset();
+        keyboard_ = std::make_unique<screen::Headless>();
+        display_ = std::make_unique<screen::Screen>(*keyboard_);
+        st.scr = display_.get();
+    }
+    screen::Headless& keys() { return *keyboard_; }
+    screen::Screen& display() { return *display_; }
+
     DataDir dir;
     HeadlessStation station{dir};
     shell::Station& st = station.st;
-    screen::Headless& keys = station.keys;
     std::optional<reports::ReportRun> run;
+
+private:
+    std::unique_ptr<screen::Headless> keyboard_;
+    std::unique_ptr<screen::Screen> display_;
+
+protected:
 };
 
 }  // namespace zor::testing

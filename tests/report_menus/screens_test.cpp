@@ -26,12 +26,12 @@ CellRun fillRun(int row, int col, int width, unsigned char ch, Attr attr) {
 }
 
 // Each run is compared whole, so a wrong run is one failure that shows what stands there.
-void expectCells(const Headless& keys, const std::vector<CellRun>& runs) {
+void expectCells(const Headless& shown, const std::vector<CellRun>& runs) {
     for (const CellRun& run : runs) {
         const int width = static_cast<int>(run.cp437.size());
         std::vector<int> attrs;
-        for (int i = 0; i < width; ++i) attrs.push_back(keys.attr(run.row, run.col + i));
-        EXPECT_EQ(keys.text(run.row, run.col, width), run.cp437) << "at row " << run.row << ", column " << run.col;
+        for (int i = 0; i < width; ++i) attrs.push_back(shown.attr(run.row, run.col + i));
+        EXPECT_EQ(shown.text(run.row, run.col, width), run.cp437) << "at row " << run.row << ", column " << run.col;
         EXPECT_EQ(attrs, std::vector<int>(run.cp437.size(), run.attr))
             << "attributes at row " << run.row << ", column " << run.col;
     }
@@ -122,16 +122,16 @@ TEST_F(ReportMenusTest, ReportMenuScreen) {
         {18, 61, "E", 0x70},
         {18, 62, "XIT REPORT MENU", 0x71},
     };
-    keys.then([&] { expectCells(keys, cells); }).key(keys::CTRL_ESC);
+    keys().then([&] { expectCells(keys(), cells); }).key(keys::CTRL_ESC);
     reportMenu();
-    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(keys().pending(), 0u);
 }
 
 TEST_F(ReportMenusTest, ReportMenuBarFollowsTheItemUnderIt) {
     // On the right-hand column the bar keeps off the box frame at column 80.
-    keys.keys({keys::END}).then([&] {
-        expectCells(keys, {{18, 61, "EXIT REPORT MENU", 0x0F}, {18, 77, "   ", 0x71}, {18, 80, chars({V}), 0x71}});
-        expectCells(keys, {{11, 9, "Billing Ready Report", 0x71}});
+    keys().keys({keys::END}).then([&] {
+        expectCells(keys(), {{18, 61, "EXIT REPORT MENU", 0x0F}, {18, 77, "   ", 0x71}, {18, 80, chars({V}), 0x71}});
+        expectCells(keys(), {{11, 9, "Billing Ready Report", 0x71}});
     }).key(keys::CTRL_ESC);
     reportMenu();
 }
@@ -174,16 +174,16 @@ TEST_F(ReportMenusTest, DateMenuWindow) {
         {20, 30, select + "     ", 0x1A},
         {20, 51, " ", 0x17},
     };
-    keys.then([&] { expectCells(keys, cells); }).key(keys::CTRL_ESC);
+    keys().then([&] { expectCells(keys(), cells); }).key(keys::CTRL_ESC);
     dateMenu();
-    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(keys().pending(), 0u);
 }
 
 TEST_F(ReportMenusTest, DateMenuBarOnItems) {
-    keys.keys({keys::ENTER, keys::ENTER}).then([&] {
-        expectCells(keys, {{10, 30, "Revenue By Dates       ", 0x70}, {7, 31, "        ", 0x17}});
+    keys().keys({keys::ENTER, keys::ENTER}).then([&] {
+        expectCells(keys(), {{10, 30, "Revenue By Dates       ", 0x70}, {7, 31, "        ", 0x17}});
     }).keys({keys::DOWN}).then([&] {
-        expectCells(keys, {{10, 30, "Revenue By Dates", 0x17}, {11, 30, "Shipper Activity       ", 0x70}});
+        expectCells(keys(), {{10, 30, "Revenue By Dates", 0x17}, {11, 30, "Shipper Activity       ", 0x70}});
     }).key(keys::CTRL_ESC);
     dateMenu();
 }
@@ -210,14 +210,14 @@ TEST_F(ReportMenusTest, PrinterPortWindow) {
         {8, 22, "  " + select + "  ", 0x1F},
         {8, 59, " ", 0x17},
     };
-    keys.then([&] { expectCells(keys, cells); }).key(keys::CTRL_ESC);
+    keys().then([&] { expectCells(keys(), cells); }).key(keys::CTRL_ESC);
     reports::PRN_CHOICE(st, g());
-    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(keys().pending(), 0u);
 }
 
 TEST_F(ReportMenusTest, PrinterPortWindowShowsThePortChosenBefore) {
     g().G_PORT = "COM1";
-    keys.then([&] { expectCells(keys, {{7, 29, "LPT1:", 0x17}, {7, 47, "COM1:", 0x70}}); }).key(keys::ESC);
+    keys().then([&] { expectCells(keys(), {{7, 29, "LPT1:", 0x17}, {7, 47, "COM1:", 0x70}}); }).key(keys::ESC);
     reports::PRN_CHOICE(st, g());
 }
 
