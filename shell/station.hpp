@@ -2,6 +2,7 @@
 // One station's program state: its open data files with their record buffers (ACC, AGT, ...),
 // the request code and the message line that its procedures share. A second Station in the
 // same process is a second station on the same files.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -61,6 +62,14 @@ struct Station {
     int REQUEST = 0;
     // The 30-character message line of the update forms.
     std::string MESSAGE;
+    // What was last typed into the rate calculator: kept for the whole run, zero at start.
+    struct RateCalcEntries {
+        std::int32_t CALCWEIGHT = 0;  // actual weight of the shipment
+        std::uint8_t UNDERBREAK = 0;  // weight break under it, in thousands
+        std::int16_t UNDERRATE = 0;   // its rate, cents per hundred
+        std::uint8_t OVERBREAK = 0;   // weight break over it, in thousands
+        std::int16_t OVERRATE = 0;    // its rate, cents per hundred
+    } CALC;
 
     // The display and keyboard of this station: set by the main procedure, or by a test.
     screen::Screen* scr = nullptr;
