@@ -54,6 +54,8 @@ public:
     // is positioned.
     void scopeToBuffer();
     void clearScope() { scope_.reset(); }
+    // The scope's value back into the buffer (the buffer is cleared after every page).
+    void putScope();
 
     // The page routines.
     void firstPage();
@@ -92,7 +94,6 @@ private:
     void showEntry(int k, int row);
     Entry entryFromBuffer();
     void putKey(const std::string& key);
-    void putScope();
     bool inScope();
     bool fileOk();  // the last operation succeeded; an unexpected error stops the program
 
