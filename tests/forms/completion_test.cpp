@@ -236,6 +236,32 @@ INSTANTIATE_TEST_SUITE_P(
                                [](LookupProc l) { return accountLookup(std::move(l), true); }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// F8 on the rate form: the calculator opens over any field and the form goes on unchanged.
+TEST_F(Completion, PageKeyRunsOverAnyFieldAndComesBackToIt) {
+    addCarrier(3);
+    FormPage p = driverPage();
+    std::string nameSeen;
+    int requestSeen = -1;
+    p.keys = {{screen::keys::F8, [&](shell::Station& s) {
+                   nameSeen = s.TLD.NAME.trimmed();
+                   requestSeen = s.REQUEST;
+                   s.REQUEST = 4;  // what the called procedure does with it is its own
+               }}};
+    startAdd(3, "");
+    a->keys.keys({keys::ENTER, keys::ENTER})
+        .type("HALF TYPED")
+        .key(keys::F8)
+        .then([&] {
+            EXPECT_EQ(a->scr.nextField(), 4);
+            EXPECT_EQ(st().REQUEST, 1);
+        })
+        .key(keys::F10);
+    runFormPage(st(), p);
+    EXPECT_EQ(nameSeen, "HALF TYPED") << "the field's screen value is in its variable";
+    EXPECT_EQ(requestSeen, 1);
+    EXPECT_EQ(st().REQUEST, 0);
+}
+
 TEST_F(Completion, LabelLookupCopiesThePickedLabel) {
     zor::testing::addRecord(st().labels, [&] { st().LAB.LABEL = "STEEL COILS"; });
     Picker labels;
