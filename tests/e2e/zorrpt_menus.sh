@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# ZORRPT's menus in a real terminal, on a demo data directory whose ports COM1 and LPT1 are
+# mapped to files: COM1 chosen with F10 becomes the report device, Esc on the port window
+# keeps it, a list prints to com1.txt; the date range typed on the date menu shows again when
+# it reopens; REPORT WRITER runs rpt.bat and the menu comes back; F12 (Ctrl-Esc) leaves.
+# Usage: zorrpt_menus.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+socket="zor-e2e-$$"
+export ZOR_OWNER_PASSWORD="e2e-owner-pass"
+
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
+        echo "--- screen ---" >&2
+        tmux -L "$socket" capture-pane -t zor -p >&2 || true
+    fi
+    exit 1
+}
+
+screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
+
+# Waits up to $2 seconds (default 20) for the text $1 to be on the screen.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
+        sleep 0.2
+    done
+}
+
+wait_gone() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
+        sleep 0.2
+    done
+}
+
+wait_file() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until [ -s "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "$1 was not written"
+        sleep 0.2
+    done
+}
+
+keys() { tmux -L "$socket" send-keys -t zor "$@"; }
+
+data="$work/data"
+"$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"
+{   # [printers] is the last table of the settings zoradmin writes
+    echo 'COM1 = { file = "com1.txt" }'
+    echo 'LPT1 = { file = "lpt1.txt" }'
+} >> "$data/zor.toml"
+printf 'echo "report writer ran in $(pwd)" > writer.txt\n' > "$data/rpt.bat"   # no run bit
+
+tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
+    "cd '$data' && '$build/ZORRPT'; echo \$? > '$work/status'; sleep 60"
+tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+
+wait_for "PAYABLE AND RECEIVABLE"
+wait_for "EXIT REPORT MENU"
+
+# A letter moves the bar to the next item that starts with it: S S S is SELECT PRINTER PORT.
+keys S S S Enter
+wait_for "then F10 to continue"
+keys Right Right Right F10          # COM1:
+wait_gone "then F10 to continue"
+
+# Back on the port window, the bar moves to LPT1: but Esc keeps COM1.
+keys Enter
+wait_for "then F10 to continue"
+keys Home Escape
+wait_gone "then F10 to continue"
+
+# "Sales Agent List" prints to COM1's file.
+keys Home S S Enter
+wait_file "$data/com1.txt" 30
+deadline=$((SECONDS + 30))
+while screen_text | grep -qF "PRINTING"; do
+    [ $SECONDS -lt $deadline ] || fail "the list did not end"
+    sleep 0.2
+done
+[ "$(head -c 1 "$data/com1.txt" | od -An -c | tr -d ' ')" = '\r' ] || fail "com1.txt does not start with a carriage return"
+grep -qF "MIDWEST FREIGHT LINES" "$data/com1.txt" || fail "com1.txt has no company heading"
+[ ! -e "$data/lpt1.txt" ] || fail "Esc on the port window changed the device to LPT1"
+[ ! -e "$data/PRN.TXT" ] || fail "the list went to the standard printer"
+
+# "Shipper Activity" opens the date menu; the range typed stays for its next opening.
+keys Home S Enter
+wait_for "BILLDATE RANGE REPORTS"
+keys 0 1 0 1 2 5 Enter 1 2 3 1 2 5 Enter End Enter   # then EXIT THIS MENU
+wait_gone "BILLDATE RANGE REPORTS"
+keys Enter
+wait_for "BILLDATE RANGE REPORTS"
+wait_for "1/01/25"
+wait_for "12/31/25"
+keys Escape                          # from the start date: out of the date menu
+wait_gone "BILLDATE RANGE REPORTS"
+
+# REPORT WRITER: the terminal goes to rpt.bat and comes back to the menu.
+keys R R Enter
+wait_file "$data/writer.txt"
+grep -qF "report writer ran in $(cd "$data" && pwd -P)" "$data/writer.txt" \
+    || grep -qF "report writer ran in $data" "$data/writer.txt" || fail "rpt.bat did not run in the data directory"
+wait_for "EXIT REPORT MENU"
+wait_for "PAYABLE AND RECEIVABLE"
+
+keys F12
+deadline=$((SECONDS + 15))
+until [ -s "$work/status" ]; do
+    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end on F12 (Ctrl-Esc)"
+    sleep 0.2
+done
+[ "$(cat "$work/status")" = "0" ] || fail "ZORRPT ended with status $(cat "$work/status")"
+echo "PASS: ZORRPT port window, date menu, report writer and Ctrl-Esc in a terminal"
