@@ -25,7 +25,10 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
             scr.stop(file.errorText());
             return false;
         }
-        decl.seek(st, field);  // the lookup opens on the first record not below the typed value
+        // The lookup opens on the first record not below the typed value, not on a record
+        // an earlier lookup of this file left current.
+        file.getAt(0);
+        decl.seek(st, field);
         const int request = st.REQUEST;
         st.REQUEST = 4;
         browse(st);
