@@ -1,21 +1,15 @@
 #pragma once
-// Record texts are code page 437 bytes; files for people (CSV) are UTF-8. Every one of the
-// 256 bytes has its own character, so a text goes out and comes back unchanged.
-#include <optional>
+// CSV files are UTF-8, record texts code page 437: the conversions of services/values/cp437.hpp.
 #include <string>
 #include <string_view>
 
+#include "services/values/cp437.hpp"
+
 namespace zor::tools {
 
-std::string cp437ToUtf8(std::string_view bytes);
+inline std::string cp437ToUtf8(std::string_view bytes) { return cp437::toUtf8(bytes); }
 
-struct Cp437Result {
-    std::string bytes;
-    std::size_t badAt = 0;  // on failure: character position (from 0) of what could not be converted
-    bool ok = true;
-};
-// Plain control characters are taken as the bytes of the same value; a character that code
-// page 437 lacks, or text that is not UTF-8, fails.
-Cp437Result utf8ToCp437(std::string_view utf8);
+using Cp437Result = cp437::Decoded;
+inline Cp437Result utf8ToCp437(std::string_view utf8) { return cp437::fromUtf8(utf8); }
 
 }  // namespace zor::tools
