@@ -4,18 +4,19 @@
 
 #include "maint/basemenu.hpp"
 #include "maint/browses.hpp"
+#include "maint/small_file_browses.hpp"
 
 namespace zor::maint {
 namespace {
 
 const std::array ITEMS = {
-    BaseMenuItem{"Labels & Descriptions", nullptr},  // SHOWLABEL
+    BaseMenuItem{"Labels & Descriptions", SHOWLABEL},  // SHOWLABEL
     BaseMenuItem{"Customers & Accounts", SHOWACCT},  // SHOWACCT
-    BaseMenuItem{"Pay To Company File", nullptr},    // SHOPAYCODE
+    BaseMenuItem{"Pay To Company File", SHOPAYCODE},  // SHOPAYCODE
     BaseMenuItem{"Trip Lease Drivers", SHOWTLD},     // SHOWTLD
     BaseMenuItem{"Trip Lease Carriers", SHOWTLC},    // SHOWTLC
     BaseMenuItem{"Brokerage Carriers", SHOWBRC},     // SHOWBRC
-    BaseMenuItem{"Update Trailer Types", nullptr},   // SHOTRLR
+    BaseMenuItem{"Update Trailer Types", SHOTRLR},    // SHOTRLR
     BaseMenuItem{"Sales & Agents", SHOWAGT},         // SHOWAGT
     BaseMenuItem{"Company Drivers", SHOWDRV},        // SHOWDRV
     BaseMenuItem{"Rate Data File", nullptr},         // SHOWRATE
