@@ -4,6 +4,7 @@
 
 #include "maint/basemenu.hpp"
 #include "maint/browses.hpp"
+#include "maint/rate_browse.hpp"
 #include "maint/small_file_browses.hpp"
 
 namespace zor::maint {
@@ -19,7 +20,7 @@ const std::array ITEMS = {
     BaseMenuItem{"Update Trailer Types", SHOTRLR},    // SHOTRLR
     BaseMenuItem{"Sales & Agents", SHOWAGT},         // SHOWAGT
     BaseMenuItem{"Company Drivers", SHOWDRV},        // SHOWDRV
-    BaseMenuItem{"Rate Data File", nullptr},         // SHOWRATE
+    BaseMenuItem{"Rate Data File", SHOWRATE},        // SHOWRATE
     BaseMenuItem{"Exit Base Files", nullptr},        // ends the menu
 };
 static_assert(ITEMS.size() == BASEMENU_EXIT);

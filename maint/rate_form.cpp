@@ -2,12 +2,12 @@
 // origin shown from the shipper's account, and the destination procedures.
 #include "maint/rate_form.hpp"
 
-#include "maint/base_forms.hpp"
 #include "maint/browses.hpp"
 #include "maint/form_checks.hpp"
 #include "maint/form_engine.hpp"
 #include "maint/lookup_checks.hpp"
 #include "maint/rate_calculator.hpp"
+#include "maint/small_file_browses.hpp"
 
 namespace zor::maint {
 namespace {
