@@ -81,6 +81,31 @@ TEST_F(RateForm, AConsigneesCityAndStateReplaceWhatWasTyped) {
     EXPECT_EQ(st.RAT.DESTST, "NE");
 }
 
+// Another station removes the consignee while the form is on the destination: what the
+// accounts buffer happens to hold (the shipper's account) must not become the destination.
+TEST_F(RateForm, AConsigneeGoneMeanwhileLeavesTheTypedDestination) {
+    change({.code = 10012, .ship = 1});
+    keys.key(keys::ENTER).type("2").key(keys::ENTER);
+    keys.then([&] {
+        HeadlessStation other{dir};
+        other.st.ACC.ACCTCODE = 2;
+        other.st.accounts.hold();
+        other.st.accounts.get(data::ACC_CODEKEY);
+        ASSERT_EQ(other.st.accounts.error(), files::OK);
+        other.st.accounts.del();
+        ASSERT_EQ(other.st.accounts.error(), files::OK);
+    });
+    keys.type("CHICAGO").key(keys::ENTER);
+    keys.then([&] { EXPECT_EQ(form(8, 16, 20), "CHICAGO             ") << picture(); });
+    keys.key(keys::ENTER);  // a blank state: the warning, as without a consignee
+    keys.then([&] {
+        EXPECT_EQ(message(), ENTER_STATE_TEXT) << picture();
+        EXPECT_EQ(form(8, 38, 2), "  ");
+    });
+    keys.key(keys::CTRL_ESC);
+    UPDRATE(st);
+}
+
 TEST_F(RateForm, NoConsigneeAndABlankDestinationWarnsAndMovesOn) {
     change({.code = 10012, .ship = 1});
     enters(3);  // shipper, consignee 0, blank city
