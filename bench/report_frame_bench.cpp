@@ -1,5 +1,5 @@
 // The report frame printing one-line details to a file: the cost per record, with the
-// progress line on a (headless) screen and without one. Linked with benchmark_main.
+// progress line on a (headless) screen and without one. Registered by its BENCHMARK lines.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,0 +1,21 @@
+#pragma once
+// The generated data sets the benchmarks read, made once by bench/run under build/ and found
+// through ZOR_BENCH_DATA; the owner password comes from ZOR_OWNER_PASSWORD as for the programs.
+#include <filesystem>
+#include <string>
+
+namespace zor::bench {
+
+struct DataSets {
+    std::filesystem::path root;
+    std::filesystem::path million() const { return root / "orders-1m"; }      // 1M orders, 30k accounts, 1M labels
+    std::filesystem::path hundredK() const { return root / "orders-100k"; }   // 100k orders, 30k accounts
+    std::filesystem::path smallFiles() const { return root / "accounts-1k"; } // 1k accounts
+    std::filesystem::path ordersCsv() const { return root / "orders-1m.csv"; }
+    std::filesystem::path scratch() const { return root / "scratch"; }        // emptied by whoever uses it
+};
+
+const DataSets& dataSets();
+const std::string& ownerPassword();
+
+}  // namespace zor::bench

@@ -1,0 +1,15 @@
+#include "bench/bench_station.hpp"
+
+#include "bench/bench_data.hpp"
+
+namespace zor::bench {
+
+BenchStation::BenchStation(const std::filesystem::path& dir, std::span<const shell::SharedFile> files)
+    : env(dir, ownerPassword()), files_(files) {
+    st.scr = &scr;
+    shell::G_OPENFILES(st, files_);  // a file that cannot open stops in the stop window, on Ctrl-Esc
+}
+
+BenchStation::~BenchStation() { shell::closeFiles(st, files_); }
+
+}  // namespace zor::bench

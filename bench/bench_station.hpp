@@ -1,0 +1,30 @@
+#pragma once
+// One station on a generated data directory, on a timed key script instead of a terminal,
+// with the files of a program opened through G_OPENFILES as the program opens them.
+#include <filesystem>
+#include <span>
+
+#include "bench/key_clock.hpp"
+#include "services/screen/screen.hpp"
+#include "shell/open_files.hpp"
+#include "shell/station.hpp"
+
+namespace zor::bench {
+
+class BenchStation {
+public:
+    BenchStation(const std::filesystem::path& dir, std::span<const shell::SharedFile> files);
+    ~BenchStation();
+    BenchStation(const BenchStation&) = delete;
+    BenchStation& operator=(const BenchStation&) = delete;
+
+    files::FileEnv env;
+    KeyClock keys;
+    screen::Screen scr{keys};
+    shell::Station st{env};
+
+private:
+    std::span<const shell::SharedFile> files_;
+};
+
+}  // namespace zor::bench

@@ -1,0 +1,52 @@
+// G_OPENFILES on the directory with 1M orders and 1M labels: the ten files of ZORFILES and
+// the nine of ZORRPT (the orders among them), once the owner password's key is derived (it
+// is derived once per process), and the derivation itself.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/bench_data.hpp"
+#include "bench/bench_registry.hpp"
+#include "bench/bench_station.hpp"
+#include "services/files/cipher.hpp"
+
+namespace zor::bench {
+namespace {
+
+void openFiles(benchmark::State& state, std::span<const shell::SharedFile> list) {
+    { BenchStation first(dataSets().million(), list); }  // derives the key, as the program's start does
+    for (auto _ : state) {
+        files::FileEnv env(dataSets().million(), ownerPassword());
+        KeyClock keys;
+        screen::Screen scr(keys);
+        shell::Station st(env);
+        st.scr = &scr;
+        const auto t0 = std::chrono::steady_clock::now();
+        shell::G_OPENFILES(st, list);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        for (const auto& f : list)
+            if (!f.file(st).isOpen()) return state.SkipWithError("a file did not open");
+        shell::closeFiles(st, list);
+    }
+}
+
+void keyDerivation(benchmark::State& state) {
+    const auto salt = files::randomSalt();
+    files::CipherKey key{};
+    for (auto _ : state)
+        if (!files::deriveKey(ownerPassword(), salt, files::KdfCost::standard(), key))
+            return state.SkipWithError("the key cannot be derived");
+}
+
+}  // namespace
+
+void registerOpenFilesBenchmarks() {
+    benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, shell::ZORFILES_FILES); })
+        ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, shell::ZORRPT_FILES); })
+        ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/key-derivation", keyDerivation)->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace zor::bench

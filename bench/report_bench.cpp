@@ -1,0 +1,68 @@
+// The reports over 1M orders and 30k accounts, printed to a file on a station of ZORRPT,
+// against their floors: the bare scan of the file they list in their key's order, and that
+// scan with every look-up by code the report makes, made for every record.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "bench/bench_data.hpp"
+#include "bench/bench_registry.hpp"
+#include "bench/bench_station.hpp"
+#include "bench/direct_file.hpp"
+#include "bench/report_runs.hpp"
+
+namespace zor::bench {
+namespace {
+
+void floorReport(benchmark::State& state, const BenchReport& report, bool withLookUps) {
+    const auto dir = dataSets().million();
+    DirectFile listed((dir / report.file).string(), ownerPassword());
+    std::map<std::string, std::unique_ptr<DirectFile>> others;
+    if (withLookUps)
+        for (const auto& l : report.lookUps)
+            if (!others.count(l.file))
+                others[l.file] = std::make_unique<DirectFile>((dir / l.file).string(), ownerPassword());
+    std::int64_t n = 0, found = 0;
+    for (auto _ : state) {
+        n = listed.scan(report.key, [&](std::int64_t, const unsigned char* plain) {
+            if (!withLookUps) return;
+            for (const auto& l : report.lookUps) {
+                std::int16_t code;
+                std::memcpy(&code, plain + l.codeOffset, sizeof code);
+                if (others[l.file]->lookup(l.key, code)) ++found;
+            }
+        });
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["records"] = static_cast<double>(n);
+}
+
+void report(benchmark::State& state, const BenchReport& r) {
+    BenchStation station(dataSets().million(), shell::ZORRPT_FILES);
+    const auto out = dataSets().scratch() / "reports";
+    std::int64_t bytes = 0;
+    for (auto _ : state) bytes = runReport(station.st, r, out);
+    state.counters["bytes_printed"] = static_cast<double>(bytes);
+    state.counters["orders_read"] = static_cast<double>(station.st.orders.recordsRead()) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+void registerReportBenchmarks() {
+    for (const BenchReport& r : benchReports()) {
+        const BenchReport* p = &r;
+        benchmark::RegisterBenchmark(("report/" + r.name).c_str(), [p](benchmark::State& s) { report(s, *p); })
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark(("floor/" + r.name).c_str(),
+                                     [p](benchmark::State& s) { floorReport(s, *p, false); })
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        if (!r.lookUps.empty())
+            benchmark::RegisterBenchmark(("floor+lookups/" + r.name).c_str(),
+                                         [p](benchmark::State& s) { floorReport(s, *p, true); })
+                ->Unit(benchmark::kMillisecond)->Iterations(2);
+    }
+}
+
+}  // namespace zor::bench

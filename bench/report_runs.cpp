@@ -1,0 +1,57 @@
+#include "bench/report_runs.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "data/orders.hpp"
+#include "data/rates.hpp"
+#include "reports/activity_reports.hpp"
+#include "reports/rate_reports.hpp"
+#include "reports/revenue_reports.hpp"
+#include "reports/screen_report_console.hpp"
+#include "reports/settlement_reports.hpp"
+
+namespace zor::bench {
+namespace {
+
+const std::array REPORTS = {
+    BenchReport{"SHIPACTIV", reports::SHIPACTIV, "ORDERS.DAT", "SHIPKEY",
+                {{"ACCOUNTS.DAT", "CODEKEY", offsetof(data::OrdersRecord, SHIPACCT)},
+                 {"ACCOUNTS.DAT", "CODEKEY", offsetof(data::OrdersRecord, CONSACCT)}}},
+    BenchReport{"AGTCOMMRPT", reports::AGTCOMMRPT, "ORDERS.DAT", "AGTKEY", {}},
+    BenchReport{"DAYREVRPT", reports::DAYREVRPT, "ORDERS.DAT", "PROKEY", {}},
+    BenchReport{"READYBILLRPT", reports::READYBILLRPT, "ORDERS.DAT", "PROKEY", {}},
+    BenchReport{"RATELIST", reports::RATELIST, "RATES.DAT", "SHIPKEY",
+                {{"ACCOUNTS.DAT", "CODEKEY", offsetof(data::RatesRecord, SHIPACCT)}}},
+};
+
+}  // namespace
+
+std::span<const BenchReport> benchReports() { return REPORTS; }
+
+const BenchReport* findReport(const std::string& name) {
+    for (const auto& r : REPORTS)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::int64_t runReport(shell::Station& st, const BenchReport& report, const std::filesystem::path& outDir) {
+    const auto out = outDir / (report.name + ".TXT");
+    std::filesystem::create_directories(outDir);
+    std::filesystem::remove(out);
+    reports::ReportSettings g;
+    g.G_DEVICE = "LPT1";
+    g.G_COMPANY = "MIDWEST FREIGHT LINES";
+    g.G_CITY = "DES MOINES";
+    g.G_STATE = "IA";
+    g.G_STARTDATE = 1;        // every bill date the day numbers hold
+    g.G_ENDDATE = 109211;
+    print::Printer printer({{"LPT1", print::Destination::file(out)}}, outDir);
+    reports::ScreenReportConsole console(st.screen());
+    reports::ReportEnv env{g, printer, console};
+    report.proc(st, env);
+    printer.endRun();
+    return static_cast<std::int64_t>(std::filesystem::file_size(out));
+}
+
+}  // namespace zor::bench

@@ -1,0 +1,159 @@
+#include "bench/results_table.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "bench/report_runs.hpp"
+
+namespace zor::bench {
+namespace {
+
+enum class Unit { Ms, Us, S, MB };
+
+const char* unitName(Unit u) {
+    switch (u) {
+        case Unit::Ms: return "ms";
+        case Unit::Us: return "µs";
+        case Unit::S: return "s";
+        case Unit::MB: return "MB";
+    }
+    return "";
+}
+
+double scaled(Unit u, double seconds) {
+    switch (u) {
+        case Unit::Ms: return seconds * 1e3;
+        case Unit::Us: return seconds * 1e6;
+        default: return seconds;
+    }
+}
+
+// A measured quantity: a benchmark's time per iteration, or one of its counters as it stands.
+struct Source {
+    std::string bench, counter;
+};
+
+struct Goal {
+    std::string text;
+    std::function<bool(double value, std::optional<double> floor)> met;  // empty: shown only
+};
+
+struct Row {
+    std::string figure;
+    Unit unit;
+    Source value;
+    std::optional<Source> floor;
+    Goal goal;
+};
+
+std::optional<double> read(const Measured& m, const Source& s, Unit u) {
+    if (m.failed.count(s.bench)) return std::nullopt;
+    if (s.counter.empty()) {
+        auto it = m.seconds.find(s.bench);
+        if (it == m.seconds.end()) return std::nullopt;
+        return scaled(u, it->second);
+    }
+    auto it = m.counters.find(s.bench);
+    if (it == m.counters.end()) return std::nullopt;
+    auto c = it->second.find(s.counter);
+    if (c == it->second.end()) return std::nullopt;
+    return c->second;
+}
+
+std::string number(double v) {
+    char buf[32];
+    if (v >= 100) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (v >= 10) std::snprintf(buf, sizeof buf, "%.1f", v);
+    else std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+Goal ratioAtMost(double r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "≤ %.1fx floor", r);
+    return {text, [r](double v, std::optional<double> f) { return f && *f > 0 && v / *f <= r; }};
+}
+
+Goal below(double limit, Unit u) {
+    return {"< " + number(limit) + " " + unitName(u), [limit](double v, std::optional<double>) { return v < limit; }};
+}
+
+const Goal INFO{"—", {}};
+
+const char* const BROWSE_KEYS[] = {"Down", "Up", "PgDn", "PgUp", "Ctrl-PgDn", "Ctrl-PgUp", "locator"};
+// Each file a browse is timed on, with the file of 1,000 records of the same browse.
+const std::pair<const char*, const char*> BROWSE_FILES[] = {
+    {"accounts-1k", "accounts-1k"}, {"accounts-30k", "accounts-1k"}, {"labels-1k", "labels-1k"}, {"labels-1m", "labels-1k"}};
+
+std::vector<Row> rows() {
+    std::vector<Row> out;
+    for (const char* key : {"SHIPKEY", "TLCKEY"})
+        out.push_back({std::string("full scan through NEXT, ORD:") + key + ", 1M orders", Unit::Ms,
+                       {std::string("scan/next/") + key, ""}, Source{std::string("scan/floor/") + key, ""},
+                       ratioAtMost(1.2)});
+    for (const BenchReport& r : benchReports()) {
+        out.push_back({r.name + ", 1M orders / 30k accounts, to a file", Unit::Ms, {"report/" + r.name, ""},
+                       Source{"floor/" + r.name, ""}, ratioAtMost(2.0)});
+        if (!r.lookUps.empty())
+            out.push_back({"  floor of " + r.name + " with its look-ups by code", Unit::Ms,
+                           {"floor+lookups/" + r.name, ""}, Source{"floor/" + r.name, ""}, INFO});
+    }
+    for (const BenchReport& r : benchReports()) {
+        for (const auto& [size, shown] : {std::pair{"100k", "100k"}, std::pair{"1m", "1M"}})
+            out.push_back({r.name + " peak memory of the process, " + shown + " orders", Unit::MB,
+                           {"peak/" + r.name + "/" + size, "peak_mb"}, std::nullopt, below(64, Unit::MB)});
+        out.push_back({r.name + " peak memory of the run itself, 1M orders (floor: at 100k)", Unit::MB,
+                       {"peak/" + r.name + "/1m", "report_peak_mb"}, Source{"peak/" + r.name + "/100k", "report_peak_mb"},
+                       {"≤ 1.1x at 100k", [](double v, std::optional<double> f) { return f && v <= *f * 1.1; }}});
+    }
+    // The floor of a browse key is the same browse on a file of 1,000 records: the cost of a
+    // press must not grow with the file.
+    for (const char* key : BROWSE_KEYS)
+        for (const auto& [file, small] : BROWSE_FILES) {
+            const std::string prefix = std::string("browse/") + key + "/";
+            out.push_back({std::string("browse ") + key + ", " + file + " (median press)", Unit::Us,
+                           {prefix + file, ""}, Source{prefix + small, ""},
+                           {"< 1000 µs, ≤ 1.3x at 1k", [](double v, std::optional<double> f) {
+                                return v < 1000 && f && v <= *f * 1.3;
+                            }}});
+        }
+    out.push_back({"G_OPENFILES, ZORFILES' ten files (1M labels), key derived", Unit::Ms, {"open/ZORFILES", ""},
+                   std::nullopt, below(300, Unit::Ms)});
+    out.push_back({"G_OPENFILES, ZORRPT's nine files (1M orders), key derived", Unit::Ms, {"open/ZORRPT", ""},
+                   std::nullopt, below(300, Unit::Ms)});
+    out.push_back({"  owner-password key derivation (once per process)", Unit::Ms, {"open/key-derivation", ""},
+                   std::nullopt, INFO});
+    out.push_back({"form save, UPDLABEL on 1M labels (median)", Unit::Ms, {"form-save/labels-1m", ""}, std::nullopt,
+                   below(5, Unit::Ms)});
+    out.push_back({"zoradmin import of 1M orders", Unit::S, {"import/orders-1m", ""}, std::nullopt,
+                   below(60, Unit::S)});
+    return out;
+}
+
+}  // namespace
+
+Table resultsTable(const Measured& m) {
+    Table t;
+    t.markdown = "| Figure | Value | Floor | Ratio | Goal | Met? |\n|---|---:|---:|---:|---|---|\n";
+    for (const Row& row : rows()) {
+        const auto v = read(m, row.value, row.unit);
+        const auto f = row.floor ? read(m, *row.floor, row.unit) : std::nullopt;
+        const std::string unit = unitName(row.unit);
+        std::string met = "";
+        if (row.goal.met) {
+            ++t.goals;
+            const bool ok = v && row.goal.met(*v, f);
+            t.met += ok;
+            met = !v ? "not measured" : ok ? "yes" : "**no**";
+        }
+        t.markdown += "| " + row.figure + " | " + (v ? number(*v) + " " + unit : "—") + " | " +
+                      (f ? number(*f) + " " + unit : "—") + " | " + (v && f && *f > 0 ? number(*v / *f) + "x" : "—") +
+                      " | " + row.goal.text + " | " + met + " |\n";
+    }
+    return t;
+}
+
+}  // namespace zor::bench

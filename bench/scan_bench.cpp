@@ -1,0 +1,71 @@
+// A full scan of 1M orders in the order of a key: through NEXT of the file layer, and the
+// floor (the same file read with SQLite and libsodium alone). ORD:TLCKEY holds hundreds of
+// thousands of equal zeros, so it shows whether a step among ties stays cheap.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench/bench_data.hpp"
+#include "bench/bench_registry.hpp"
+#include "bench/direct_file.hpp"
+#include "data/orders.hpp"
+#include "services/files/data_file.hpp"
+
+namespace zor::bench {
+namespace {
+
+void floorScan(benchmark::State& state, const std::string& key) {
+    DirectFile file((dataSets().million() / "ORDERS.DAT").string(), ownerPassword());
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        long sum = 0;
+        n = file.scan(key, [&](std::int64_t, const unsigned char* plain) {
+            data::OrdersRecord o;
+            std::memcpy(&o, plain, sizeof o);
+            sum += o.SHIPACCT;
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["records"] = static_cast<double>(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void nextScan(benchmark::State& state, int key) {
+    files::FileEnv env(dataSets().million(), ownerPassword());
+    files::TypedFile<data::OrdersRecord> orders(env, data::ORDERS);
+    orders.open();
+    if (orders.error() != files::OK) return state.SkipWithError(orders.errorText().c_str());
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        long sum = 0;
+        n = 0;
+        orders.set(key);
+        for (;;) {
+            orders.next();
+            if (orders.error() != files::OK) break;
+            sum += orders.rec.SHIPACCT;
+            ++n;
+        }
+        if (orders.error() != files::RECORD_NOT_FOUND) return state.SkipWithError(orders.errorText().c_str());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["records"] = static_cast<double>(n);
+    state.counters["rows_fetched_per_record"] =
+        static_cast<double>(orders.rowsFetched()) / static_cast<double>(orders.recordsRead());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+}  // namespace
+
+void registerScanBenchmarks() {
+    const std::pair<const char*, int> keys[] = {{"SHIPKEY", data::ORD_SHIPKEY}, {"TLCKEY", data::ORD_TLCKEY}};
+    for (const auto& [name, key] : keys) {
+        const std::string n = name;
+        benchmark::RegisterBenchmark(("scan/floor/" + n).c_str(), [n](benchmark::State& s) { floorScan(s, n); })
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(("scan/next/" + n).c_str(), [k = key](benchmark::State& s) { nextScan(s, k); })
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+}
+
+}  // namespace zor::bench
