@@ -44,6 +44,16 @@ protected:
         });
     }
 
+public:
+    // One record of a browse's file by its list text (and number, for the pay-to file).
+    using Adder = void (*)(SmallFiles&, int number, const std::string& text);
+    static void addLabel(SmallFiles& f, int, const std::string& text) { f.label(text); }
+    static void addTrailerType(SmallFiles& f, int, const std::string& text) { f.trailerType(text); }
+    static void addPayTo(SmallFiles& f, int number, const std::string& text) {
+        f.payTo(number, text, "ADDRESS " + std::to_string(number));
+    }
+
+protected:
     // What the top window shows at its row and column.
     std::string at(int row, int col, int length) const {
         return keys.text(scr.windowRow() + row - 1, scr.windowCol() + col - 1, length);
