@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A trailer type and a label added through ZORFILES in a real terminal on a demo data
+# directory, each seen in its list right after the save and again when the list is opened
+# anew from the base files menu.
+# Usage: small_files_add_to_lists.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+socket="zor-e2e-$$"
+export ZOR_OWNER_PASSWORD="e2e-owner-pass"
+
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
+        echo "--- screen ---" >&2
+        tmux -L "$socket" capture-pane -t zor -p >&2 || true
+    fi
+    exit 1
+}
+
+screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
+
+# Waits up to $2 seconds (default 20) for the text $1 to be on the screen.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
+        sleep 0.2
+    done
+}
+
+wait_gone() {
+    local deadline=$((SECONDS + ${2:-20}))
+    while screen_text | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
+        sleep 0.2
+    done
+}
+
+keys() { tmux -L "$socket" send-keys -t zor "$@"; }
+
+"$build/zoradmin" init "$work/data" --demo >/dev/null || fail "zoradmin init --demo failed"
+
+tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
+    "cd '$work/data' && '$build/ZORFILES'; echo \$? > '$work/status'; sleep 60"
+tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+
+wait_for "BASE FILES MENU"
+
+# Item 7: the trailer types. Ins opens the form; its save prompt takes Enter.
+keys Down Down Down Down Down Down Enter
+wait_for "TRAILER TYPE"
+wait_for "INS = ADD"
+wait_for "CONESTGA"
+keys IC
+wait_for "TRLR TYPE   :"
+wait_for "Record will be Added"
+keys -l SPINE40
+keys Enter
+wait_for "CHECK WORK. F10 CONTINUE."
+keys Enter
+wait_gone "TRLR TYPE   :"
+wait_for "SPINE40"
+
+# Opened anew, the first page holds it: it sorts between REEFER and STEPDECK.
+keys F12
+wait_for "BASE FILES MENU"
+wait_gone "INS = ADD"
+keys Enter
+wait_for "INS = ADD"
+wait_for "SPINE40"
+
+# Item 1: the labels. Enter on the label saves it at once.
+keys F12
+wait_for "BASE FILES MENU"
+keys Up Up Up Up Up Up Enter
+wait_for "LABELS AND DESCRIPTIONS"
+wait_for "NOT IN TABLE?  INS = ADD"
+keys IC
+wait_for "Memory"
+wait_for "Record will be Added"
+keys -l "HAY BALES"
+keys Enter
+wait_gone "Memory"
+wait_for "HAY BALES"
+
+# Opened anew, the locator finds it.
+keys F12
+wait_for "BASE FILES MENU"
+wait_gone "NOT IN TABLE?"
+keys Enter
+wait_for "NOT IN TABLE?  INS = ADD"
+keys -l HAY
+wait_for "HAY BALES"
+
+keys F12
+wait_for "BASE FILES MENU"
+keys Escape
+deadline=$((SECONDS + 15))
+until [ -s "$work/status" ]; do
+    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
+    sleep 0.2
+done
+[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+echo "PASS: a trailer type and a label added on the demo data and seen in their lists"
