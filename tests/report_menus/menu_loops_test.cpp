@@ -260,5 +260,16 @@ TEST_F(ReportMenusTest, EscOnTheDateMenuItemsGoesBackToTheEndDate) {
     dateMenu();
 }
 
+TEST_F(ReportMenusTest, F10OnADateKeepsWhatIsTypedAndGoesOnToTheMenu) {
+    keys().type("011526").key(keys::F10);
+    keys().then([&] { EXPECT_EQ(keys().attr(10, 30), 0x70) << "the bar on the first report"; });
+    keys().keys({keys::ENTER, keys::CTRL_ESC});
+    dateMenu();
+    EXPECT_EQ(keys().pending(), 0u);
+    ASSERT_EQ(reportCalls().size(), 1u);
+    EXPECT_EQ(reportCalls()[0].settings.G_STARTDATE, day(2026, 1, 15));
+    EXPECT_EQ(reportCalls()[0].settings.G_ENDDATE, 0);
+}
+
 }  // namespace
 }  // namespace zor::testing
