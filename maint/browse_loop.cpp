@@ -37,9 +37,25 @@ void Browse::run() {
         firstPage();
     }
 
+    // The hidden first and pre-bar fields would pass on at once: start on the first field
+    // that takes a key, so that the key that opened the browse (an Esc that completed a
+    // form's field) is not taken for one pressed here.
+    if (extraFieldCount_ > 0) {
+        scr.select(firstField() + 1);
+    } else {
+        locatorLength_ = 0;
+        if (decl_.locator) scr.cursorAt(decl_.locator->row, decl_.locator->col);
+        scr.select(barField());
+    }
+
     for (;;) {
         st_.REQUEST = savedRequest_;
         if (decl_.onLoopTop) decl_.onLoopTop(*this);
+        // The bar over an empty list takes no key: its first visit goes straight on.
+        if (table_.empty() && scr.nextField() == barField() && !scr.replaying()) {
+            emptyBar();
+            continue;
+        }
         scr.clearAlerts();
         scr.alert(keys::CTRL_ESC);
         scr.alert(keys::F10);

@@ -90,7 +90,7 @@ public:
 
     // --- direct reads ---
     void get(int key);                       // record whose key equals the buffer's; 35
-    void getAt(std::int32_t pos);            // record at a position; 35
+    void getAt(std::int32_t pos);            // record at a position; 35 (0: no current record after)
     std::int32_t pointer() const;            // position of the record last read or added
 
     // --- writing ---

@@ -336,7 +336,11 @@ void DataFile::getAt(std::int32_t pos) {
     Impl& d = *impl_;
     if (!d.open) return d.fail(FILE_NOT_OPEN);
     if (!d.refreshVersion()) return;
-    if (pos <= 0) return d.fail(RECORD_NOT_FOUND);
+    if (pos <= 0) {
+        // Reading position 0 is how a procedure says "no current record": pointer() is 0 after.
+        d.current = d.lastPointer = 0;
+        return d.fail(RECORD_NOT_FOUND);
+    }
     d.readDirect(pos);
 }
 

@@ -9,17 +9,52 @@
 
 namespace zor::testing {
 
-DataDir::DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zor-data-XXXXXX").string();
+namespace {
+
+// Memory-backed when the machine has it: the tests write a lot and need no durability.
+std::filesystem::path scratchRoot() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path freshDirectory(const char* stem) {
+    std::string pattern = (scratchRoot() / (std::string(stem) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    files::FileEnv creator(path_, FIXTURE_PASSWORD);
-    creator.useMinimumKdfCostForTests();
-    for (const auto& entry : data::ALL_FILES) {
-        std::string text;
-        if (files::DataFile::create(creator, *entry.layout, &text) != files::OK)
-            throw std::runtime_error("cannot create " + std::string(entry.layout->fileName) + ": " + text);
+    return pattern;
+}
+
+// The empty files are made once per test program and copied for every directory.
+class EmptyFiles {
+public:
+    EmptyFiles() : dir_(freshDirectory("zor-empty")) {
+        files::FileEnv creator(dir_, FIXTURE_PASSWORD);
+        creator.useMinimumKdfCostForTests();
+        for (const auto& entry : data::ALL_FILES) {
+            std::string text;
+            if (files::DataFile::create(creator, *entry.layout, &text) != files::OK)
+                throw std::runtime_error("cannot create " + std::string(entry.layout->fileName) + ": " + text);
+        }
     }
+    ~EmptyFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void copyTo(const std::filesystem::path& to) const {
+        for (const auto& entry : data::ALL_FILES)
+            std::filesystem::copy_file(dir_ / entry.layout->fileName, to / entry.layout->fileName);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+DataDir::DataDir() : path_(freshDirectory("zor-data")) {
+    static const EmptyFiles empty;
+    empty.copyTo(path_);
 }
 
 DataDir::~DataDir() {

@@ -1,0 +1,102 @@
+// The lookup contract: called with request code 4, a browse opens near the buffer's record
+// and Enter hands the record under the bar back with request code 0.
+#include "browse_fixture.hpp"
+
+namespace zor::maint::testing {
+namespace {
+
+class LookupTest : public BrowseTest {
+protected:
+    LookupTest() { decl = SHOACCT_BROWSE(); }
+};
+
+TEST_F(LookupTest, EnterReturnsZeroWithThePickedRecordInTheBuffer) {
+    accounts({"ALPHA", "BRAVO", "CHARLIE"});
+    st.accounts.clear();
+    st.accounts.getAt(0);  // no current record, a blank name: the list opens at its start
+    st.REQUEST = 4;
+    keys.keys({keys::DOWN, keys::ENTER});
+    run();
+    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(trimmed(st.ACC.COMPANY.str()), "BRAVO");
+    EXPECT_EQ(st.ACC.ACCTCODE, 2);
+    EXPECT_EQ(st.accounts.pointer(), 2);
+}
+
+TEST_F(LookupTest, EscAndCtrlEscReturnWithTheRequestCodeStillFour) {
+    accounts({"ALPHA", "BRAVO"});
+    for (int key : {keys::ESC, keys::CTRL_ESC}) {
+        st.REQUEST = 4;
+        keys.key(key);
+        run();
+        EXPECT_EQ(st.REQUEST, 4) << keys::name(key);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+}
+
+TEST_F(LookupTest, OpensOnTheFirstNameNotBelowTheBuffersName) {
+    accounts(numbered("N", 25));
+    st.accounts.getAt(0);
+    st.ACC.COMPANY = "n165";
+    st.REQUEST = 4;
+    keys.then([&] {
+        EXPECT_EQ(barName(), "N17") << keys.dump();
+        EXPECT_EQ(nameAt(1), "N16");  // a page that cannot be filled from N17 on is the last page
+    });
+    keys.key(keys::ENTER);
+    run();
+    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(st.ACC.ACCTCODE, 17);
+}
+
+TEST_F(LookupTest, OpensOnTheBuffersCurrentRecord) {
+    accounts(numbered("N", 25));
+    st.accounts.getAt(14);
+    st.REQUEST = 4;
+    keys.then([&] { EXPECT_EQ(barName(), "N14") << keys.dump(); });
+    keys.key(keys::ENTER);
+    run();
+    EXPECT_EQ(st.ACC.ACCTCODE, 14);
+}
+
+TEST_F(LookupTest, KeysOtherThanEnterOnlyReReadAndTheRequestCodeIsRestored) {
+    accounts({"ALPHA", "BRAVO"});
+    st.accounts.getAt(0);
+    st.REQUEST = 4;
+    keys.keys({keys::INS, keys::DEL, keys::F10}).then([&] {
+        EXPECT_EQ(st.accounts.records(), 2);
+        EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+    EXPECT_EQ(st.REQUEST, 4);
+}
+
+TEST_F(LookupTest, AnEmptyFileReturnsAtOnceWithNothingPicked) {
+    st.REQUEST = 4;
+    run();  // no keys: it must not wait for one
+    EXPECT_EQ(st.REQUEST, 4);
+    EXPECT_EQ(st.accounts.records(), 0);
+}
+
+TEST_F(LookupTest, ARecordDeletedByAnotherStationIsNotPickedAndTheListIsReadAgain) {
+    accounts({"ALPHA", "BRAVO", "CHARLIE"});
+    st.accounts.clear();
+    st.accounts.getAt(0);
+    st.REQUEST = 4;
+    HeadlessStation other(dir);
+    keys.key(keys::DOWN).then([&] {
+        other.st.accounts.getAt(2);
+        other.st.accounts.del();
+        ASSERT_EQ(other.st.accounts.error(), files::OK);
+    });
+    keys.key(keys::ENTER).then([&] {
+        EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "CHARLIE"})) << keys.dump();
+    });
+    keys.key(keys::ESC);
+    run();
+    EXPECT_EQ(st.REQUEST, 4);
+}
+
+}  // namespace
+}  // namespace zor::maint::testing

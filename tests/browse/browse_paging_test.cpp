@@ -1,0 +1,102 @@
+// The list in name order, the bar keys and the page routines behind them.
+#include "browse_fixture.hpp"
+
+namespace zor::maint::testing {
+namespace {
+
+TEST_F(BrowseTest, ListsInNameOrderWithCaseOnlyDifferencesTogetherAndLeavesOutBlankNames) {
+    accounts({"banana boat", "Apple Farm", "", "APPLE FARM", "cherry", "apple farm"});
+    keys.then([&] {
+        const auto shown = names();
+        ASSERT_EQ(shown.size(), 5u) << keys.dump();
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(upper(shown[static_cast<std::size_t>(k)]), "APPLE FARM");
+        EXPECT_EQ(shown[3], "banana boat");
+        EXPECT_EQ(shown[4], "cherry");
+        EXPECT_EQ(bar(), 1);
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+TEST_F(BrowseTest, RowShowsNumberNameCityAndStateAtTheirColumns) {
+    zor::testing::addAccount(st, 42, "ACME FREIGHT", "DES MOINES", "IA");
+    keys.then([&] {
+        const int row = decl.listRow;
+        EXPECT_EQ(textAt(row, 4, 5), "   42");
+        EXPECT_EQ(textAt(row, 10, 25), "ACME FREIGHT             ");
+        EXPECT_EQ(textAt(row, 36, 20), "DES MOINES          ");
+        EXPECT_EQ(textAt(row, 57, 2), "IA");
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+struct KeyCase {
+    const char* what;
+    std::vector<int> keys;
+    std::string firstRow;  // name in list row 1 afterwards
+    std::string barName;
+    int bar;
+};
+
+class BarKeys : public BrowseTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// 25 accounts N01..N25 on pages of 10.
+TEST_P(BarKeys, MoveTheBarAndThePage) {
+    const KeyCase& c = GetParam();
+    accounts(numbered("N", 25));
+    for (int k : c.keys) keys.key(k);
+    keys.then([&] {
+        EXPECT_EQ(nameAt(1), c.firstRow) << keys.dump();
+        EXPECT_EQ(barName(), c.barName) << keys.dump();
+        EXPECT_EQ(bar(), c.bar);
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BarKeys,
+    ::testing::Values(
+        KeyCase{"down within the page", {keys::DOWN, keys::DOWN}, "N01", "N03", 3},
+        KeyCase{"down on the bottom row scrolls one", std::vector<int>(10, keys::DOWN), "N02", "N11", 10},
+        KeyCase{"up on the first record does nothing", {keys::UP}, "N01", "N01", 1},
+        KeyCase{"up on the top row scrolls back", {keys::PGDN, keys::UP}, "N10", "N10", 1},
+        KeyCase{"page down", {keys::PGDN}, "N11", "N11", 1},
+        KeyCase{"page down near the end keeps a full page", {keys::PGDN, keys::PGDN, keys::PGDN}, "N16", "N16", 1},
+        KeyCase{"page up", {keys::PGDN, keys::PGDN, keys::PGUP}, "N06", "N06", 1},
+        KeyCase{"page up on the first page", {keys::PGUP}, "N01", "N01", 1},
+        KeyCase{"ctrl-pgdn: last page, bar on its last row", {keys::CTRL_PGDN}, "N16", "N25", 10},
+        KeyCase{"down on the last record does nothing", {keys::CTRL_PGDN, keys::DOWN}, "N16", "N25", 10},
+        KeyCase{"ctrl-pgup: first page, bar on row 1", {keys::CTRL_PGDN, keys::CTRL_PGUP}, "N01", "N01", 1}),
+    [](const auto& param) {
+        std::string n = param.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(BrowseTest, CtrlPgDnOnAShortListPutsTheBarOnTheLastRowWithARecord) {
+    accounts({"ALPHA", "BRAVO", "CHARLIE"});
+    keys.key(keys::CTRL_PGDN).then([&] {
+        EXPECT_EQ(bar(), 3);
+        EXPECT_EQ(barName(), "CHARLIE");
+    });
+    keys.key(keys::DOWN).then([&] { EXPECT_EQ(bar(), 3); });
+    keys.key(keys::CTRL_PGUP).then([&] { EXPECT_EQ(bar(), 1); });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+TEST_F(BrowseTest, EscOnTheBarLeavesAndTheRequestCodeComesBackAsItWas) {
+    accounts({"ALPHA"});
+    st.REQUEST = 0;
+    keys.key(keys::ESC);
+    run();
+    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(station.scr.depth(), 0);
+}
+
+}  // namespace
+}  // namespace zor::maint::testing
