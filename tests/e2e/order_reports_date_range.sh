@@ -6,45 +6,7 @@
 # from ORDERS.DAT.
 # Usage: order_reports_date_range.sh BUILD_DIR
 set -euo pipefail
-
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-socket="zor-e2e-$$"
-export ZOR_OWNER_PASSWORD="e2e-owner-pass"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
-        echo "--- screen ---" >&2
-        tmux -L "$socket" capture-pane -t zor -p >&2 || true
-    fi
-    exit 1
-}
-
-screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
-keys() { tmux -L "$socket" send-keys -t zor "$@"; }
-
-wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
-        sleep 0.2
-    done
-}
-
-wait_gone() {
-    local deadline=$((SECONDS + ${2:-30}))
-    while screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/lib/session.bash" "$@"
 
 # Waits until the report file exists and has stopped growing.
 wait_printed() {

@@ -3,33 +3,7 @@
 # when it is made larger; arrow keys move the menu bar; F12 leaves like Ctrl-Esc.
 # Usage: terminal_keys.sh BUILD_DIR
 set -euo pipefail
-
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-socket="zor-e2e-keys-$$"
-export ZOR_OWNER_PASSWORD="e2e-owner-pass"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    tmux -L "$socket" capture-pane -t zor -p >&2 2>/dev/null || true
-    exit 1
-}
-
-screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
-
-wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/lib/session.bash" "$@"
 
 "$build/zoradmin" init "$work/data" >/dev/null || fail "zoradmin init failed"
 
