@@ -12,7 +12,9 @@ namespace zor::files {
 
 class ReadCache {
 public:
-    explicit ReadCache(std::size_t byteBudget = 4u << 20) : budget_(byteBudget) {}
+    // Large enough for a whole accounts file (codes are 16-bit, so about 32,000 records), which
+    // the reports look up by code for every order.
+    explicit ReadCache(std::size_t byteBudget = 16u << 20) : budget_(byteBudget) {}
 
     const std::vector<unsigned char>* record(std::int64_t pos);
     void putRecord(std::int64_t pos, std::span<const unsigned char> plain);
