@@ -5,46 +5,7 @@
 # Usage: small_files_add_to_lists.sh BUILD_DIR
 set -euo pipefail
 
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-socket="zor-e2e-$$"
-export ZOR_OWNER_PASSWORD="e2e-owner-pass"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
-        echo "--- screen ---" >&2
-        tmux -L "$socket" capture-pane -t zor -p >&2 || true
-    fi
-    exit 1
-}
-
-screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
-
-# Waits up to $2 seconds (default 20) for the text $1 to be on the screen.
-wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
-        sleep 0.2
-    done
-}
-
-wait_gone() {
-    local deadline=$((SECONDS + ${2:-20}))
-    while screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
-        sleep 0.2
-    done
-}
-
-keys() { tmux -L "$socket" send-keys -t zor "$@"; }
+source "$(dirname "$0")/lib/session.bash" "$@"
 
 "$build/zoradmin" init "$work/data" --demo >/dev/null || fail "zoradmin init --demo failed"
 
@@ -103,10 +64,6 @@ wait_for "HAY BALES"
 keys F12
 wait_for "BASE FILES MENU"
 keys Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
-    sleep 0.2
-done
+wait_file "$work/status" 15
 [ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
 echo "PASS: a trailer type and a label added on the demo data and seen in their lists"
