@@ -13,10 +13,6 @@
 
 namespace zor::maint {
 
-// The lookups of the trailer types and the labels, from the small base files' browses.
-void SHOTRLR(shell::Station& st);
-void SHOWLABEL(shell::Station& st);
-
 void UPDACCT(shell::Station& st);
 void UPDAGT(shell::Station& st);
 void UPDBRC(shell::Station& st);

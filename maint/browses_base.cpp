@@ -1,4 +1,5 @@
 // The browse tables of the six name-ordered base files, as one table row each.
+#include "maint/base_forms.hpp"
 #include "maint/browse_engine.hpp"
 #include "maint/browse_standard.hpp"
 #include "maint/browses.hpp"
@@ -16,10 +17,6 @@ files::DataFile& drivers(Station& st) { return st.drivers; }
 files::DataFile& tlcarriers(Station& st) { return st.tlcarriers; }
 files::DataFile& tldrivers(Station& st) { return st.tldrivers; }
 
-// Until its update form is built, a browse's form leaves the request code as it found it:
-// the work counts as not done.
-void formNotBuilt(Station&) {}
-
 const char* const ACC_HEADING = "ACCT  COMPANY                   CITY               STATE";
 const char* const AGT_HEADING = "AGT   AGENCY NAME                CITY                STATE";
 const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY               STATE";
@@ -29,7 +26,7 @@ const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY            
 const BrowseDecl& SHOWACCT_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWACCT", &data::ACCOUNTS, accounts, data::ACC_CODEKEY, data::ACC_NAMEKEY,
         "ACCTCODE", "COMPANY", "CITY", "STATE", 18, 61, 5, 11, "ACCOUNTS UPDATE", 24, "] COMPANY NAME", 3,
-        ACC_HEADING, 4, 10, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 22}, {6, 3, 58}, Role::Maintenance, formNotBuilt});
+        ACC_HEADING, 4, 10, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 22}, {6, 3, 58}, Role::Maintenance, UPDACCT});
     return d;
 }
 
@@ -43,7 +40,7 @@ const BrowseDecl& SHOACCT_BROWSE() {
 const BrowseDecl& SHOWAGT_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWAGT", &data::AGTSLS, agents, data::AGT_CODEKEY, data::AGT_NAMEKEY,
         "AGTCODE", "NAME", "CITY", "STATE", 16, 64, 6, 9, "SALES AGENT UPDATE", 24, "] AGENCY NAME", 3,
-        AGT_HEADING, 5, 8, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 14}, {6, 4, 60}, Role::Maintenance, formNotBuilt});
+        AGT_HEADING, 5, 8, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 14}, {6, 4, 60}, Role::Maintenance, UPDAGT});
     return d;
 }
 
@@ -58,7 +55,7 @@ const BrowseDecl& SHOWBRC_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWBRC", &data::BRKCAR, brokers, data::BRC_CODEKEY, data::BRC_NAMEKEY,
         "BRKCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "BROKERAGE CARRIERS UPDATE", 20, "] CARRIER NAME", 3,
         "BRK  CARRIER NAME              CITY               STATE", 5, 9, 10, 36, 57, 57, {2, 7, 53}, {4, 29, 23},
-        {6, 4, 57}, Role::Maintenance, formNotBuilt});
+        {6, 4, 57}, Role::Maintenance, UPDBRC});
     return d;
 }
 
@@ -66,7 +63,7 @@ const BrowseDecl& SHOWDRV_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWDRV", &data::DRVRCONT, drivers, data::DRV_CODEKEY, data::DRV_NAMEKEY,
         "DRVCODE", "NAME", "CITY", "STATE", 17, 64, 5, 9, "COMPANY DRIVER UPDATE", 23, "] DRIVER NAME", 3,
         "DRV   DRIVER NAME                CITY                STATE", 5, 9, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 24},
-        {6, 4, 60}, Role::Maintenance, formNotBuilt});
+        {6, 4, 60}, Role::Maintenance, UPDDRV});
     return d;
 }
 
@@ -74,7 +71,7 @@ const BrowseDecl& SHOWTLC_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWTLC", &data::TLCAR, tlcarriers, data::TLC_CODEKEY, data::TLC_NAMEKEY,
         "TLCCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "TRIPLEASE OWNERS/CARRIERS UPDATE", 16,
         "] OWNER/CARRIER NAME", 3, TLC_HEADING, 5, 9, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 31}, {6, 5, 55},
-        Role::Maintenance, formNotBuilt});
+        Role::Maintenance, UPDTLC});
     return d;
 }
 
@@ -90,7 +87,7 @@ const BrowseDecl& SHOWTLD_BROWSE() {
     static const BrowseDecl d = namedFileBrowse({"SHOWTLD", &data::TLDRV, tldrivers, data::TLD_CODEKEY, data::TLD_NAMEKEY,
         "TLDCODE", "NAME", "CITY", "STATE", 17, 61, 5, 10, "TRIPLEASE DRIVER UPDATE", 20, "] DRIVER NAME", 3,
         "TLD DRIVER NAME               CITY               STATE", 6, 9, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 23},
-        {6, 3, 57}, Role::Maintenance, formNotBuilt});
+        {6, 3, 57}, Role::Maintenance, UPDTLD});
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "maint/form_checks.hpp"
 #include "maint/form_engine.hpp"
 #include "maint/lookup_checks.hpp"
+#include "maint/small_file_browses.hpp"
 
 namespace zor::maint {
 

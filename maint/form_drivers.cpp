@@ -3,6 +3,7 @@
 #include "maint/base_forms.hpp"
 #include "maint/form_engine.hpp"
 #include "maint/lookup_checks.hpp"
+#include "maint/small_file_browses.hpp"
 
 namespace zor::maint {
 
