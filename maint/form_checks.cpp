@@ -38,6 +38,14 @@ Check nonZero() {
     };
 }
 
+Check nonBlank() {
+    return [](CheckContext& ctx) {
+        if (varOf(ctx).text().find_first_not_of(' ') != std::string::npos) return true;
+        ctx.screen().beep();
+        return false;
+    };
+}
+
 Check uniqueIn(files::DataFile& file, int key, std::string_view text) {
     return [&file, key, message = std::string(text)](CheckContext& ctx) {
         const bool taken = file.duplicate(key);

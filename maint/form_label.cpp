@@ -1,6 +1,7 @@
 // UPDLABEL: one label or description. No save prompt: Enter on the label saves it.
 #include <algorithm>
 
+#include "maint/form_checks.hpp"
 #include "maint/form_engine.hpp"
 #include "maint/form_small_files.hpp"
 
@@ -28,7 +29,7 @@ FormPage labelPage(shell::Station& st) {
     p.items = {text(3, 3, "[", 0x70), text(3, 29, "]", 0x70), text(5, 9, "Memory")};
     p.firstRow = 5;
     p.firstCol = 24;
-    p.fields = {{.decl = entry(3, 4, pic::text(25), bind(st.LAB.LABEL))}};
+    p.fields = {{.decl = entry(3, 4, pic::text(25), bind(st.LAB.LABEL)), .check = nonBlank()}};
     p.save = {.text = "", .saveRow = 3, .saveCol = 29};
     p.onDisplay = showMemory;
     return p;

@@ -1,4 +1,5 @@
 // UPDTRLRTYP: one trailer type code.
+#include "maint/form_checks.hpp"
 #include "maint/form_engine.hpp"
 #include "maint/form_small_files.hpp"
 
@@ -16,7 +17,7 @@ FormPage trailerTypePage(shell::Station& st) {
     p.items = {text(2, 6, "TRLR TYPE   :")};
     p.firstRow = 1;
     p.firstCol = 32;
-    p.fields = {{.decl = entry(2, 19, pic::text(8), bind(st.TTY.TRLRTYPE))}};
+    p.fields = {{.decl = entry(2, 19, pic::text(8), bind(st.TTY.TRLRTYPE)), .check = nonBlank()}};
     p.save = {.text = "CHECK WORK. F10 CONTINUE.", .row = 3, .col = 6, .saveRow = 3, .saveCol = 31};
     return p;
 }

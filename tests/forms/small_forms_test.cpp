@@ -62,5 +62,27 @@ TEST_F(SmallForms, TrailerTypeGoesThroughItsSavePrompt) {
               (std::vector<std::string>{"FLATBED", "FLATBED"}));
 }
 
+// A blank label or trailer type would be kept in no key, so no list could show or delete it.
+TEST_F(SmallForms, ABlankTextIsRefusedAndNothingIsWritten) {
+    struct Case {
+        void (*form)(shell::Station&);
+        files::DataFile* file;
+    };
+    for (const Case& c : {Case{UPDLABEL, &a->st.labels}, Case{UPDTRLRTYP, &a->st.trailerTypes}}) {
+        c.file->clear();
+        a->st.REQUEST = 1;
+        const int beepsBefore = a->keys.beeps();
+        a->keys.key(keys::ENTER)
+            .then([&] {
+                EXPECT_EQ(a->keys.beeps(), beepsBefore + 1);
+                EXPECT_EQ(a->scr.field(), 2) << picture(*a);
+            })
+            .key(keys::CTRL_ESC);
+        c.form(a->st);
+        EXPECT_EQ(a->st.REQUEST, 1);
+        EXPECT_EQ(c.file->records(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace zor::maint::testing
