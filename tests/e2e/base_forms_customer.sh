@@ -16,15 +16,6 @@ wait_for_line() {
     done
 }
 
-# The screen row that shows text under the selection bar (light grey background, SGR 47).
-wait_for_bar_on() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until tmux -L "$socket" capture-pane -t zor -p -e | grep -F -- "$1" | grep -qF $'\e[47m'; do
-        [ $SECONDS -lt $deadline ] || fail "the bar is not on '$1'"
-        sleep 0.2
-    done
-}
-
 # Types a text into the field being edited and completes it with Enter.
 field() {
     [ -n "$1" ] && keys -l "$1"

@@ -4,46 +4,7 @@
 # company with those letters; Ctrl-Esc (F12) goes back to the menu.
 # Usage: browse_accounts_locator.sh BUILD_DIR
 set -euo pipefail
-
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-socket="zor-e2e-$$"
-export ZOR_OWNER_PASSWORD="e2e-owner-pass"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
-        echo "--- screen ---" >&2
-        tmux -L "$socket" capture-pane -t zor -p >&2 || true
-    fi
-    exit 1
-}
-
-screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
-keys() { tmux -L "$socket" send-keys -t zor "$@"; }
-
-wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
-        sleep 0.2
-    done
-}
-
-# The screen row that shows text under the selection bar (light grey background, SGR 47).
-wait_for_bar_on() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until tmux -L "$socket" capture-pane -t zor -p -e | grep -F -- "$1" | grep -qF $'\e[47m'; do
-        [ $SECONDS -lt $deadline ] || fail "the bar is not on '$1'"
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/lib/session.bash" "$@"
 
 data="$work/data"
 "$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"

@@ -5,46 +5,7 @@
 # browse, and the rate is left as it was.
 # Usage: rates_calculator.sh BUILD_DIR
 set -euo pipefail
-
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-socket="zor-e2e-rates-$$"
-export ZOR_OWNER_PASSWORD="e2e-owner-pass"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if tmux -L "$socket" has-session -t zor 2>/dev/null; then
-        echo "--- screen ---" >&2
-        tmux -L "$socket" capture-pane -t zor -p >&2 || true
-    fi
-    exit 1
-}
-
-screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
-keys() { tmux -L "$socket" send-keys -t zor "$@"; }
-
-# Waits up to $2 seconds (default 20) for the text $1 to be on the screen.
-wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not appear"
-        sleep 0.2
-    done
-}
-
-wait_gone() {
-    local deadline=$((SECONDS + ${2:-10}))
-    while screen_text | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "'$1' did not go away"
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/lib/session.bash" "$@"
 
 # The screen row that holds $1, or fails.
 row_with() {

@@ -53,3 +53,13 @@ wait_file() {
         sleep 0.2
     done
 }
+
+# Waits up to $2 seconds (default 20) for the selection bar (light grey background, SGR 47)
+# to stand on the row that shows the text $1.
+wait_for_bar_on() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until tmux -L "$socket" capture-pane -t zor -p -e | grep -F -- "$1" | grep -qF $'\e[47m'; do
+        [ $SECONDS -lt $deadline ] || fail "the bar is not on '$1'"
+        sleep 0.2
+    done
+}
