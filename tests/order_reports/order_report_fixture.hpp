@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "print/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "reports/frame_fixture.hpp"
 #include "reports/report_procedure.hpp"
 #include "services/values/dates.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "print/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "reports/date_menu.hpp"
 #include "reports/report_menu.hpp"
 #include "services/values/dates.hpp"

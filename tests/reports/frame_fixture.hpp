@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "print/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "reports/record_source.hpp"
 #include "reports/report_console.hpp"
 #include "reports/report_frame.hpp"

@@ -11,7 +11,7 @@
 #include "data/all_files.hpp"
 #include "data/orders.hpp"
 #include "services/values/dates.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 #include "tools/admin_cli.hpp"
 #include "tools/installation.hpp"
 
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zor::testing::TempDir;
-using zor::testing::readText;
+using zor::testing::readFile;
 
 // Argon2 at its least cost, and no password from the environment of whoever runs the tests.
 const bool kTestEnvironment = [] {
@@ -81,7 +81,7 @@ TEST_F(Admin, InitDemoWritesAConsistentCompanyThatChecksSound) {
     ASSERT_TRUE(settings.ok()) << settings.error;
     EXPECT_EQ(settings.settings.ownerPasswordFile, fs::absolute(dir / "owner.key").lexically_normal());
     EXPECT_EQ(settings.settings.company.name, "MIDWEST FREIGHT LINES");
-    EXPECT_EQ(init.out.find(readText(dir / "owner.key").substr(0, 24)), std::string::npos)
+    EXPECT_EQ(init.out.find(readFile(dir / "owner.key").substr(0, 24)), std::string::npos)
         << "init must not show the password";
 
     auto check = admin({"check", dir.string()});
@@ -99,12 +99,12 @@ TEST_F(Admin, InitRefusesToOverwriteAnInstallation) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string(), "--orders", "20"}).status, 0);
     const auto before = images(dir, zor::data::ORDERS);
-    const auto key = readText(dir / "owner.key");
+    const auto key = readFile(dir / "owner.key");
     auto again = admin({"init", dir.string()});
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("does not overwrite"), std::string::npos) << again.err;
     EXPECT_EQ(images(dir, zor::data::ORDERS), before);
-    EXPECT_EQ(readText(dir / "owner.key"), key);
+    EXPECT_EQ(readFile(dir / "owner.key"), key);
 }
 
 TEST_F(Admin, TheSameSeedMakesTheSameCompany) {
@@ -128,7 +128,7 @@ TEST_F(Admin, ExportThenImportGivesEveryFileBackByteForByte) {
         const fs::path csv = tmp / (entry.label.data() + std::string(".csv"));
         auto exported = admin({"export", (from / name).string(), csv.string()});
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_EQ(readText(csv).substr(0, entry.layout->fields[0].name.size()), entry.layout->fields[0].name);
+        EXPECT_EQ(readFile(csv).substr(0, entry.layout->fields[0].name.size()), entry.layout->fields[0].name);
         auto imported = admin({"import", (to / name).string(), csv.string()});
         ASSERT_EQ(imported.status, 0) << imported.err;
         const auto original = images(from, *entry.layout);
@@ -187,10 +187,10 @@ TEST_F(Admin, RekeyChangesThePasswordOfEveryFile) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string(), "--orders", "50"}).status, 0);
     const auto before = images(dir, zor::data::ORDERS);
-    const std::string oldPassword = readText(dir / "owner.key");
+    const std::string oldPassword = readFile(dir / "owner.key");
     auto run = admin({"rekey", dir.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(readText(dir / "owner.key"), oldPassword);
+    EXPECT_NE(readFile(dir / "owner.key"), oldPassword);
     EXPECT_FALSE(fs::exists(dir / ".rekey"));
     EXPECT_EQ(images(dir, zor::data::ORDERS), before);
     EXPECT_EQ(admin({"check", dir.string()}).status, 0);
@@ -208,7 +208,7 @@ TEST_F(Admin, RekeyChangesThePasswordOfEveryFile) {
 TEST_F(Admin, RekeyWithAnotherStationOpenChangesNothing) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);
-    const std::string key = readText(dir / "owner.key");
+    const std::string key = readFile(dir / "owner.key");
     std::string problem;
     auto station = zor::tools::openInstallation(dir, problem, noPrompt);
     ASSERT_TRUE(station) << problem;
@@ -220,7 +220,7 @@ TEST_F(Admin, RekeyWithAnotherStationOpenChangesNothing) {
     auto run = admin({"rekey", dir.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Nothing was changed"), std::string::npos) << run.err;
-    EXPECT_EQ(readText(dir / "owner.key"), key);
+    EXPECT_EQ(readFile(dir / "owner.key"), key);
     open.close();
     EXPECT_EQ(admin({"check", dir.string()}).status, 0);
 }

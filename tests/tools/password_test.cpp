@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "shell/password.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 

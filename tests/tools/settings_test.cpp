@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
