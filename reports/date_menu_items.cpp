@@ -1,5 +1,4 @@
-// What each date menu item calls. When a report is built, put it in place of the nullptr
-// of its item and include its header.
+// What each date menu item calls; the exit item calls nothing and leaves the menu.
 #include <array>
 
 #include "reports/activity_reports.hpp"

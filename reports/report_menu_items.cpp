@@ -1,5 +1,4 @@
-// What each report menu item calls. When a report is built, put it in place of the nullptr
-// of its item and include its header.
+// What each report menu item calls; the exit item calls nothing and ends the menu.
 #include <array>
 
 #include "reports/date_menu.hpp"
