@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "reports/billed_within.hpp"
 #include "reports/company_heading.hpp"
 #include "reports/last_printed_order.hpp"
 #include "services/values/decimal.hpp"
@@ -62,9 +63,8 @@ public:
 private:
     bool take() {
         const OrdersRecord& o = st_.ORD;
-        const ReportSettings& g = env_.settings;
         // The look-ups only fill what an order in range prints, so they wait for the date test.
-        if (o.BILLDATE < g.G_STARTDATE || o.BILLDATE > g.G_ENDDATE) return false;
+        if (!billedWithin(o.BILLDATE, env_.settings)) return false;
         origin_ = placeOf(st_, o.SHIPACCT);
         destination_ = placeOf(st_, o.CONSACCT);
         return true;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/billed_within.hpp"
 #include "reports/company_heading.hpp"
 #include "reports/printed_amount.hpp"
 
@@ -27,10 +28,6 @@ Band pageHeader(const TitlePlace& title, ColumnHeading heading, const ReportFram
     return {HEADER_LINES, std::move(fields)};
 }
 
-bool inDateRange(const OrdersRecord& o, const ReportSettings& g) {
-    return o.BILLDATE >= g.G_STARTDATE && o.BILLDATE <= g.G_ENDDATE;
-}
-
 class RevenueByDates {
 public:
     RevenueByDates(shell::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
@@ -53,7 +50,7 @@ public:
             .take =
                 [this, &o, &g] {
                     gross_ = Decimal(o.REV2) + o.REV1 + o.REV3;
-                    return inDateRange(o, g);
+                    return billedWithin(o.BILLDATE, g);
                 },
             .beforeDetail = {},
             .detail = {1,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "reports/billed_within.hpp"
 #include "reports/company_heading.hpp"
 #include "reports/last_printed_order.hpp"
 #include "reports/printed_amount.hpp"
@@ -84,11 +85,10 @@ public:
 private:
     bool take() {
         const OrdersRecord& o = st_.ORD;
-        const ReportSettings& g = env_.settings;
         gross_ = Decimal(o.REV1) + o.REV2 + o.REV3;
         pay_ = o.*kind_.pay;
         rate_ = Decimal(pay_) / Decimal(gross_);  // a division by zero gives 0
-        return o.*kind_.payee > 0 && o.BILLDATE >= g.G_STARTDATE && o.BILLDATE <= g.G_ENDDATE;
+        return o.*kind_.payee > 0 && billedWithin(o.BILLDATE, env_.settings);
     }
 
     void addPrinted() {
