@@ -1,9 +1,9 @@
 // Peak memory of a report run at 100k and at 1M orders: each run is a child process (the
-// report alone in it). Its peak resident size comes back through wait4(), and the child tells
-// the peak of the report run itself, after the files were opened.
+// report alone in it), which tells its peak resident size while it started (the key's
+// derivation) and while the report ran. (wait4's ru_maxrss is no use here: a child made by
+// posix_spawn shares the parent's memory until it runs the program, and counts its size.)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,13 +51,10 @@ Peaks childPeaks(const std::vector<std::string>& args) {
     close(out[0]);
     if (spawned != 0) return {};
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    // The start's peak and the report's (the high-water mark that ru_maxrss reads was reset
-    // between them).
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     long start = -1, report = -1;
     if (std::sscanf(text.c_str(), "%ld %ld", &start, &report) != 2) return {};
-    return {std::max({start, report, static_cast<long>(usage.ru_maxrss)}), report};
+    return {std::max(start, report), report};
 }
 
 void peak(benchmark::State& state, const BenchReport& r, const std::filesystem::path& dir) {
