@@ -118,13 +118,16 @@ void Browse::samePage() {
     nextPage();
 }
 
+// Reads the entry's record again, so that the cursor stands just past it. When another
+// station deleted it meanwhile, the read finds its neighbour instead: the cursor is put back
+// before that one, which is the next to show.
 void Browse::setNext() {
     if (table_.empty()) return;
     const Entry& last = table_.back();
     putKey(last.key);
     file_.setAt(decl_.listKey, last.pos);
     file_.next();
-    fileOk();  // gone meanwhile: the cursor still stands at its place
+    if (fileOk() && file_.pointer() != last.pos) file_.skip(-1);
 }
 
 void Browse::setPrev() {
@@ -133,7 +136,7 @@ void Browse::setPrev() {
     putKey(first.key);
     file_.setAt(decl_.listKey, first.pos);
     file_.previous();
-    fileOk();
+    if (fileOk() && file_.pointer() != first.pos) file_.skip(1);
 }
 
 void Browse::fillNext() {

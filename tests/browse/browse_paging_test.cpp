@@ -76,6 +76,44 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Another station deletes the record of the row the list moves on from: the records
+// around it are still all shown.
+struct GoneRowCase {
+    const char* what;
+    std::vector<int> before;  // keys before the other station deletes
+    int gone;                 // position of the record it deletes (N01 is 1)
+    int key;
+    std::string row1, row10;  // names in list rows 1 and 10 afterwards
+};
+
+class GoneRow : public BrowseTest, public ::testing::WithParamInterface<GoneRowCase> {};
+
+TEST_P(GoneRow, TheNextRecordIsNotSkipped) {
+    const GoneRowCase& c = GetParam();
+    accounts(numbered("N", 25));
+    HeadlessStation other(dir);
+    for (int k : c.before) keys.key(k);
+    keys.then([&] {
+        other.st.accounts.getAt(c.gone);
+        other.st.accounts.del();
+        ASSERT_EQ(other.st.accounts.error(), files::OK);
+    });
+    keys.key(c.key).then([&] {
+        EXPECT_EQ(nameAt(1), c.row1) << keys.dump();
+        EXPECT_EQ(nameAt(10), c.row10) << keys.dump();
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paging, GoneRow,
+    ::testing::Values(GoneRowCase{"down", std::vector<int>(9, keys::DOWN), 10, keys::DOWN, "N02", "N11"},
+                      GoneRowCase{"page_down", {}, 10, keys::PGDN, "N11", "N20"},
+                      GoneRowCase{"up", {keys::PGDN}, 11, keys::UP, "N10", "N19"},
+                      GoneRowCase{"page_up", {keys::PGDN}, 11, keys::PGUP, "N01", "N10"}),
+    [](const auto& param) { return std::string(param.param.what); });
+
 TEST_F(BrowseTest, CtrlPgDnOnAShortListPutsTheBarOnTheLastRowWithARecord) {
     accounts({"ALPHA", "BRAVO", "CHARLIE"});
     keys.key(keys::CTRL_PGDN).then([&] {
