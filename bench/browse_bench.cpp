@@ -1,7 +1,7 @@
 // Key presses on a browse: Down and Up at the edge of the page (each scrolls and reads a
 // record), PgDn, PgUp, Ctrl-PgDn, Ctrl-PgUp and a 6-letter locator burst typed ahead, on
-// 1,000 and 30,000 accounts and on 1,000 and 1,000,000 labels. Each is timed from the key's hand-over
-// to the next key asked for; the figure is the median press.
+// 1,000 and 30,000 accounts (SHOWACCT) and on 1,000 and 1,000,000 labels (SHOWLABEL). Each is
+// timed from the key's hand-over to the next key asked for; the figure is the median press.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
-#include "bench/label_browse.hpp"
 #include "maint/browse_engine.hpp"
 #include "maint/browses.hpp"
+#include "maint/small_file_browses.hpp"
 
 namespace zor::bench {
 namespace {
@@ -111,8 +111,8 @@ void registerBrowseBenchmarks() {
     static const std::vector<FileCase> files = {
         {"accounts-1k", [] { return dataSets().smallFiles(); }, maint::SHOWACCT_BROWSE},
         {"accounts-30k", [] { return dataSets().million(); }, maint::SHOWACCT_BROWSE},
-        {"labels-1k", [] { return dataSets().smallFiles(); }, labelBrowse},
-        {"labels-1m", [] { return dataSets().million(); }, labelBrowse},
+        {"labels-1k", [] { return dataSets().smallFiles(); }, maint::SHOWLABEL_BROWSE},
+        {"labels-1m", [] { return dataSets().million(); }, maint::SHOWLABEL_BROWSE},
     };
     for (const auto& [key, script] : keyCases())
         for (const FileCase& fc : files) {
