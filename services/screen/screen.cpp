@@ -78,6 +78,9 @@ void Screen::open(const WindowDecl& decl) {
     w.decl = decl;
     w.under = m.grid;
     w.cursorUnder = m.cursor;
+    // A window starts with no key of its own: the key that opened it (an Esc that completed
+    // a field below) must not move it off its hidden first field as if pressed there.
+    w.lastKeyUnder = m.lastKey;
     if (decl.height < 1 || decl.width < 1 || decl.height > ROWS || decl.width > COLS)
         throw std::invalid_argument("screen: window size " + std::to_string(decl.height) + "x" +
                                     std::to_string(decl.width) + " does not fit the display");
@@ -107,6 +110,7 @@ void Screen::open(const WindowDecl& decl) {
     m.grid.fillRect(w.row, w.col, decl.height, decl.width, ' ', decl.attr);
     drawItems(m.grid, w.row, w.col, decl);
     m.stack.push_back(std::move(w));
+    m.lastKey = keys::NONE;
     display();
 }
 
@@ -115,6 +119,7 @@ void Screen::close() {
     if (m.stack.empty()) throw std::logic_error("screen: close without an open window");
     m.grid = m.stack.back().under;
     m.cursor = m.stack.back().cursorUnder;
+    m.lastKey = m.stack.back().lastKeyUnder;
     m.stack.pop_back();
 }
 

@@ -24,6 +24,7 @@ struct OpenWindow {
     int row = 1, col = 1;     // screen position of the corner
     Grid under;               // the display as it was before the window opened
     CursorState cursorUnder;
+    int lastKeyUnder = 0;     // the last key of the window below, given back on closing
     std::vector<FieldState> state;  // index 0 = field 1
     int current = 0;          // field completed or being edited
     int next = 0;             // field accept() takes next; 0 = the first

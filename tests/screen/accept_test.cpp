@@ -68,6 +68,27 @@ TEST_F(AcceptTest, UpOntoTheHiddenFirstFieldComesStraightBack) {
     EXPECT_EQ(weight, 5);
 }
 
+// Each window sees its own keys: one opened by the Esc that left a field below passes its
+// hidden first field forward, and closing it gives the window below its last key back.
+TEST_F(AcceptTest, AWindowOpenedByAnEscStartsWithNoKey) {
+    Window below(scr, form());
+    keys.keys({'7', keys::ESC});
+    scr.accept();
+    EXPECT_EQ(scr.accept(), 2);
+    ASSERT_EQ(scr.lastKey(), keys::ESC);
+    {
+        Window above(scr, form());
+        keys.keys({keys::ENTER});
+        EXPECT_EQ(scr.accept(), 1);
+        EXPECT_EQ(scr.lastKey(), keys::NONE);
+        EXPECT_EQ(scr.nextField(), 2) << "the hidden first field passes on, not back";
+        EXPECT_EQ(scr.accept(), 2);
+    }
+    EXPECT_EQ(scr.lastKey(), keys::ESC);
+    EXPECT_EQ(scr.accept(), 1);  // reached by the Esc below
+    EXPECT_EQ(scr.lastKey(), keys::ESC);
+}
+
 TEST_F(AcceptTest, AnAlertedKeyReturnsAtOnceAndLeavesThePartialEditOnTheScreen) {
     Window w(scr, form());
     scr.alert(keys::F10);

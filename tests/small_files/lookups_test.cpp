@@ -74,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
 class EmptyLabelLookup : public SmallFiles {
 protected:
     static constexpr int PRODUCT_ENTERS = 18, PRODUCT_FIELD = 20;
-    void typeProduct(std::string_view typed) {
+    void typeProduct(std::string_view typed, int completingKey = keys::ENTER) {
         st.accounts.clear();
         st.REQUEST = 1;
         for (int i = 0; i < PRODUCT_ENTERS; ++i) keys.key(keys::ENTER);
-        keys.type(typed).key(keys::ENTER);
+        keys.type(typed).key(completingKey);
         keys.then([&] { EXPECT_EQ(scr.depth(), 3) << "the label form over the lookup" << picture(); });
     }
 };
@@ -101,6 +101,20 @@ TEST_F(EmptyLabelLookup, ALabelAddedThereCanBePicked) {
     UPDACCT(st);
     EXPECT_EQ(labelsOnDisk(), (std::vector<std::string>{"MACHINERY"}));
     EXPECT_EQ(holds(), 0);
+}
+
+// The check runs whatever key completed the field: an Esc that moved back off the product
+// must not also be taken as the Esc that leaves the label form.
+TEST_F(EmptyLabelLookup, LeftBackwardsTheLabelFormStillWaits) {
+    typeProduct("MACHINERY", keys::ESC);
+    keys.type("MACHINERY")
+        .key(keys::ENTER)
+        .then([&] { EXPECT_EQ(listed(SHOWLABEL_BROWSE()), (std::vector<std::string>{"MACHINERY"})); })
+        .key(keys::ENTER)
+        .then([&] { EXPECT_EQ(st.ACC.PRODUCT.trimmed(), "MACHINERY"); })
+        .key(keys::CTRL_ESC);
+    UPDACCT(st);
+    EXPECT_EQ(labelsOnDisk(), (std::vector<std::string>{"MACHINERY"}));
 }
 
 TEST_F(EmptyLabelLookup, NothingAddedPicksNothing) {
