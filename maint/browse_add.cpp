@@ -1,6 +1,8 @@
 // Adding with the next free number: the placeholder record written at once (so that two
 // stations cannot keep the same number), and its removal when the add is abandoned.
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -52,17 +54,48 @@ bool Browse::addWithNextNumber() {
     }
 }
 
-void Browse::removePlaceholder() {
-    if (placeholder_ == 0) return;
-    file_.hold();
-    file_.getAt(placeholder_);
-    if (fileOk()) {
-        file_.del();
-        fileOk();
-    } else {
-        file_.release();  // already gone
+// Takes the placeholder away when the form's call does not come back: the program ends
+// while the form is open (Esc in the stop window, a signal, the terminal closed). Left on
+// disk, a record with a blank name would keep its number and never show in any list. A
+// chained add whose first page was saved goes too, as when it is abandoned in the form.
+struct Browse::DropOnUnwind {
+    Browse& browse;
+    const int unwindingBefore = std::uncaught_exceptions();
+
+    ~DropOnUnwind() {
+        if (std::uncaught_exceptions() <= unwindingBefore) return;
+        const std::int32_t pos = browse.placeholder_;
+        // No screen is asked while the program unwinds; the reason goes to the error output.
+        if (const auto failed = browse.dropPlaceholder())
+            std::cerr << browse.decl_.name << ": the new record at position " << pos
+                      << " could not be removed: " << *failed << "\n";
     }
-    placeholder_ = 0;
+};
+
+// The form fills in the placeholder; when it does not finish, the placeholder goes again.
+void Browse::formOnPlaceholder() {
+    DropOnUnwind guard{*this};
+    if (decl_.beforeAddForm) decl_.beforeAddForm(*this);
+    callForm(st_.REQUEST);
+    if (st_.REQUEST != 0) removePlaceholder();
+}
+
+void Browse::removePlaceholder() {
+    if (const auto failed = dropPlaceholder()) screen().stop(*failed);
+}
+
+std::optional<std::string> Browse::dropPlaceholder() {
+    if (placeholder_ == 0) return std::nullopt;
+    const std::int32_t pos = placeholder_;
+    placeholder_ = 0;  // tried once only, also when this fails
+    file_.hold();
+    file_.getAt(pos);
+    if (file_.error() == files::OK) file_.del();
+    if (file_.error() == files::OK) return std::nullopt;
+    std::optional<std::string> failed;
+    if (file_.error() != files::RECORD_NOT_FOUND) failed = file_.errorText();
+    file_.release();
+    return failed;
 }
 
 void Browse::notice(const std::string& text) {

@@ -71,7 +71,8 @@ public:
     void showPage();
     bool getRecord();  // the record under the bar into the buffer; false when it is gone
 
-    // Adding: the placeholder with the next number (false: nothing written), its removal.
+    // Adding: the placeholder with the next number (false: nothing written), its removal
+    // (a failure shows in the stop window).
     bool addWithNextNumber();
     void removePlaceholder();
 
@@ -86,6 +87,11 @@ private:
     bool locatorKey(int key);  // true: more locator keys wait, skip the rest of the pass
     void searchLocator();
     void addAndForm();
+    void formOnPlaceholder();
+    // The placeholder held, read by its position and deleted; the reason when it could not
+    // be (a placeholder gone already counts as removed).
+    std::optional<std::string> dropPlaceholder();
+    struct DropOnUnwind;
     void rereadAround(const Entry& e);
     void callForm(int request);
     void clearNotice();

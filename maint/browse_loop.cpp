@@ -131,10 +131,7 @@ void Browse::emptyBar() {
 // and the placeholder's removal when the form did not finish. REQUEST is 0 when it did.
 void Browse::addAndForm() {
     if (decl_.addRule == AddRule::NextNumber) {
-        if (!addWithNextNumber()) return;
-        if (decl_.beforeAddForm) decl_.beforeAddForm(*this);
-        callForm(st_.REQUEST);
-        if (st_.REQUEST != 0) removePlaceholder();
+        if (addWithNextNumber()) formOnPlaceholder();
         return;
     }
     if (decl_.beforeAddForm) decl_.beforeAddForm(*this);

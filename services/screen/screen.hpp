@@ -50,8 +50,9 @@
 
 namespace zor::screen {
 
-// Thrown when the operator ends the program from the stop window (Esc). main() catches it;
-// it is no std::exception, so no handler of errors takes it for one.
+// Thrown when the operator ends the program from the stop window (Esc, status 1), and from
+// the key wait when SIGINT, SIGTERM or SIGHUP came (status 128 + the signal). main() catches
+// it; it is no std::exception, so no handler of errors takes it for one.
 struct ProgramExit {
     int status = 1;
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "services/screen/cp437.hpp"
+#include "services/screen/end_signal.hpp"
 #include "services/screen/keys.hpp"
 
 namespace zor::screen {
@@ -35,6 +36,7 @@ void onTerminate() {
     std::abort();
 }
 
+// SIGQUIT asks for a core dump: the terminal is restored and the program dies at once.
 extern "C" void onFatalSignal(int sig) {
     restoreTerminal();
     std::signal(sig, SIG_DFL);
@@ -55,6 +57,10 @@ constexpr ExtraKey EXTRA_KEYS[] = {
 };
 constexpr int EXTRA_BASE = KEY_MAX + 100;
 
+// The longest a key wait blocks before it looks for an ending signal again: a signal that
+// comes just before the read starts does not interrupt it.
+constexpr int SIGNAL_POLL_MS = 200;
+
 // PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1, blue = 4).
 constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -67,7 +73,8 @@ Terminal::Terminal() {
     g_cursesActive = 1;
     std::atexit(restoreTerminal);
     g_previousTerminate = std::set_terminate(onTerminate);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onFatalSignal);
+    catchEndSignals(restoreTerminal);
+    std::signal(SIGQUIT, onFatalSignal);
     raw();
     noecho();
     nonl();
@@ -202,11 +209,12 @@ int Terminal::decode(int k, bool isKeyCode) {
 
 int Terminal::fetch(bool wait) {
     for (;;) {
-        timeout(wait ? -1 : 0);
+        endIfSignalled();
+        timeout(wait ? SIGNAL_POLL_MS : 0);
         wint_t wch = 0;
         const int rc = get_wch(&wch);
         timeout(-1);
-        if (rc == ERR) {
+        if (rc == ERR) {  // no key in time, or the read was interrupted by a signal
             if (!wait) return 0;
             continue;
         }

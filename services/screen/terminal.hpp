@@ -1,7 +1,8 @@
 #pragma once
 // The terminal back end on ncursesw: CP437 drawn as Unicode, the PC attributes as colours,
 // function and cursor keys decoded to the key codes of keys.hpp. The terminal is restored
-// when the Terminal is destroyed, at exit, and on SIGINT, SIGTERM and SIGHUP.
+// when the Terminal is destroyed, at exit, and on SIGQUIT. SIGINT, SIGTERM and SIGHUP end
+// the program from the key wait by ProgramExit (end_signal.hpp), so that it unwinds first.
 #include <deque>
 
 #include "services/screen/backend.hpp"
