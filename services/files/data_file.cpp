@@ -124,6 +124,7 @@ void DataFile::Impl::rollback() {
 }
 
 void DataFile::Impl::closeConnection() {
+    batchDecipher.stop();
     keys.clear();
     updates.clear();
     for (Stmt* s : {&sDataVersion, &sByPos, &sNextPos, &sInsert, &sKeysAt, &sDelete, &sHoldOf, &sHoldTake,

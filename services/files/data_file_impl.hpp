@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "services/files/batch_decipher.hpp"
 #include "services/files/change_watch.hpp"
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
@@ -39,7 +40,8 @@ struct Cursor {
 struct Row {
     std::int64_t pos = 0;
     KeyValue key;
-    std::vector<unsigned char> body;  // sealed
+    std::vector<unsigned char> body;   // sealed
+    std::vector<unsigned char> plain;  // deciphered by the batch's worker, when it has one
 };
 
 // Rows read ahead in one direction; valid while the cursor walks on from the last row taken.
@@ -82,6 +84,7 @@ struct DataFile::Impl {
 
     Cursor cursor;
     Batch batch;
+    BatchDecipher batchDecipher;  // declared after the batch: stops before the rows go
     ReadCache cache;
     std::vector<unsigned char> sealScratch;
     std::vector<KeyValue> keyScratch, storedScratch;
@@ -130,6 +133,8 @@ struct DataFile::Impl {
     void taken(const Row& row);
     bool seek(Dir dir, const Bound& from);
     bool decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out);
+    void decipherAhead();                 // hands a long batch to the worker
+    bool decipherRow(const Row& row);     // a row of the batch into the buffer
     void readStep(Dir dir);
     void readDirect(std::int64_t pos);
 

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int FIRST_BATCH = 16;
 constexpr int LARGEST_BATCH = 512;
+// A batch this long belongs to a scan: its rows are deciphered ahead on the worker. Shorter
+// ones (a browse page, a step or two) are deciphered as they are taken.
+constexpr std::size_t DECIPHER_AHEAD_FROM = 64;
 
 bool sameBound(const Bound& a, const Bound& b) {
     if (a.kind != b.kind) return false;
@@ -60,7 +63,26 @@ bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> s
     return true;
 }
 
+void DataFile::Impl::decipherAhead() {
+    if (batch.count < DECIPHER_AHEAD_FROM) return;
+    for (std::size_t i = 0; i < batch.count; ++i) batch.rows[i].plain.resize(layout.recordLength);
+    batchDecipher.start(batch.count, [this](std::size_t i) {
+        Row& row = batch.rows[i];
+        return openBody(cipherKey, layout.prefix, row.pos, row.body, row.plain);
+    });
+}
+
+bool DataFile::Impl::decipherRow(const Row& row) {
+    if (batchDecipher.running() &&
+        batchDecipher.claim(static_cast<std::size_t>(&row - batch.rows.data())) == BatchDecipher::Claim::Ready) {
+        std::memcpy(buffer, row.plain.data(), layout.recordLength);
+        return true;
+    }
+    return decipher(row.pos, row.body, buffer);  // also the error when the worker failed
+}
+
 bool DataFile::Impl::seek(Dir dir, const Bound& from) {
+    batchDecipher.stop();  // the rows are about to be overwritten
     KeySql& k = sqlFor(cursor.key);
     batch.valid = false;
     batch.dir = dir;
@@ -126,6 +148,7 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     if (!good) return false;
     batch.reachedEnd = left() > 0;
     batch.valid = true;
+    decipherAhead();
     return true;
 }
 
@@ -164,7 +187,7 @@ void DataFile::Impl::readStep(Dir dir) {
     if (holdArmed) {
         if (!holdAndRead(pos, &value, cursor.key)) return;
     } else {
-        if (!decipher(pos, row->body, buffer)) return;
+        if (!decipherRow(*row)) return;
         taken(*row);
     }
     setPoint(cursor.readNext, value, pos + 1);

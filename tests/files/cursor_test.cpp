@@ -172,5 +172,36 @@ TEST_F(CursorEnds, LongWalksAcrossReadAheadBatches) {
     }
 }
 
+// A forward walk long enough for the batches that are deciphered ahead, stepping back now and
+// then (SKIP -1 after NEXT reads the record again; each further SKIP -1 one record before), as
+// a grouped report does: every read is the record the key order has there, with its contents.
+TEST_F(CursorEnds, StepsBackDuringALongForwardWalk) {
+    const char* names[] = {"AA", "BB", "BB", "CC"};
+    std::mt19937 rng(11);
+    std::vector<std::pair<std::string, std::int32_t>> order;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = std::string(names[rng() % 4]) + std::to_string(i % 7);
+        order.emplace_back(name, addAccount(static_cast<std::int16_t>(i + 1), name));
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    acc().set(ACC_NAMEKEY);
+    std::ptrdiff_t at = -1;  // index of the record read last
+    for (int step = 0; at + 1 < static_cast<std::ptrdiff_t>(order.size()); ++step) {
+        if (at > 2 && rng() % 9 == 0) {
+            const int back = 1 + static_cast<int>(rng() % 3);
+            acc().skip(-back);
+            ASSERT_EQ(acc().error(), OK);
+            at -= back;
+        }
+        acc().next();
+        ASSERT_EQ(acc().error(), OK) << "step " << step;
+        ++at;
+        ASSERT_EQ(acc().pointer(), order[static_cast<std::size_t>(at)].second) << "step " << step;
+        ASSERT_EQ(acc().rec.COMPANY, order[static_cast<std::size_t>(at)].first) << "step " << step;
+    }
+    acc().next();
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+}
+
 }  // namespace
 }  // namespace zor::files::testing

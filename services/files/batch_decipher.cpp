@@ -1,0 +1,79 @@
+#include "services/files/batch_decipher.hpp"
+
+namespace zor::files {
+
+BatchDecipher::~BatchDecipher() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        leave_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+}
+
+void BatchDecipher::start(std::size_t count, Job job) {
+    stop();
+    if (count == 0) return;
+    if (count > capacity_) {
+        state_ = std::make_unique<std::atomic<std::uint8_t>[]>(count);
+        capacity_ = count;
+    }
+    for (std::size_t i = 0; i < count; ++i) state_[i].store(Sealed, std::memory_order_relaxed);
+    job_ = std::move(job);
+    count_ = count;
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = true;
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    wake_.notify_one();
+}
+
+void BatchDecipher::stop() {
+    if (count_ == 0) return;
+    leave_.store(true, std::memory_order_relaxed);
+    {
+        std::unique_lock lock(mutex_);
+        pending_ = false;  // not picked up yet: never will be
+        idle_.wait(lock, [this] { return !busy_; });
+    }
+    leave_.store(false, std::memory_order_relaxed);
+    count_ = 0;
+    job_ = nullptr;
+}
+
+BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
+    std::uint8_t s = Sealed;
+    if (state_[i].compare_exchange_strong(s, Caller, std::memory_order_acquire) || s == Caller) return Claim::Mine;
+    // One row takes about a microsecond to decipher: spinning costs less than sleeping.
+    while (s == Working) {
+        std::this_thread::yield();
+        s = state_[i].load(std::memory_order_acquire);
+    }
+    return s == Done ? Claim::Ready : Claim::Failed;
+}
+
+void BatchDecipher::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || pending_; });
+        if (quit_) return;
+        pending_ = false;
+        busy_ = true;
+        const std::size_t count = count_;
+        lock.unlock();
+        for (std::size_t i = 0; i < count && !leave_.load(std::memory_order_relaxed); ++i) {
+            std::uint8_t s = Sealed;
+            if (!state_[i].compare_exchange_strong(s, Working, std::memory_order_acquire)) continue;
+            const bool good = job_(i);
+            state_[i].store(good ? Done : Broken, std::memory_order_release);
+        }
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace zor::files

@@ -1,0 +1,59 @@
+#pragma once
+// Deciphering of a read-ahead batch on a second thread. A long scan through NEXT spends about
+// a third of its time in the cipher; while the caller formats and prints one record, a worker
+// deciphers the rows after it, so that the caller mostly finds a row ready.
+//
+// Each row is claimed once, by the worker or by the caller, whichever comes first: the caller
+// never waits for a row the worker has not started, and the worker only runs ahead of it.
+// The worker touches the batch only between start() and stop(); the owner calls stop() before
+// it changes or frees the rows. No SQLite call is made off the owner's thread.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace zor::files {
+
+class BatchDecipher {
+public:
+    // job(i) deciphers row i of the batch into its plain image; false when it cannot.
+    using Job = std::function<bool(std::size_t)>;
+
+    BatchDecipher() = default;
+    ~BatchDecipher();
+    BatchDecipher(const BatchDecipher&) = delete;
+    BatchDecipher& operator=(const BatchDecipher&) = delete;
+
+    // Hands rows 0..count-1 to the worker (started on first use).
+    void start(std::size_t count, Job job);
+    // Waits until the worker leaves the batch alone; the rows may change after.
+    void stop();
+    bool running() const { return count_ != 0; }
+
+    enum class Claim { Ready, Mine, Failed };
+    // Row i for the caller: Ready (the worker deciphered it), Mine (the caller deciphers it
+    // itself, also when it takes the row again) or Failed (the worker could not). Waits only
+    // while the worker is on row i.
+    Claim claim(std::size_t i);
+
+private:
+    enum : std::uint8_t { Sealed, Working, Done, Broken, Caller };
+    void work();
+
+    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;  // rows of the batch handed over; 0 when stopped
+    Job job_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    bool pending_ = false, busy_ = false, quit_ = false;
+    std::atomic<bool> leave_{false};
+    std::thread worker_;
+};
+
+}  // namespace zor::files
