@@ -131,6 +131,7 @@ struct DataFile::Impl {
     // --- reading (data_file_read.cpp)
     const Row* fetch(Dir dir, const Bound& from);
     void taken(const Row& row);
+    const Row* untakeBefore(const Bound& from);
     bool seek(Dir dir, const Bound& from);
     bool decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out);
     void decipherAhead();                 // hands a long batch to the worker

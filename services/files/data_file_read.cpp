@@ -172,6 +172,26 @@ void DataFile::Impl::taken(const Row& row) {
     setPoint(batch.resume, row.key, batch.dir == Dir::Forward ? row.pos + 1 : row.pos - 1);
 }
 
+// A step back while walking forward (SKIP -1 after NEXT, as a report does to read the record
+// it stopped at again) is served from the forward batch when the batch shows the record before
+// `from` for certain: the rows of a batch follow one another in key order, and the batch is
+// dropped whenever the file changes. The row is given back to the batch, so that the next
+// NEXT takes it again and the walk goes on without a seek. nullptr: the batch cannot tell.
+const Row* DataFile::Impl::untakeBefore(const Bound& from) {
+    if (!batch.valid || batch.dir != Dir::Forward || batch.key != cursor.key || batch.next == 0 ||
+        from.kind != Bound::Point)
+        return nullptr;
+    const std::size_t k = batch.next - 1;
+    const Row& last = batch.rows[k];
+    const bool atLast = from.pos == last.pos && from.value == last.key;  // just after taking it
+    const bool beforeNext = batch.next < batch.count && from.pos == batch.rows[batch.next].pos - 1 &&
+                            from.value == batch.rows[batch.next].key;  // after giving the next one back
+    if (!atLast && !beforeNext) return nullptr;
+    batch.next = k;
+    setPoint(batch.resume, last.key, last.pos);
+    return &last;
+}
+
 void DataFile::Impl::readStep(Dir dir) {
     if (!open) return fail(FILE_NOT_OPEN);
     if (!cursor.set) return fail(NO_CURRENT_RECORD);
@@ -282,6 +302,15 @@ void DataFile::skip(int n) {
     std::int64_t pos = 0;
     KeyValue value;
     for (int i = 0; i < std::abs(n); ++i) {
+        if (dir == Dir::Back) {
+            if (const Row* row = d.untakeBefore(from)) {
+                moved = true;
+                pos = row->pos;
+                value = row->key;
+                setPoint(from, row->key, row->pos - 1);
+                continue;
+            }
+        }
         const Row* row = d.fetch(dir, from);
         if (!row) {
             if (d.error != OK) return;

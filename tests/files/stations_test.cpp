@@ -81,6 +81,33 @@ TEST_F(Stations, AReaderSeesAnotherStationsCommits) {
     EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
 }
 
+// Reading a record again by a step back in a long forward walk gives what the other station
+// committed meanwhile, not the read-ahead copy; so do the reads after it.
+TEST_F(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
+    for (std::int16_t c = 1; c <= 300; ++c) addAccount(c, "N" + std::to_string(1000 + c));
+    acc().set(ACC_NAMEKEY);
+    for (int i = 0; i < 200; ++i) acc().next();  // well into a batch deciphered ahead
+    ASSERT_EQ(acc().rec.ACCTCODE, 200);
+    const auto pos = acc().pointer();
+
+    b().getAt(pos);
+    b().rec.CITY = "CHANGED";
+    b().put();
+    ASSERT_EQ(b().error(), OK);
+    b().clear();
+    b().rec.ACCTCODE = 201;
+    b().get(ACC_CODEKEY);
+    b().del();
+    ASSERT_EQ(b().error(), OK);
+
+    acc().skip(-1);
+    acc().next();
+    EXPECT_EQ(acc().pointer(), pos);
+    EXPECT_EQ(acc().rec.CITY, "CHANGED");
+    acc().next();
+    EXPECT_EQ(acc().rec.ACCTCODE, 202);
+}
+
 TEST_F(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
     const auto pos = addAccount(1, "HELD");
     b().hold();
