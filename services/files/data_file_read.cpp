@@ -45,13 +45,6 @@ Bound endBound(Bound::Kind kind) {
     return b;
 }
 
-std::string lookupKey(int key, const KeyValue& v) {
-    std::string s(1, static_cast<char>(key));
-    if (v.text) s += v.bytes;
-    else s.append(reinterpret_cast<const char*>(&v.number), sizeof v.number);
-    return s;
-}
-
 }  // namespace
 
 bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out) {
@@ -228,7 +221,7 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
         return;
     }
     if (const auto* plain = cache.record(pos)) {
-        std::memcpy(buffer, plain->data(), layout.recordLength);
+        std::memcpy(buffer, plain, layout.recordLength);
     } else {
         if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM records WHERE pos = ?1") != SQLITE_OK)
             return failStorage(0);
@@ -353,8 +346,7 @@ void DataFile::get(int key) {
     KeyValue value;
     keyValueOf(d.layout.fields[k.field], k, d.buffer, value);
     if (value.null) return d.fail(RECORD_NOT_FOUND);
-    const std::string lookup = lookupKey(key, value);
-    if (const std::int64_t* known = d.cache.keyLookup(lookup)) {
+    if (const std::int64_t* known = d.cache.keyLookup(key, value)) {
         if (*known == 0) return d.fail(RECORD_NOT_FOUND);
         return d.readDirect(*known);
     }
@@ -376,7 +368,7 @@ void DataFile::get(int key) {
             }
         }
     }
-    d.cache.putKeyLookup(lookup, pos);
+    d.cache.putKeyLookup(key, value, pos);
     if (pos == 0) return d.fail(RECORD_NOT_FOUND);
     if (d.holdArmed) return d.readDirect(pos);
     d.current = d.lastPointer = pos;

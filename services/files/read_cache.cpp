@@ -1,51 +1,94 @@
 #include "services/files/read_cache.hpp"
 
-namespace zor::files {
-namespace {
-constexpr std::size_t ENTRY_OVERHEAD = 64;
-}
+#include <cstring>
 
-const std::vector<unsigned char>* ReadCache::record(std::int64_t pos) {
+namespace zor::files {
+
+const unsigned char* ReadCache::record(std::int64_t pos) {
     auto found = byPos_.find(pos);
     if (found == byPos_.end()) return nullptr;
-    order_.splice(order_.begin(), order_, found->second);
-    return &found->second->plain;
+    slots_[found->second].used = true;
+    return data_.data() + found->second * recordBytes_;
+}
+
+// A slot for a record not cached yet: a new one while the budget allows, else the first the
+// sweep finds unused (marks of the slots it passes are cleared, so it ends within one round).
+std::size_t ReadCache::slotFor(std::int64_t pos) {
+    std::size_t slot;
+    if (slots_.size() < capacity_) {
+        slot = slots_.size();
+        slots_.push_back({pos, true});
+        data_.resize(slots_.size() * recordBytes_);
+    } else {
+        while (slots_[hand_].used) {
+            slots_[hand_].used = false;
+            hand_ = (hand_ + 1) % capacity_;
+        }
+        slot = hand_;
+        hand_ = (hand_ + 1) % capacity_;
+        byPos_.erase(slots_[slot].pos);
+        slots_[slot] = {pos, true};
+    }
+    byPos_.emplace(pos, slot);
+    return slot;
 }
 
 void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain) {
+    if (plain.size() != recordBytes_) {
+        clear();  // the first record (a file's records are all of one length)
+        recordBytes_ = plain.size();
+        capacity_ = budget_ / (recordBytes_ + ENTRY_OVERHEAD);
+    }
+    if (capacity_ == 0 || recordBytes_ == 0) return;
+    std::size_t slot;
     if (auto found = byPos_.find(pos); found != byPos_.end()) {
-        found->second->plain.assign(plain.begin(), plain.end());
-        order_.splice(order_.begin(), order_, found->second);
+        slot = found->second;
+        slots_[slot].used = true;
+    } else {
+        slot = slotFor(pos);
+    }
+    std::memcpy(data_.data() + slot * recordBytes_, plain.data(), recordBytes_);
+}
+
+const std::int64_t* ReadCache::keyLookup(int key, const KeyValue& value) const {
+    if (!value.text) {
+        auto found = byNumber_.find({key, value.number});
+        return found == byNumber_.end() ? nullptr : &found->second;
+    }
+    std::string& k = textScratch_;
+    k.assign(1, static_cast<char>(key));
+    k += value.bytes;
+    auto found = byText_.find(k);
+    return found == byText_.end() ? nullptr : &found->second;
+}
+
+// The look-ups are small; dropping them all now and then keeps them bounded.
+void ReadCache::boundLookups(std::size_t entryBytes) {
+    if ((byNumber_.size() + byText_.size()) * (entryBytes + ENTRY_OVERHEAD) > budget_ / 4) {
+        byNumber_.clear();
+        byText_.clear();
+    }
+}
+
+void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
+    if (!value.text) {
+        boundLookups(sizeof value.number + 1);
+        byNumber_[{key, value.number}] = pos;
         return;
     }
-    const std::size_t cost = plain.size() + ENTRY_OVERHEAD;
-    if (cost > budget_) return;
-    while (bytes_ + cost > budget_ && !order_.empty()) {
-        bytes_ -= order_.back().plain.size() + ENTRY_OVERHEAD;
-        byPos_.erase(order_.back().pos);
-        order_.pop_back();
-    }
-    order_.push_front(Entry{pos, {plain.begin(), plain.end()}});
-    byPos_[pos] = order_.begin();
-    bytes_ += cost;
-}
-
-const std::int64_t* ReadCache::keyLookup(const std::string& keyAndValue) const {
-    auto found = byKey_.find(keyAndValue);
-    return found == byKey_.end() ? nullptr : &found->second;
-}
-
-void ReadCache::putKeyLookup(const std::string& keyAndValue, std::int64_t pos) {
-    // The look-ups are small; dropping them all now and then keeps them bounded.
-    if (byKey_.size() * (keyAndValue.size() + ENTRY_OVERHEAD) > budget_ / 4) byKey_.clear();
-    byKey_[keyAndValue] = pos;
+    boundLookups(value.bytes.size() + 1);
+    std::string k(1, static_cast<char>(key));
+    k += value.bytes;
+    byText_[std::move(k)] = pos;
 }
 
 void ReadCache::clear() {
-    order_.clear();
+    data_.clear();
+    slots_.clear();
     byPos_.clear();
-    byKey_.clear();
-    bytes_ = 0;
+    byNumber_.clear();
+    byText_.clear();
+    hand_ = 0;
 }
 
 }  // namespace zor::files

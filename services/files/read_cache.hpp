@@ -1,12 +1,19 @@
 #pragma once
 // Recently read records of one file by position, and key values already looked up, bounded
 // in bytes. The owner empties it whenever the file may have changed.
+//
+// A report looks up two accounts for every order, so a hit must be cheap: records sit in one
+// block of fixed-size slots (a file's records all have its record length), a hit only marks
+// its slot as used, and a full cache gives up the first slot not used since the sweep last
+// passed it (second chance), instead of keeping a list in the order of use. Numeric key
+// values are looked up without making a string of them.
 #include <cstdint>
-#include <list>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "services/files/key_value.hpp"
 
 namespace zor::files {
 
@@ -16,26 +23,46 @@ public:
     // the reports look up by code for every order.
     explicit ReadCache(std::size_t byteBudget = 16u << 20) : budget_(byteBudget) {}
 
-    const std::vector<unsigned char>* record(std::int64_t pos);
+    // The record image at pos, valid until the next put or clear; nullptr when not cached.
+    const unsigned char* record(std::int64_t pos);
     void putRecord(std::int64_t pos, std::span<const unsigned char> plain);
 
-    // pos of the first record with this key value, or 0 when the value is known to have none
-    const std::int64_t* keyLookup(const std::string& keyAndValue) const;
-    void putKeyLookup(const std::string& keyAndValue, std::int64_t pos);
+    // pos of the first record with this value of the key, or 0 when the value is known to have none
+    const std::int64_t* keyLookup(int key, const KeyValue& value) const;
+    void putKeyLookup(int key, const KeyValue& value, std::int64_t pos);
 
     void clear();
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const { return slots_.size() * (recordBytes_ + ENTRY_OVERHEAD); }
 
 private:
-    struct Entry {
+    static constexpr std::size_t ENTRY_OVERHEAD = 64;
+    struct Slot {
         std::int64_t pos;
-        std::vector<unsigned char> plain;
+        bool used;  // read since the sweep last passed
     };
+    struct NumberKey {
+        int key;
+        std::int64_t number;
+        friend bool operator==(const NumberKey&, const NumberKey&) = default;
+    };
+    struct NumberKeyHash {
+        std::size_t operator()(const NumberKey& k) const {
+            return std::hash<std::int64_t>()(k.number * 31 + k.key);
+        }
+    };
+    std::size_t slotFor(std::int64_t pos);
+    void boundLookups(std::size_t entryBytes);
+
     std::size_t budget_;
-    std::size_t bytes_ = 0;
-    std::list<Entry> order_;  // most recent first
-    std::unordered_map<std::int64_t, std::list<Entry>::iterator> byPos_;
-    std::unordered_map<std::string, std::int64_t> byKey_;
+    std::size_t recordBytes_ = 0;  // set by the first record put
+    std::size_t capacity_ = 0;     // slots the budget allows
+    std::size_t hand_ = 0;         // where the sweep for a free slot goes on
+    std::vector<unsigned char> data_;
+    std::vector<Slot> slots_;
+    std::unordered_map<std::int64_t, std::size_t> byPos_;
+    std::unordered_map<NumberKey, std::int64_t, NumberKeyHash> byNumber_;
+    std::unordered_map<std::string, std::int64_t> byText_;
+    mutable std::string textScratch_;  // a text look-up's key, without allocating each time
 };
 
 }  // namespace zor::files
