@@ -32,21 +32,28 @@ Field rule(int line, int column, int count, char c) {
 
 std::string Band::render() const {
     if (lines <= 0) return "\r";
-    std::vector<std::string> text(static_cast<std::size_t>(lines));
+    // The lines are made in storage kept from band to band: a report renders a band for every
+    // record it prints.
+    thread_local std::vector<std::string> text;
+    if (text.size() < static_cast<std::size_t>(lines)) text.resize(static_cast<std::size_t>(lines));
+    for (int i = 0; i < lines; ++i) text[static_cast<std::size_t>(i)].clear();
+    std::size_t length = 0;
     for (const auto& f : fields) {
         if (f.line < 1 || f.line > lines || f.column < 1)
             throw std::logic_error("band field at line " + std::to_string(f.line) + ", column " +
                                    std::to_string(f.column) + " lies outside its " + std::to_string(lines) +
                                    "-line band");
-        std::string value = f.text();
+        const std::string value = f.text();
         std::string& row = text[static_cast<std::size_t>(f.line - 1)];
-        std::size_t at = static_cast<std::size_t>(f.column - 1);
+        const std::size_t at = static_cast<std::size_t>(f.column - 1);
         if (row.size() < at + value.size()) row.resize(at + value.size(), ' ');
         row.replace(at, value.size(), value);
     }
+    for (int i = 0; i < lines; ++i) length += text[static_cast<std::size_t>(i)].size() + 3;
     std::string image;
+    image.reserve(length);
     bool printedText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(lines); ++i) {
         if (text[i].empty()) {
             image += '\n';
             continue;

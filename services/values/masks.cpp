@@ -197,21 +197,23 @@ std::string formatDate(std::int32_t day, std::string_view mask) {
     dates::Ymd d = dates::fromDayNumber(day);
     if (d.year == 0) return filled(mask.size(), '*');
     // Runs of digit places are month, day and year in that order; the year keeps as many of
-    // its last digits as its run has places.
-    std::vector<int> runs;
-    bool inRun = false;
-    for (char c : mask) {
-        bool place = c == '#' || c == '0';
-        if (place && !inRun) runs.push_back(0);
-        if (place) ++runs.back();
-        inRun = place;
-    }
+    // its last digits as its run has places. Worked out in one pass: a report formats a date
+    // for every line it prints.
     const int parts[3] = {d.month, d.day, d.year};
     wide::Wide number = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        wide::Wide span = wide::pow10(runs[i]);
-        number = number * span + (i < 3 ? parts[i] : 0) % span;
+    std::size_t run = 0;  // runs ended so far
+    int places = 0;       // of the run going on
+    auto endRun = [&] {
+        const wide::Wide span = wide::pow10(places);
+        number = number * span + (run < 3 ? parts[run] : 0) % span;
+        ++run;
+        places = 0;
+    };
+    for (char c : mask) {
+        if (c == '#' || c == '0') ++places;
+        else if (places > 0) endRun();
     }
+    if (places > 0) endRun();
     return format(Decimal(static_cast<long long>(number)), mask);
 }
 
