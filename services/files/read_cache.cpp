@@ -38,6 +38,10 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
         clear();  // the first record (a file's records are all of one length)
         recordBytes_ = plain.size();
         capacity_ = budget_ / (recordBytes_ + ENTRY_OVERHEAD);
+        // The whole block at once: growing it would copy it, and for a moment hold it twice.
+        // Only the pages of slots in use become resident.
+        data_.reserve(capacity_ * recordBytes_);
+        slots_.reserve(capacity_);
     }
     if (capacity_ == 0 || recordBytes_ == 0) return;
     std::size_t slot;
