@@ -1,5 +1,7 @@
 #include "services/files/batch_decipher.hpp"
 
+#include <algorithm>
+
 namespace zor::files {
 
 BatchDecipher::~BatchDecipher() {
@@ -23,6 +25,7 @@ void BatchDecipher::start(std::size_t count, Job job) {
     for (std::size_t i = 0; i < count; ++i) state_[i].store(Sealed, std::memory_order_relaxed);
     job_ = std::move(job);
     count_ = count;
+    callerAt_.store(0, std::memory_order_relaxed);
     {
         std::lock_guard lock(mutex_);
         pending_ = true;
@@ -45,14 +48,8 @@ void BatchDecipher::stop() {
 }
 
 BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
-    std::uint8_t s = Sealed;
-    if (state_[i].compare_exchange_strong(s, Caller, std::memory_order_acquire) || s == Caller) return Claim::Mine;
-    // One row takes about a microsecond to decipher: spinning costs less than sleeping.
-    while (s == Working) {
-        std::this_thread::yield();
-        s = state_[i].load(std::memory_order_acquire);
-    }
-    return s == Done ? Claim::Ready : Claim::Failed;
+    callerAt_.store(i, std::memory_order_relaxed);
+    return state_[i].load(std::memory_order_acquire) == Done ? Claim::Ready : Claim::Mine;
 }
 
 void BatchDecipher::work() {
@@ -65,10 +62,10 @@ void BatchDecipher::work() {
         const std::size_t count = count_;
         lock.unlock();
         for (std::size_t i = 0; i < count && !leave_.load(std::memory_order_relaxed); ++i) {
-            std::uint8_t s = Sealed;
-            if (!state_[i].compare_exchange_strong(s, Working, std::memory_order_acquire)) continue;
-            const bool good = job_(i);
-            state_[i].store(good ? Done : Broken, std::memory_order_release);
+            // Looked at now and then only: the caller writes it for every row.
+            if (i % LEAD == 0) i = std::max(i, callerAt_.load(std::memory_order_relaxed) + LEAD);
+            if (i >= count) break;
+            state_[i].store(job_(i) ? Done : Broken, std::memory_order_release);
         }
         lock.lock();
         busy_ = false;

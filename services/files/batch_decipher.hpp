@@ -3,8 +3,10 @@
 // a third of its time in the cipher; while the caller formats and prints one record, a worker
 // deciphers the rows after it, so that the caller mostly finds a row ready.
 //
-// Each row is claimed once, by the worker or by the caller, whichever comes first: the caller
-// never waits for a row the worker has not started, and the worker only runs ahead of it.
+// The caller never waits for the worker: a row the worker has not finished, the caller
+// deciphers itself (into its own buffer; the worker writes only the row's plain image). The
+// worker keeps ahead of the caller, jumping past it when the caller catches up, so that the
+// two do not work on the same rows, and a bare scan is split between them.
 // The worker touches the batch only between start() and stop(); the owner calls stop() before
 // it changes or frees the rows. No SQLite call is made off the owner's thread.
 #include <atomic>
@@ -34,14 +36,14 @@ public:
     void stop();
     bool running() const { return count_ != 0; }
 
-    enum class Claim { Ready, Mine, Failed };
-    // Row i for the caller: Ready (the worker deciphered it), Mine (the caller deciphers it
-    // itself, also when it takes the row again) or Failed (the worker could not). Waits only
-    // while the worker is on row i.
+    enum class Claim { Ready, Mine };
+    // Row i for the caller, who takes the rows in order: Ready (the worker deciphered it) or
+    // Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
 
 private:
-    enum : std::uint8_t { Sealed, Working, Done, Broken, Caller };
+    enum : std::uint8_t { Sealed, Done, Broken };
+    static constexpr std::size_t LEAD = 8;  // rows the worker keeps ahead of the caller
     void work();
 
     std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
@@ -53,6 +55,7 @@ private:
     std::condition_variable wake_, idle_;
     bool pending_ = false, busy_ = false, quit_ = false;
     std::atomic<bool> leave_{false};
+    std::atomic<std::size_t> callerAt_{0};  // the row the caller took last
     std::thread worker_;
 };
 
