@@ -4,12 +4,12 @@
 
 namespace zor::bench {
 
-BenchStation::BenchStation(const std::filesystem::path& dir, std::span<const shell::SharedFile> files)
+BenchStation::BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files)
     : env(dir, ownerPassword()), files_(files) {
     st.scr = &scr;
-    shell::G_OPENFILES(st, files_);  // a file that cannot open stops in the stop window, on Ctrl-Esc
+    station::G_OPENFILES(st, files_);  // a file that cannot open stops in the stop window, on Ctrl-Esc
 }
 
-BenchStation::~BenchStation() { shell::closeFiles(st, files_); }
+BenchStation::~BenchStation() { station::closeFiles(st, files_); }
 
 }  // namespace zor::bench

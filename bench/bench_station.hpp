@@ -6,14 +6,14 @@
 
 #include "bench/key_clock.hpp"
 #include "services/screen/screen.hpp"
-#include "shell/open_files.hpp"
-#include "shell/station.hpp"
+#include "station/open_files.hpp"
+#include "station/station.hpp"
 
 namespace zor::bench {
 
 class BenchStation {
 public:
-    BenchStation(const std::filesystem::path& dir, std::span<const shell::SharedFile> files);
+    BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files);
     ~BenchStation();
     BenchStation(const BenchStation&) = delete;
     BenchStation& operator=(const BenchStation&) = delete;
@@ -21,10 +21,10 @@ public:
     files::FileEnv env;
     KeyClock keys;
     screen::Screen scr{keys};
-    shell::Station st{env};
+    station::Station st{env};
 
 private:
-    std::span<const shell::SharedFile> files_;
+    std::span<const station::SharedFile> files_;
 };
 
 }  // namespace zor::bench

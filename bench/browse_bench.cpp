@@ -12,9 +12,9 @@
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
-#include "maint/browse_engine.hpp"
-#include "maint/browses.hpp"
-#include "maint/small_file_browses.hpp"
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/browses.hpp"
+#include "basefiles/small_file_browses.hpp"
 
 namespace zor::bench {
 namespace {
@@ -25,7 +25,7 @@ constexpr int TIMED = 0;
 struct FileCase {
     std::string name;
     std::function<std::filesystem::path()> dir;
-    std::function<const maint::BrowseDecl&()> decl;
+    std::function<const basefiles::BrowseDecl&()> decl;
 };
 
 // Six-letter beginnings of names spread over the file, for the locator bursts.
@@ -82,8 +82,8 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
 }
 
 void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
-    BenchStation station(fc.dir(), shell::ZORFILES_FILES);
-    const maint::BrowseDecl& decl = fc.decl();
+    BenchStation station(fc.dir(), station::ZORFILES_FILES);
+    const basefiles::BrowseDecl& decl = fc.decl();
     files::DataFile& file = decl.file(station.st);
     const std::uint16_t nameField = file.layout().keys[static_cast<std::size_t>(decl.listKey)].field;
     std::vector<double> times;
@@ -91,11 +91,11 @@ void browseKeys(benchmark::State& state, const FileCase& fc, const Script& scrip
         station.keys.forget();
         script(station.keys, file, nameField);  // a first pass warms what a user's first minutes would
         station.st.REQUEST = 0;
-        maint::runBrowse(station.st, decl);
+        basefiles::runBrowse(station.st, decl);
         station.keys.forget();
         script(station.keys, file, nameField);
         station.st.REQUEST = 0;
-        maint::runBrowse(station.st, decl);
+        basefiles::runBrowse(station.st, decl);
         times = station.keys.times(TIMED);
         if (times.empty()) return state.SkipWithError("no key was timed");
         state.SetIterationTime(median(times));
@@ -109,10 +109,10 @@ void browseKeys(benchmark::State& state, const FileCase& fc, const Script& scrip
 
 void registerBrowseBenchmarks() {
     static const std::vector<FileCase> files = {
-        {"accounts-1k", [] { return dataSets().smallFiles(); }, maint::SHOWACCT_BROWSE},
-        {"accounts-30k", [] { return dataSets().million(); }, maint::SHOWACCT_BROWSE},
-        {"labels-1k", [] { return dataSets().smallFiles(); }, maint::SHOWLABEL_BROWSE},
-        {"labels-1m", [] { return dataSets().million(); }, maint::SHOWLABEL_BROWSE},
+        {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWACCT_BROWSE},
+        {"accounts-30k", [] { return dataSets().million(); }, basefiles::SHOWACCT_BROWSE},
+        {"labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE},
+        {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE},
     };
     for (const auto& [key, script] : keyCases())
         for (const FileCase& fc : files) {

@@ -10,7 +10,7 @@
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
-#include "maint/form_small_files.hpp"
+#include "basefiles/form_small_files.hpp"
 
 namespace zor::bench {
 namespace {
@@ -20,8 +20,8 @@ constexpr int SAVE = 0;
 constexpr int SAVES = 300;
 
 void formSave(benchmark::State& state) {
-    BenchStation station(dataSets().million(), shell::ZORFILES_FILES);
-    shell::Station& st = station.st;
+    BenchStation station(dataSets().million(), station::ZORFILES_FILES);
+    station::Station& st = station.st;
     const std::int64_t n = st.labels.records();
     std::vector<std::pair<std::int32_t, data::LabelsRecord>> originals;
     int refused = 0;
@@ -37,7 +37,7 @@ void formSave(benchmark::State& state) {
             for (const char* c = label; *c; ++c) station.keys.push(static_cast<unsigned char>(*c));
             station.keys.push(keys::F10, SAVE);
             st.REQUEST = 2;
-            maint::UPDLABEL(st);
+            basefiles::UPDLABEL(st);
             station.keys.finish();
             if (st.REQUEST != 0) ++refused;
         }

@@ -9,8 +9,8 @@
 #include "bench/bench_registry.hpp"
 #include "data/orders.hpp"
 #include "services/files/data_file.hpp"
-#include "tools/admin_cli.hpp"
-#include "tools/init_directory.hpp"
+#include "admin/admin_cli.hpp"
+#include "admin/init_directory.hpp"
 
 namespace zor::bench {
 namespace {
@@ -23,11 +23,11 @@ void importOrders(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::ostringstream out, err;
-        tools::InitOptions empty;
+        admin::InitOptions empty;
         empty.dir = dir;
-        if (tools::initDirectory(empty, out, err) != 0) return state.SkipWithError(err.str().c_str());
+        if (admin::initDirectory(empty, out, err) != 0) return state.SkipWithError(err.str().c_str());
         state.ResumeTiming();
-        if (tools::runAdmin({"import", (dir / "ORDERS.DAT").string(), csv.string()}, out, err) != 0)
+        if (admin::runAdmin({"import", (dir / "ORDERS.DAT").string(), csv.string()}, out, err) != 0)
             return state.SkipWithError(err.str().c_str());
     }
     files::FileEnv env(dir, ownerPassword());

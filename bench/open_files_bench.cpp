@@ -13,21 +13,21 @@
 namespace zor::bench {
 namespace {
 
-void openFiles(benchmark::State& state, std::span<const shell::SharedFile> list) {
+void openFiles(benchmark::State& state, std::span<const station::SharedFile> list) {
     { BenchStation first(dataSets().million(), list); }  // derives the key, as the program's start does
     for (auto _ : state) {
         files::FileEnv env(dataSets().million(), ownerPassword());
         KeyClock keys;
         screen::Screen scr(keys);
-        shell::Station st(env);
+        station::Station st(env);
         st.scr = &scr;
         const auto t0 = std::chrono::steady_clock::now();
-        shell::G_OPENFILES(st, list);
+        station::G_OPENFILES(st, list);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         for (const auto& f : list)
             if (!f.file(st).isOpen()) return state.SkipWithError("a file did not open");
-        shell::closeFiles(st, list);
+        station::closeFiles(st, list);
     }
 }
 
@@ -42,9 +42,9 @@ void keyDerivation(benchmark::State& state) {
 }  // namespace
 
 void registerOpenFilesBenchmarks() {
-    benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, shell::ZORFILES_FILES); })
+    benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, station::ZORFILES_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, shell::ZORRPT_FILES); })
+    benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, station::ZORRPT_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("open/key-derivation", keyDerivation)->Iterations(3)->Unit(benchmark::kMillisecond);
 }

@@ -40,7 +40,7 @@ void floorReport(benchmark::State& state, const BenchReport& report, bool withLo
 }
 
 void report(benchmark::State& state, const BenchReport& r) {
-    BenchStation station(dataSets().million(), shell::ZORRPT_FILES);
+    BenchStation station(dataSets().million(), station::ZORRPT_FILES);
     const auto out = dataSets().scratch() / "reports";
     std::int64_t bytes = 0;
     for (auto _ : state) bytes = runReport(station.st, r, out);

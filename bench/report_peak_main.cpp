@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        zor::bench::BenchStation station(argv[1], zor::shell::ZORRPT_FILES);
+        zor::bench::BenchStation station(argv[1], zor::station::ZORRPT_FILES);
         const long start = peakKB();
         std::ofstream("/proc/self/clear_refs") << "5";
         zor::bench::runReport(station.st, *report, argv[3]);

@@ -35,7 +35,7 @@ const BenchReport* findReport(const std::string& name) {
     return nullptr;
 }
 
-std::int64_t runReport(shell::Station& st, const BenchReport& report, const std::filesystem::path& outDir) {
+std::int64_t runReport(station::Station& st, const BenchReport& report, const std::filesystem::path& outDir) {
     const auto out = outDir / (report.name + ".TXT");
     std::filesystem::create_directories(outDir);
     std::filesystem::remove(out);

@@ -29,6 +29,6 @@ const BenchReport* findReport(const std::string& name);
 
 // One run of the report on an open station of ZORRPT, over every bill date, to a file in
 // outDir (removed first, since a report appends). The bytes printed.
-std::int64_t runReport(shell::Station& st, const BenchReport& report, const std::filesystem::path& outDir);
+std::int64_t runReport(station::Station& st, const BenchReport& report, const std::filesystem::path& outDir);
 
 }  // namespace zor::bench

@@ -32,7 +32,7 @@ const ActivityKind BILL_TO{{"BILLTO ACTIVITY REPORT", 3, 26, 49}, "BILLACCT", &O
                            data::ORD_BILLKEY, 13, 70, 67};
 
 // The account of a code into the ACC buffer by ACC:CODEKEY; a blank record when there is none.
-void getAccount(shell::Station& st, std::int16_t code) {
+void getAccount(station::Station& st, std::int16_t code) {
     st.ACC.ACCTCODE = code;
     st.accounts.get(data::ACC_CODEKEY);
     if (st.accounts.error() == files::RECORD_NOT_FOUND) {
@@ -47,7 +47,7 @@ struct Place {
     std::string city, state;
 };
 
-Place placeOf(shell::Station& st, std::int16_t account) {
+Place placeOf(station::Station& st, std::int16_t account) {
     getAccount(st, account);
     return {st.ACC.CITY.str(), st.ACC.STATE.str()};
 }
@@ -55,7 +55,7 @@ Place placeOf(shell::Station& st, std::int16_t account) {
 // One run of an activity report: its working values and the declaration that prints them.
 class ActivityRun {
 public:
-    ActivityRun(const ActivityKind& kind, shell::Station& st, ReportEnv& env)
+    ActivityRun(const ActivityKind& kind, station::Station& st, ReportEnv& env)
         : kind_(kind), st_(st), env_(env), frame_(env), orders_(st.orders, kind.key), last_(st.orders, kind.key) {}
 
     void print() { frame_.run(declaration()); }
@@ -116,7 +116,7 @@ private:
     }
 
     const ActivityKind& kind_;
-    shell::Station& st_;
+    station::Station& st_;
     ReportEnv& env_;
     ReportFrame frame_;
     KeyOrder orders_;
@@ -126,14 +126,14 @@ private:
     std::string accountName_;
 };
 
-void printActivity(const ActivityKind& kind, shell::Station& st, ReportEnv& env) {
+void printActivity(const ActivityKind& kind, station::Station& st, ReportEnv& env) {
     ActivityRun(kind, st, env).print();
 }
 
 }  // namespace
 
-void SHIPACTIV(shell::Station& st, ReportEnv& env) { printActivity(SHIPPER, st, env); }
-void CONSACTIV(shell::Station& st, ReportEnv& env) { printActivity(CONSIGNEE, st, env); }
-void BILLACTIV(shell::Station& st, ReportEnv& env) { printActivity(BILL_TO, st, env); }
+void SHIPACTIV(station::Station& st, ReportEnv& env) { printActivity(SHIPPER, st, env); }
+void CONSACTIV(station::Station& st, ReportEnv& env) { printActivity(CONSIGNEE, st, env); }
+void BILLACTIV(station::Station& st, ReportEnv& env) { printActivity(BILL_TO, st, env); }
 
 }  // namespace zor::reports

@@ -7,8 +7,8 @@
 
 namespace zor::reports {
 
-void SHIPACTIV(shell::Station& st, ReportEnv& env);
-void CONSACTIV(shell::Station& st, ReportEnv& env);
-void BILLACTIV(shell::Station& st, ReportEnv& env);
+void SHIPACTIV(station::Station& st, ReportEnv& env);
+void CONSACTIV(station::Station& st, ReportEnv& env);
+void BILLACTIV(station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

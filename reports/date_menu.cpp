@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "services/screen/cp437.hpp"
-#include "shell/menu_loop.hpp"
+#include "station/menu_loop.hpp"
 
 namespace zor::reports {
 namespace {
@@ -15,7 +15,7 @@ using namespace zor::screen;
 constexpr Attr LABEL = 0x1A;
 constexpr int FIRST_ITEM_ROW = 7;
 constexpr int ITEM_COL = 4;
-constexpr shell::MenuFields FIELDS{.first = 1, .preMenu = 4, .menu = 5};
+constexpr station::MenuFields FIELDS{.first = 1, .preMenu = 4, .menu = 5};
 
 WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<const DateMenuItem> menuItems) {
     WindowDecl d;
@@ -57,21 +57,21 @@ WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<c
 
 }  // namespace
 
-void DATEMENU(shell::Station& st, ReportEnv& env) { DATEMENU(st, env, DATEMENU_ITEMS); }
+void DATEMENU(station::Station& st, ReportEnv& env) { DATEMENU(st, env, DATEMENU_ITEMS); }
 
-void DATEMENU(shell::Station& st, ReportEnv& env, std::span<const DateMenuItem> menuItems) {
+void DATEMENU(station::Station& st, ReportEnv& env, std::span<const DateMenuItem> menuItems) {
     if (menuItems.size() != DATEMENU_EXIT) throw std::logic_error("the date menu has nine items");
     Screen& scr = st.screen();
     std::string selection;
     Window win(scr, dateMenuWindow(env.settings, selection, menuItems));
     scr.cursorOff();
     selection.clear();
-    shell::runMenuLoop(scr, FIELDS, [&](int choice) {
-        if (choice == DATEMENU_EXIT) return shell::AfterChoice::Leave;
+    station::runMenuLoop(scr, FIELDS, [&](int choice) {
+        if (choice == DATEMENU_EXIT) return station::AfterChoice::Leave;
         if (choice >= 1 && choice < DATEMENU_EXIT) {
             if (ReportProc report = menuItems[static_cast<std::size_t>(choice - 1)].procedure) report(st, env);
         }
-        return shell::AfterChoice::Stay;
+        return station::AfterChoice::Stay;
     });
 }
 

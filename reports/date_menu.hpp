@@ -18,8 +18,8 @@ struct DateMenuItem {
 extern const std::span<const DateMenuItem> DATEMENU_ITEMS;
 constexpr int DATEMENU_EXIT = 9;
 
-void DATEMENU(shell::Station& st, ReportEnv& env);
+void DATEMENU(station::Station& st, ReportEnv& env);
 // The menu over a given item table (tests give their own procedures).
-void DATEMENU(shell::Station& st, ReportEnv& env, std::span<const DateMenuItem> items);
+void DATEMENU(station::Station& st, ReportEnv& env, std::span<const DateMenuItem> items);
 
 }  // namespace zor::reports

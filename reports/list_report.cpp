@@ -34,7 +34,7 @@ Band detailLine(const ListMember& m, const ListedFields& line) {
 
 }  // namespace
 
-void runList(const ListMember& m, shell::Station& st, ReportEnv& env) {
+void runList(const ListMember& m, station::Station& st, ReportEnv& env) {
     KeyOrder byName(m.file(st), m.nameKey);
     ReportFrame frame(env);
     ListedFields line;

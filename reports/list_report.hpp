@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "reports/report_frame.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::reports {
 
@@ -31,22 +31,22 @@ struct ListMember {
     struct {
         int name, city, state, phone, code;  // code 0: the member prints no code
     } detail{};
-    files::DataFile& (*file)(shell::Station&) = nullptr;
+    files::DataFile& (*file)(station::Station&) = nullptr;
     int nameKey = 0;
-    ListedFields (*fields)(const shell::Station&) = nullptr;
+    ListedFields (*fields)(const station::Station&) = nullptr;
 };
 
-void runList(const ListMember& member, shell::Station& st, ReportEnv& env);
+void runList(const ListMember& member, station::Station& st, ReportEnv& env);
 
 // Table helpers: the file of a station and the fields of its record buffer. Every listed
 // file names its place CITY, STATE and PHONE1; the name and the code fields differ.
 template <auto File>
-files::DataFile& stationFile(shell::Station& st) {
+files::DataFile& stationFile(station::Station& st) {
     return st.*File;
 }
 
 template <auto File, auto Name, auto Code = nullptr>
-ListedFields listedFields(const shell::Station& st) {
+ListedFields listedFields(const station::Station& st) {
     const auto& rec = (st.*File).rec;
     ListedFields f{(rec.*Name).view(), rec.CITY.view(), rec.STATE.view(), rec.PHONE1.view(), 0};
     if constexpr (!std::is_null_pointer_v<decltype(Code)>) f.code = rec.*Code;

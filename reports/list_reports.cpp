@@ -4,7 +4,7 @@ namespace zor::reports {
 
 namespace {
 
-using shell::Station;
+using station::Station;
 using namespace data;
 
 constexpr ListMember kDrivers{

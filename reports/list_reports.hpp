@@ -7,12 +7,12 @@
 
 namespace zor::reports {
 
-void DRVLIST(shell::Station& st, ReportEnv& env);
-void TLCLIST(shell::Station& st, ReportEnv& env);
-void TLDLIST(shell::Station& st, ReportEnv& env);
-void ALLACCTLIST(shell::Station& st, ReportEnv& env);
-void BRKLIST(shell::Station& st, ReportEnv& env);
-void AGTLIST(shell::Station& st, ReportEnv& env);
+void DRVLIST(station::Station& st, ReportEnv& env);
+void TLCLIST(station::Station& st, ReportEnv& env);
+void TLDLIST(station::Station& st, ReportEnv& env);
+void ALLACCTLIST(station::Station& st, ReportEnv& env);
+void BRKLIST(station::Station& st, ReportEnv& env);
+void AGTLIST(station::Station& st, ReportEnv& env);
 
 // The member table, in the order above.
 std::span<const ListMember> listMembers();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "services/screen/cp437.hpp"
-#include "shell/menu_loop.hpp"
+#include "station/menu_loop.hpp"
 
 namespace zor::reports {
 namespace {
@@ -48,13 +48,13 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-void PRN_CHOICE(shell::Station& st, ReportSettings& g) {
+void PRN_CHOICE(station::Station& st, ReportSettings& g) {
     Screen& scr = st.screen();
     Window win(scr, printerChoiceWindow(g));
     scr.cursorOff();
     scr.display();
     for (;;) {
-        const int field = shell::acceptMenuField(scr);
+        const int field = station::acceptMenuField(scr);
         const int key = scr.lastKey();
         if (key == keys::CTRL_ESC) return;
         switch (field) {

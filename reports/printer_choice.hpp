@@ -2,10 +2,10 @@
 // PRN_CHOICE: the printer port window of the report menu. Choosing a port (Enter or F10)
 // stores it in G_PORT and makes it G_DEVICE at once; Esc or Ctrl-Esc keeps the device.
 #include "reports/report_settings.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::reports {
 
-void PRN_CHOICE(shell::Station& st, ReportSettings& g);
+void PRN_CHOICE(station::Station& st, ReportSettings& g);
 
 }  // namespace zor::reports

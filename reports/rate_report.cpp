@@ -16,7 +16,7 @@ struct Shipper {
 };
 
 // A shipper that is not on file prints with its number and a blank name and place.
-Shipper lookUpShipper(shell::Station& st) {
+Shipper lookUpShipper(station::Station& st) {
     st.ACC.ACCTCODE = st.RAT.SHIPACCT;
     st.accounts.get(data::ACC_CODEKEY);
     if (st.accounts.error() == files::RECORD_NOT_FOUND) st.accounts.clear(files::Clear::Blank);
@@ -55,7 +55,7 @@ Band rateLines(const RateMember& m, const data::RatesRecord& rate) {
 
 }  // namespace
 
-void runRates(const RateMember& m, shell::Station& st, ReportEnv& env) {
+void runRates(const RateMember& m, station::Station& st, ReportEnv& env) {
     KeyOrder byShipper(st.rates, data::RAT_SHIPKEY);
     ReportFrame frame(env);
     const data::RatesRecord& rate = st.RAT;

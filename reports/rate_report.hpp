@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "reports/report_frame.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::reports {
 
@@ -37,6 +37,6 @@ struct RateMember {
     } codeLine{};
 };
 
-void runRates(const RateMember& member, shell::Station& st, ReportEnv& env);
+void runRates(const RateMember& member, station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

@@ -43,7 +43,7 @@ constexpr RateMember kLessThanTruckload{
 
 }  // namespace
 
-void RATELIST(shell::Station& st, ReportEnv& env) { runRates(kTruckload, st, env); }
-void LTL_RATES(shell::Station& st, ReportEnv& env) { runRates(kLessThanTruckload, st, env); }
+void RATELIST(station::Station& st, ReportEnv& env) { runRates(kTruckload, st, env); }
+void LTL_RATES(station::Station& st, ReportEnv& env) { runRates(kLessThanTruckload, st, env); }
 
 }  // namespace zor::reports

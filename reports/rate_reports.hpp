@@ -5,7 +5,7 @@
 
 namespace zor::reports {
 
-void RATELIST(shell::Station& st, ReportEnv& env);
-void LTL_RATES(shell::Station& st, ReportEnv& env);
+void RATELIST(station::Station& st, ReportEnv& env);
+void LTL_RATES(station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

@@ -7,7 +7,7 @@
 #include "reports/screen_report_console.hpp"
 #include "services/print/printer.hpp"
 #include "services/screen/cp437.hpp"
-#include "shell/menu_loop.hpp"
+#include "station/menu_loop.hpp"
 
 namespace zor::reports {
 namespace {
@@ -67,41 +67,41 @@ WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuIt
 // Texts of the report settings are kept to their widths.
 std::string cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
 
-shell::Settings installationSettings(const shell::Station& st) {
-    shell::SettingsResult loaded = shell::loadSettings(st.env.dataDir());
+station::Settings installationSettings(const station::Station& st) {
+    station::SettingsResult loaded = station::loadSettings(st.env.dataDir());
     if (!loaded.ok()) throw std::runtime_error(loaded.error);
     return std::move(loaded.settings);
 }
 
 }  // namespace
 
-ReportRun::ReportRun(shell::Station& st) : ReportRun(st, installationSettings(st)) {}
+ReportRun::ReportRun(station::Station& st) : ReportRun(st, installationSettings(st)) {}
 
-ReportRun::ReportRun(shell::Station& st, const shell::Settings& installation)
+ReportRun::ReportRun(station::Station& st, const station::Settings& installation)
     : printer(installation.printers, st.env.dataDir()), console(st.screen()) {
     settings.G_COMPANY = cut(installation.company.name, 32);
     settings.G_CITY = cut(installation.company.city, 25);
     settings.G_STATE = cut(installation.company.state, 2);
 }
 
-void REPORTMENU(shell::Station& st) {
+void REPORTMENU(station::Station& st) {
     ReportRun run(st);
     REPORTMENU(st, run.env);
 }
 
-void REPORTMENU(shell::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {
+void REPORTMENU(station::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {
     if (menuItems.size() != REPORTMENU_EXIT) throw std::logic_error("the report menu has twenty items");
     Screen& scr = st.screen();
     std::string selection;
     Window win(scr, reportMenuScreen(selection, menuItems));
     scr.cursorOff();
     selection.clear();
-    shell::runMenuLoop(scr, {}, [&](int choice) {
-        if (choice == REPORTMENU_EXIT) return shell::AfterChoice::Leave;
+    station::runMenuLoop(scr, {}, [&](int choice) {
+        if (choice == REPORTMENU_EXIT) return station::AfterChoice::Leave;
         if (choice >= 1 && choice < REPORTMENU_EXIT) {
             if (ReportProc proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st, env);
         }
-        return shell::AfterChoice::Stay;
+        return station::AfterChoice::Stay;
     });
 }
 

@@ -8,7 +8,7 @@
 #include "reports/report_procedure.hpp"
 #include "reports/screen_report_console.hpp"
 #include "services/print/printer.hpp"
-#include "shell/settings.hpp"
+#include "station/settings.hpp"
 
 namespace zor::reports {
 
@@ -28,8 +28,8 @@ constexpr int REPORTMENU_EXIT = 20;
 // data directory; the report console on the station's screen.
 class ReportRun {
 public:
-    explicit ReportRun(shell::Station& st);
-    ReportRun(shell::Station& st, const shell::Settings& installation);
+    explicit ReportRun(station::Station& st);
+    ReportRun(station::Station& st, const station::Settings& installation);
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
 
@@ -40,8 +40,8 @@ public:
 };
 
 // The program's main menu, on a fresh ReportRun.
-void REPORTMENU(shell::Station& st);
+void REPORTMENU(station::Station& st);
 // The menu over given settings, devices and items (tests give their own).
-void REPORTMENU(shell::Station& st, ReportEnv& env, std::span<const ReportMenuItem> items = REPORTMENU_ITEMS);
+void REPORTMENU(station::Station& st, ReportEnv& env, std::span<const ReportMenuItem> items = REPORTMENU_ITEMS);
 
 }  // namespace zor::reports

@@ -12,9 +12,9 @@
 namespace zor::reports {
 namespace {
 
-void selectPrinterPort(shell::Station& st, ReportEnv& env) { PRN_CHOICE(st, env.settings); }
-void reportWriter(shell::Station& st, ReportEnv&) { G_RUNPROC(st, REPORT_WRITER_COMMAND); }
-void dateRangeReports(shell::Station& st, ReportEnv& env) { DATEMENU(st, env); }
+void selectPrinterPort(station::Station& st, ReportEnv& env) { PRN_CHOICE(st, env.settings); }
+void reportWriter(station::Station& st, ReportEnv&) { G_RUNPROC(st, REPORT_WRITER_COMMAND); }
+void dateRangeReports(station::Station& st, ReportEnv& env) { DATEMENU(st, env); }
 
 const std::array ITEMS = {
     ReportMenuItem{11, 9, "Billing Ready Report", READYBILLRPT},

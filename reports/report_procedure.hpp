@@ -2,10 +2,10 @@
 // What the report menus call: a report procedure prints one report on the station's files
 // to G_DEVICE through the report environment, and returns.
 #include "reports/report_frame.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::reports {
 
-using ReportProc = void (*)(shell::Station& st, ReportEnv& env);
+using ReportProc = void (*)(station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

@@ -1,6 +1,6 @@
 #include "reports/report_writer.hpp"
 
-#include "shell/open_files.hpp"
+#include "station/open_files.hpp"
 
 namespace zor::reports {
 namespace {
@@ -17,14 +17,14 @@ screen::WindowDecl emptyScreen() {
 
 }  // namespace
 
-void G_RUNPROC(shell::Station& st, std::string_view command) {
+void G_RUNPROC(station::Station& st, std::string_view command) {
     screen::Screen& scr = st.screen();
     screen::Window empty(scr, emptyScreen());
     scr.cursorAt(screen::ROWS, 1);
     // No file stays open under the outside program, which may read or write the files itself.
-    shell::closeFiles(st, shell::ZORRPT_FILES);
+    station::closeFiles(st, station::ZORRPT_FILES);
     scr.run(command.substr(0, COMMAND_WIDTH), st.env.dataDir());
-    shell::G_OPENFILES(st, shell::ZORRPT_FILES);
+    station::G_OPENFILES(st, station::ZORRPT_FILES);
 }
 
 }  // namespace zor::reports

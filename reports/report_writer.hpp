@@ -3,7 +3,7 @@
 // every data file closed, then opens the files again with G_OPENFILES and gives the menu back.
 #include <string_view>
 
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::reports {
 
@@ -14,6 +14,6 @@ constexpr std::size_t COMMAND_WIDTH = 12;  // the longest command G_RUNPROC take
 // /bin/sh), which gets it as its script: a batch file needs no run bit, and the command line
 // is never read by a second shell. What the command says, or that it failed, is the
 // interpreter's own message on the screen.
-void G_RUNPROC(shell::Station& st, std::string_view command);
+void G_RUNPROC(station::Station& st, std::string_view command);
 
 }  // namespace zor::reports

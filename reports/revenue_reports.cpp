@@ -30,7 +30,7 @@ Band pageHeader(const TitlePlace& title, ColumnHeading heading, const ReportFram
 
 class RevenueByDates {
 public:
-    RevenueByDates(shell::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
+    RevenueByDates(station::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
 
     void print() {
         const OrdersRecord& o = st_.ORD;
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    shell::Station& st_;
+    station::Station& st_;
     ReportEnv& env_;
     ReportFrame frame_;
     KeyOrder orders_;
@@ -81,7 +81,7 @@ private:
 
 class ReadyToBill {
 public:
-    ReadyToBill(shell::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
+    ReadyToBill(station::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
 
     void print() {
         const OrdersRecord& o = st_.ORD;
@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    shell::Station& st_;
+    station::Station& st_;
     ReportEnv& env_;
     ReportFrame frame_;
     KeyOrder orders_;
@@ -121,7 +121,7 @@ private:
 
 }  // namespace
 
-void DAYREVRPT(shell::Station& st, ReportEnv& env) { RevenueByDates(st, env).print(); }
-void READYBILLRPT(shell::Station& st, ReportEnv& env) { ReadyToBill(st, env).print(); }
+void DAYREVRPT(station::Station& st, ReportEnv& env) { RevenueByDates(st, env).print(); }
+void READYBILLRPT(station::Station& st, ReportEnv& env) { ReadyToBill(st, env).print(); }
 
 }  // namespace zor::reports

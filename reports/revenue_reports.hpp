@@ -7,7 +7,7 @@
 
 namespace zor::reports {
 
-void DAYREVRPT(shell::Station& st, ReportEnv& env);
-void READYBILLRPT(shell::Station& st, ReportEnv& env);
+void DAYREVRPT(station::Station& st, ReportEnv& env);
+void READYBILLRPT(station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

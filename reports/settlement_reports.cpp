@@ -76,7 +76,7 @@ struct Totals {
 // One run of a settlement report: its working values and the declaration that prints them.
 class SettlementRun {
 public:
-    SettlementRun(const SettlementKind& kind, shell::Station& st, ReportEnv& env)
+    SettlementRun(const SettlementKind& kind, station::Station& st, ReportEnv& env)
         : kind_(kind), st_(st), env_(env), frame_(env), orders_(st.orders, kind.key), last_(st.orders, kind.key),
           pay_(kind.payMask, Zero::Blank) {}
 
@@ -142,7 +142,7 @@ private:
     }
 
     const SettlementKind& kind_;
-    shell::Station& st_;
+    station::Station& st_;
     ReportEnv& env_;
     ReportFrame frame_;
     KeyOrder orders_;
@@ -154,15 +154,15 @@ private:
     Totals report_{"$###,##0.00", "$###,##0.00"};
 };
 
-void printSettlement(const SettlementKind& kind, shell::Station& st, ReportEnv& env) {
+void printSettlement(const SettlementKind& kind, station::Station& st, ReportEnv& env) {
     SettlementRun(kind, st, env).print();
 }
 
 }  // namespace
 
-void AGTCOMMRPT(shell::Station& st, ReportEnv& env) { printSettlement(AGENTS, st, env); }
-void DRVSETRPT(shell::Station& st, ReportEnv& env) { printSettlement(DRIVERS, st, env); }
-void TLCSETRPT(shell::Station& st, ReportEnv& env) { printSettlement(TRIP_LEASE, st, env); }
-void BRKSETRPT(shell::Station& st, ReportEnv& env) { printSettlement(BROKERAGE, st, env); }
+void AGTCOMMRPT(station::Station& st, ReportEnv& env) { printSettlement(AGENTS, st, env); }
+void DRVSETRPT(station::Station& st, ReportEnv& env) { printSettlement(DRIVERS, st, env); }
+void TLCSETRPT(station::Station& st, ReportEnv& env) { printSettlement(TRIP_LEASE, st, env); }
+void BRKSETRPT(station::Station& st, ReportEnv& env) { printSettlement(BROKERAGE, st, env); }
 
 }  // namespace zor::reports

@@ -8,9 +8,9 @@
 
 namespace zor::reports {
 
-void AGTCOMMRPT(shell::Station& st, ReportEnv& env);
-void DRVSETRPT(shell::Station& st, ReportEnv& env);
-void TLCSETRPT(shell::Station& st, ReportEnv& env);
-void BRKSETRPT(shell::Station& st, ReportEnv& env);
+void AGTCOMMRPT(station::Station& st, ReportEnv& env);
+void DRVSETRPT(station::Station& st, ReportEnv& env);
+void TLCSETRPT(station::Station& st, ReportEnv& env);
+void BRKSETRPT(station::Station& st, ReportEnv& env);
 
 }  // namespace zor::reports

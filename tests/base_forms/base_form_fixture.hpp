@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "maint/base_forms.hpp"
-#include "maint/form_engine.hpp"
+#include "basefiles/base_forms.hpp"
+#include "basefiles/form_engine.hpp"
 #include "services/screen/keys.hpp"
 #include "services/values/dates.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 
 namespace keys = screen::keys;
 using zor::testing::DataDir;
@@ -25,7 +25,7 @@ class BaseFormTest : public ::testing::Test {
 protected:
     DataDir dir;
     HeadlessStation station{dir};
-    shell::Station& st = station.st;
+    station::Station& st = station.st;
     screen::Headless& keys = station.keys;
     screen::Screen& scr = station.scr;
 
@@ -54,7 +54,7 @@ protected:
     }
     // The record at pos as another station reads it now; false when it is gone.
     template <class Record>
-    bool onDisk(files::TypedFile<Record> shell::Station::*file, std::int32_t pos, Record& out) {
+    bool onDisk(files::TypedFile<Record> station::Station::*file, std::int32_t pos, Record& out) {
         HeadlessStation other(dir);
         auto& f = other.st.*file;
         f.getAt(pos);
@@ -71,4 +71,4 @@ protected:
     }
 };
 
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "base_form_fixture.hpp"
-#include "maint/browse_engine.hpp"
-#include "maint/browses.hpp"
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/browses.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 class BrokerBrowse : public BaseFormTest {
@@ -159,4 +159,4 @@ TEST_F(BrokerBrowse, AddLeftOnPageTwoAndThenOnPageOneLeavesNoRecord) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

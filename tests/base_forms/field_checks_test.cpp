@@ -3,7 +3,7 @@
 // and when the field is passed, and record fields no page shows, kept through a change.
 #include "base_form_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct RangeCase {
@@ -20,7 +20,7 @@ const Decimal MAX_CREDIT = Decimal::fromUnits(99999999, 2);
 
 // The record with the stored value, opened for a change: customers by credit limit,
 // brokerage carriers and trip-lease carriers by unit count.
-std::int32_t storeFor(shell::Station& st, PageProc proc, const Decimal& value) {
+std::int32_t storeFor(station::Station& st, PageProc proc, const Decimal& value) {
     if (proc == UPDACCT) {
         return zor::testing::addRecord(st.accounts, [&] {
             st.ACC.ACCTCODE = 1;
@@ -40,7 +40,7 @@ std::int32_t storeFor(shell::Station& st, PageProc proc, const Decimal& value) {
     });
 }
 
-files::DataFile& fileFor(shell::Station& st, PageProc proc) {
+files::DataFile& fileFor(station::Station& st, PageProc proc) {
     if (proc == UPDACCT) return st.accounts;
     if (proc == BRC2) return st.brokers;
     return st.tlcarriers;
@@ -84,38 +84,38 @@ struct SetupDate {
     PageProc proc;
     int field, row, col;
     bool checkedOnPassing;
-    std::int32_t (*add)(shell::Station&);
-    DateField& (*date)(shell::Station&);
+    std::int32_t (*add)(station::Station&);
+    DateField& (*date)(station::Station&);
 };
 
 const std::vector<SetupDate> SETUP_DATES = {
     {"UPDACCT", UPDACCT, 3, 6, 18, true,
-     [](shell::Station& st) { return zor::testing::addRecord(st.accounts, [&] { st.ACC.ACCTCODE = 1; }); },
-     [](shell::Station& st) -> DateField& { return st.ACC.SETUPDATE; }},
+     [](station::Station& st) { return zor::testing::addRecord(st.accounts, [&] { st.ACC.ACCTCODE = 1; }); },
+     [](station::Station& st) -> DateField& { return st.ACC.SETUPDATE; }},
     {"UPDAGT", UPDAGT, 2, 5, 19, true,
-     [](shell::Station& st) { return zor::testing::addRecord(st.agents, [&] { st.AGT.AGTCODE = 1; }); },
-     [](shell::Station& st) -> DateField& { return st.AGT.SETUPDATE; }},
+     [](station::Station& st) { return zor::testing::addRecord(st.agents, [&] { st.AGT.AGTCODE = 1; }); },
+     [](station::Station& st) -> DateField& { return st.AGT.SETUPDATE; }},
     {"UPDBRC", UPDBRC, 2, 5, 17, true,
-     [](shell::Station& st) { return zor::testing::addRecord(st.brokers, [&] { st.BRC.BRKCODE = 1; }); },
-     [](shell::Station& st) -> DateField& { return st.BRC.SETUPDATE; }},
+     [](station::Station& st) { return zor::testing::addRecord(st.brokers, [&] { st.BRC.BRKCODE = 1; }); },
+     [](station::Station& st) -> DateField& { return st.BRC.SETUPDATE; }},
     {"UPDDRV", UPDDRV, 2, 5, 17, false,
-     [](shell::Station& st) { return zor::testing::addRecord(st.drivers, [&] { st.DRV.DRVCODE = 1; }); },
-     [](shell::Station& st) -> DateField& { return st.DRV.SETUPDATE; }},
+     [](station::Station& st) { return zor::testing::addRecord(st.drivers, [&] { st.DRV.DRVCODE = 1; }); },
+     [](station::Station& st) -> DateField& { return st.DRV.SETUPDATE; }},
     {"UPDTLC", UPDTLC, 3, 6, 16, true,
-     [](shell::Station& st) { return zor::testing::addRecord(st.tlcarriers, [&] { st.TLC.TLCCODE = 1; }); },
-     [](shell::Station& st) -> DateField& { return st.TLC.SETUPDATE; }},
+     [](station::Station& st) { return zor::testing::addRecord(st.tlcarriers, [&] { st.TLC.TLCCODE = 1; }); },
+     [](station::Station& st) -> DateField& { return st.TLC.SETUPDATE; }},
     {"UPDTLD", UPDTLD, 3, 6, 17, true,
-     [](shell::Station& st) {
+     [](station::Station& st) {
          zor::testing::addRecord(st.tlcarriers, [&] { st.TLC.TLCCODE = 1; });
          return zor::testing::addRecord(st.tldrivers, [&] {
              st.TLD.TLDCODE = 1;
              st.TLD.TLCCODE = 1;
          });
      },
-     [](shell::Station& st) -> DateField& { return st.TLD.SETUPDATE; }},
+     [](station::Station& st) -> DateField& { return st.TLD.SETUPDATE; }},
 };
 
-files::DataFile& firstPageFile(shell::Station& st, PageProc proc) {
+files::DataFile& firstPageFile(station::Station& st, PageProc proc) {
     if (proc == UPDACCT) return st.accounts;
     if (proc == UPDAGT) return st.agents;
     if (proc == UPDBRC) return st.brokers;
@@ -156,7 +156,7 @@ TEST_F(BaseFormTest, AddedRecordIsSetUpToday) {
     UPDAGT(st);
     ASSERT_EQ(st.REQUEST, 0);
     data::AgentsRecord saved{};
-    ASSERT_TRUE(onDisk(&shell::Station::agents, 1, saved));
+    ASSERT_TRUE(onDisk(&station::Station::agents, 1, saved));
     EXPECT_EQ(saved.SETUPDATE.value(), TODAY);
 }
 
@@ -182,7 +182,7 @@ TEST_F(BaseFormTest, FieldsNoPageShowsKeepTheirValuesThroughAChange) {
     UPDACCT(st);
     EXPECT_EQ(st.REQUEST, 0);
     data::AccountsRecord account{};
-    ASSERT_TRUE(onDisk(&shell::Station::accounts, acc, account));
+    ASSERT_TRUE(onDisk(&station::Station::accounts, acc, account));
     EXPECT_EQ(account.CITY, "AMES");
     EXPECT_EQ(account.LOCATOR, "PRAIRIE");
 
@@ -191,10 +191,10 @@ TEST_F(BaseFormTest, FieldsNoPageShowsKeepTheirValuesThroughAChange) {
     UPDTLD(st);
     EXPECT_EQ(st.REQUEST, 0);
     data::TlDriversRecord driver{};
-    ASSERT_TRUE(onDisk(&shell::Station::tldrivers, tld, driver));
+    ASSERT_TRUE(onDisk(&station::Station::tldrivers, tld, driver));
     EXPECT_EQ(driver.CITY, "AMES");
     EXPECT_EQ(driver.NAME2, "JANE SMITH");
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -3,14 +3,14 @@
 // record's key replaces the field; with nothing picked the cursor stays on the field.
 #include "base_form_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct TrailerField {
     std::string page;
     PageProc proc;
     int field, row, col, width;
-    Text<9> (*value)(shell::Station&);
+    Text<9> (*value)(station::Station&);
 };
 
 template <std::size_t N>
@@ -21,11 +21,11 @@ Text<9> nine(const Text<N>& t) {
 }
 
 const std::vector<TrailerField> TRAILER_FIELDS = {
-    {"UPDACCT", UPDACCT, 4, 7, 18, 8, [](shell::Station& st) { return nine(st.ACC.TRAILERREQD); }},
-    {"UPDBRC", UPDBRC, 16, 19, 17, 9, [](shell::Station& st) { return nine(st.BRC.TRLRSPEC); }},
-    {"UPDDRV", UPDDRV, 19, 21, 17, 9, [](shell::Station& st) { return nine(st.DRV.TRLRSPEC); }},
-    {"UPDTLC", UPDTLC, 16, 18, 16, 9, [](shell::Station& st) { return nine(st.TLC.TRLRSPEC); }},
-    {"UPDTLD", UPDTLD, 12, 15, 17, 9, [](shell::Station& st) { return nine(st.TLD.TRLRSPEC); }},
+    {"UPDACCT", UPDACCT, 4, 7, 18, 8, [](station::Station& st) { return nine(st.ACC.TRAILERREQD); }},
+    {"UPDBRC", UPDBRC, 16, 19, 17, 9, [](station::Station& st) { return nine(st.BRC.TRLRSPEC); }},
+    {"UPDDRV", UPDDRV, 19, 21, 17, 9, [](station::Station& st) { return nine(st.DRV.TRLRSPEC); }},
+    {"UPDTLC", UPDTLC, 16, 18, 16, 9, [](station::Station& st) { return nine(st.TLC.TRLRSPEC); }},
+    {"UPDTLD", UPDTLD, 12, 15, 17, 9, [](station::Station& st) { return nine(st.TLD.TRLRSPEC); }},
 };
 
 class TrailerLookup : public BaseFormTest {
@@ -179,4 +179,4 @@ TEST_F(BaseFormTest, ProductIsLookedUpInTheLabels) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

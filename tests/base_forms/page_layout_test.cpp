@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "maint/base_forms.hpp"
-#include "maint/form_engine.hpp"
+#include "basefiles/base_forms.hpp"
+#include "basefiles/form_engine.hpp"
 #include "services/screen/keys.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 namespace keys = screen::keys;
@@ -53,7 +53,7 @@ struct AreaRow {
 struct PageRow {
     std::string name;
     PageProc proc;
-    FormPage (*decl)(shell::Station&);
+    FormPage (*decl)(station::Station&);
     int row, col, height, width;
     int messageCol;  // 0: none
     std::string title;
@@ -63,7 +63,7 @@ struct PageRow {
     int lineCol, lineFrom, lineTo;
     std::string numberLabel;  // first pages
     int numberCol;
-    void (*setNumber)(shell::Station&, int);
+    void (*setNumber)(station::Station&, int);
     int firstRow, firstCol;  // the hidden first field; 0: not fixed
     std::vector<std::pair<int, std::string>> marks;  // further texts: column, text on choice rows
     int marksRow;
@@ -80,7 +80,7 @@ std::vector<PageRow> pages() {
     return {
         {"UPDACCT", UPDACCT, accountsPage, 2, 17, 24, 45, 9, "CUSTOMERS / ACCOUNTS FORM", 11, 4,
          {{4, 23, 5, 16}, {8, 8, 23, 31}}, 17, 4, 22, "ACCT Code", 18,
-         [](shell::Station& st, int n) { st.ACC.ACCTCODE = static_cast<std::int16_t>(n); }, 0, 0,
+         [](station::Station& st, int n) { st.ACC.ACCTCODE = static_cast<std::int16_t>(n); }, 0, 0,
          {{24, "("}, {31, ")"}}, 8,
          {{2, 5, 18, "Agent Code", NUMBER5, "c1"},
           {3, 6, 18, "Setup Date", DATE, "act1"},
@@ -105,7 +105,7 @@ std::vector<PageRow> pages() {
 
         {"UPDAGT", UPDAGT, agentsPage, 2, 18, 23, 46, 9, "(Page 1)    SALES AGENT FORM", 4, 4,
          {{4, 22, 4, 16}}, 17, 4, 21, "Agent Code", 19,
-         [](shell::Station& st, int n) { st.AGT.AGTCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
+         [](station::Station& st, int n) { st.AGT.AGTCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
          {{2, 5, 19, "Setup Date", DATE, "act1"},
           {3, 6, 19, "Status", text(5), "help42"},
           {4, 7, 19, "Name", text(25), ""},
@@ -129,7 +129,7 @@ std::vector<PageRow> pages() {
 
         {"UPDBRC", UPDBRC, brokersPage1, 2, 1, 22, 44, 8, "(Page 1)    BROKERAGE CARRIER FORM", 4, 4,
          {{4, 21, 4, 14}}, 16, 4, 20, "BRK Carrier", 17,
-         [](shell::Station& st, int n) { st.BRC.BRKCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
+         [](station::Station& st, int n) { st.BRC.BRKCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
          {{2, 5, 17, "Setup Date", DATE, "act1"},
           {3, 6, 17, "Status", text(5), "help42"},
           {4, 7, 17, "Company", text(25), ""},
@@ -181,7 +181,7 @@ std::vector<PageRow> pages() {
 
         {"UPDDRV", UPDDRV, driversPage1, 2, 9, 23, 44, 8, "(Page 1)     COMPANY DRIVER FORM", 5, 4,
          {{4, 22, 5, 14}, {4, 21, 4, 4}}, 16, 4, 21, "Driver", 17,
-         [](shell::Station& st, int n) { st.DRV.DRVCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
+         [](station::Station& st, int n) { st.DRV.DRVCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
          {{2, 5, 17, "Setup Date", DATE, "act1"},
           {3, 6, 17, "Status", text(5), "help42"},
           {4, 8, 17, "Name", text(25), ""},
@@ -217,7 +217,7 @@ std::vector<PageRow> pages() {
 
         {"UPDTLC", UPDTLC, tlCarriersPage1, 3, 9, 21, 43, 7, "(Page 1)   TL OWNER/CARRIER FORM", 4, 4,
          {{4, 20, 4, 15}}, 15, 4, 19, "TL Carrier", 16,
-         [](shell::Station& st, int n) { st.TLC.TLCCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
+         [](station::Station& st, int n) { st.TLC.TLCCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
          {{2, 5, 16, "Status", text(5), "help42"},
           {3, 6, 16, "Setup Date", DATE, "act1"},
           {4, 8, 16, "Company", text(25), ""},
@@ -256,7 +256,7 @@ std::vector<PageRow> pages() {
 
         {"UPDTLD", UPDTLD, tlDriversPage, 2, 16, 23, 44, 8, "TRIPLEASE DRIVER FORM", 12, 4,
          {{4, 22, 4, 15}}, 16, 4, 21, "TL Driver", 17,
-         [](shell::Station& st, int n) { st.TLD.TLDCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
+         [](station::Station& st, int n) { st.TLD.TLDCODE = static_cast<std::int16_t>(n); }, 0, 0, {}, 0,
          {{2, 5, 17, "TL Carrier", NUMBER5, "c1"},
           {3, 6, 17, "Setup Date", DATE, "act1"},
           {4, 8, 17, "Name", text(25), ""},
@@ -407,4 +407,4 @@ TEST(BaseFormPages, ShowTheirFixedTextsAndFieldsWhereDeclared) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -2,7 +2,7 @@
 // removal when the add is abandoned, the page shown again after a change or a delete.
 #include "browse_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct FormCall {
@@ -15,15 +15,15 @@ class FormTest : public BrowseTest {
 protected:
     std::vector<FormCall> calls;
     // What the form does: saves (names the record and returns 0) or leaves (Ctrl-Esc).
-    std::function<void(shell::Station&)> action = [](shell::Station&) {};
+    std::function<void(station::Station&)> action = [](station::Station&) {};
 
     FormTest() {
-        decl.form = [this](shell::Station& s) {
+        decl.form = [this](station::Station& s) {
             calls.push_back({s.REQUEST, s.ACC.ACCTCODE, trimmed(s.ACC.COMPANY.str())});
             action(s);
         };
     }
-    static void saveAs(shell::Station& s, const std::string& name) {
+    static void saveAs(station::Station& s, const std::string& name) {
         s.ACC.COMPANY = name;
         s.accounts.put();
         ASSERT_EQ(s.accounts.error(), files::OK) << s.accounts.errorText();
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(FormTest, InsAddsThePlaceholderWithTheNextNumberAndShowsTheSavedRecord) {
     accounts(numbered("N", 5));
-    action = [](shell::Station& s) { saveAs(s, "N03B"); };
+    action = [](station::Station& s) { saveAs(s, "N03B"); };
     keys.key(keys::INS).then([&] {
         EXPECT_EQ(barName(), "N03B") << keys.dump();
         EXPECT_EQ(names().size(), 6u);
@@ -70,7 +70,7 @@ TEST_F(FormTest, AnAbandonedAddLeavesNoRecordAndTheNextAddTakesTheSameNumber) {
 
 TEST_F(FormTest, EnterChangesTheRecordUnderTheBarAndTheListFollowsIt) {
     accounts(numbered("N", 12));
-    action = [](shell::Station& s) { saveAs(s, "A FIRST NOW"); };
+    action = [](station::Station& s) { saveAs(s, "A FIRST NOW"); };
     keys.keys({keys::DOWN, keys::DOWN, keys::ENTER}).then([&] {
         EXPECT_EQ(nameAt(1), "A FIRST NOW") << keys.dump();
         EXPECT_EQ(bar(), 1);
@@ -98,7 +98,7 @@ TEST_F(FormTest, AFormLeftUnfinishedLeavesTheListAsItWas) {
 
 TEST_F(FormTest, DeleteShowsThePageAgainFromItsFirstEntryWithTheBarOnTheSameRow) {
     accounts(numbered("N", 25));
-    action = [](shell::Station& s) {
+    action = [](station::Station& s) {
         s.accounts.del();
         ASSERT_EQ(s.accounts.error(), files::OK);
         s.REQUEST = 0;
@@ -123,7 +123,7 @@ TEST_F(FormTest, DeleteShowsThePageAgainFromItsFirstEntryWithTheBarOnTheSameRow)
 
 TEST_F(FormTest, DeletingTheLastRecordsKeepsTheBarOnARowWithARecord) {
     accounts({"ALPHA", "BRAVO", "CHARLIE"});
-    action = [](shell::Station& s) {
+    action = [](station::Station& s) {
         s.accounts.del();
         s.REQUEST = 0;
     };
@@ -144,7 +144,7 @@ TEST_F(FormTest, AnEmptyFileGoesStraightIntoAnAddAndLeavesWhenItIsAbandoned) {
 }
 
 TEST_F(FormTest, TheFirstRecordOfAnEmptyFileIsListedWithTheBarOnIt) {
-    action = [](shell::Station& s) { saveAs(s, "FIRST CUSTOMER"); };
+    action = [](station::Station& s) { saveAs(s, "FIRST CUSTOMER"); };
     keys.then([&] {
         EXPECT_EQ(names(), std::vector<std::string>{"FIRST CUSTOMER"});
         EXPECT_EQ(bar(), 1);
@@ -175,13 +175,13 @@ TEST_F(FormTest, TwoStationsAddingAtOnceGetDifferentNumbersAndKeepBothRecords) {
     accounts(numbered("N", 2));
     HeadlessStation other(dir);
     BrowseDecl otherDecl = SHOWACCT_BROWSE();
-    otherDecl.form = [](shell::Station& s) {
+    otherDecl.form = [](station::Station& s) {
         EXPECT_EQ(s.REQUEST, 5);
         EXPECT_EQ(s.ACC.ACCTCODE, 4);  // the first station's placeholder holds 3
         saveAs(s, "FROM STATION B");
     };
     // While the first station's form is open, the second adds and saves.
-    action = [&](shell::Station& s) {
+    action = [&](station::Station& s) {
         other.keys.keys({keys::INS, keys::CTRL_ESC});
         runBrowse(other.st, otherDecl);
         saveAs(s, "FROM STATION A");
@@ -213,4 +213,4 @@ TEST_F(FormTest, EnterOnARecordAnotherStationDeletedCallsNoForm) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

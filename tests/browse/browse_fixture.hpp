@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "maint/browse_engine.hpp"
-#include "maint/browses.hpp"
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/browses.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 
 using zor::testing::DataDir;
 using zor::testing::HeadlessStation;
@@ -31,7 +31,7 @@ class BrowseTest : public ::testing::Test {
 protected:
     DataDir dir;
     HeadlessStation station{dir};
-    shell::Station& st = station.st;
+    station::Station& st = station.st;
     screen::Headless& keys = station.keys;
     BrowseDecl decl = SHOWACCT_BROWSE();
 
@@ -75,4 +75,4 @@ protected:
     }
 };
 
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -1,7 +1,7 @@
 // The locator: type-ahead of a name that moves the list and the bar to it.
 #include "browse_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 TEST_F(BrowseTest, TypingPartOfANamePutsTheBarOnIt) {
@@ -107,4 +107,4 @@ TEST_F(BrowseTest, ANavigationKeyTypedAheadOfABackspaceIsNotLost) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

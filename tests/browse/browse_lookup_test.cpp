@@ -2,7 +2,7 @@
 // and Enter hands the record under the bar back with request code 0.
 #include "browse_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 class LookupTest : public BrowseTest {
@@ -99,4 +99,4 @@ TEST_F(LookupTest, ARecordDeletedByAnotherStationIsNotPickedAndTheListIsReadAgai
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

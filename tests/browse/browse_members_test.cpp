@@ -1,8 +1,8 @@
 // The member windows as the engine draws them, and the menu items that open them.
 #include "browse_fixture.hpp"
-#include "maint/basemenu.hpp"
+#include "basefiles/basemenu.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct Member {
@@ -102,4 +102,4 @@ TEST_F(BrowseTest, TheMenuItemsOpenTheirBrowses) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

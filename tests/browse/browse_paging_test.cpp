@@ -1,7 +1,7 @@
 // The list in name order, the bar keys and the page routines behind them.
 #include "browse_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 TEST_F(BrowseTest, ListsInNameOrderWithCaseOnlyDifferencesTogetherAndLeavesOutBlankNames) {
@@ -137,4 +137,4 @@ TEST_F(BrowseTest, EscOnTheBarLeavesAndTheRequestCodeComesBackAsItWas) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

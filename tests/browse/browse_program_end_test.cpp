@@ -8,20 +8,20 @@
 #include "browse_fixture.hpp"
 #include "support/holds_in.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct EndCase {
     const char* name;
     int accountsBefore;  // 0: the first visit of the empty list goes straight into the add
-    std::function<void(shell::Station&)> formThenEnd;  // what the form does before the end
+    std::function<void(station::Station&)> formThenEnd;  // what the form does before the end
     bool escInStopWindow;  // the script holds the Esc the stop window takes
     int status;            // of the ProgramExit that goes on past the browse; 0: another exception
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
-void saveName(shell::Station& s) {
+void saveName(station::Station& s) {
     s.ACC.COMPANY = "PAGE ONE SAVED";
     s.accounts.put();
     ASSERT_EQ(s.accounts.error(), files::OK) << s.accounts.errorText();
@@ -29,23 +29,23 @@ void saveName(shell::Station& s) {
 
 const EndCase CASES[] = {
     {"StopWindowEscOnTheBlankPlaceholder", 3,
-     [](shell::Station& s) { s.screen().stop("OPERATOR ENDS THE PROGRAM"); }, true, 1},
-    {"SignalWhileTheEmptyFileIsAdded", 0, [](shell::Station&) { throw screen::ProgramExit{129}; }, false, 129},
+     [](station::Station& s) { s.screen().stop("OPERATOR ENDS THE PROGRAM"); }, true, 1},
+    {"SignalWhileTheEmptyFileIsAdded", 0, [](station::Station&) { throw screen::ProgramExit{129}; }, false, 129},
     {"FirstPageOfAChainedAddSaved", 3,
-     [](shell::Station& s) {
+     [](station::Station& s) {
          saveName(s);
          throw screen::ProgramExit{143};
      },
      false, 143},
     {"FormHoldsThePlaceholder", 3,
-     [](shell::Station& s) {
+     [](station::Station& s) {
          s.accounts.hold();
          s.accounts.getAt(s.accounts.pointer());
          ASSERT_EQ(s.accounts.error(), files::OK);
          throw screen::ProgramExit{1};
      },
      false, 1},
-    {"ErrorNothingHandles", 3, [](shell::Station&) { throw std::runtime_error("out of memory"); }, false, 0},
+    {"ErrorNothingHandles", 3, [](station::Station&) { throw std::runtime_error("out of memory"); }, false, 0},
 };
 
 class ProgramEndsInTheAddForm : public BrowseTest, public ::testing::WithParamInterface<EndCase> {};
@@ -54,7 +54,7 @@ TEST_P(ProgramEndsInTheAddForm, LeavesNoPlaceholderAndNoHold) {
     const EndCase& c = GetParam();
     accounts(numbered("N", c.accountsBefore));
     int formCalls = 0;
-    decl.form = [&](shell::Station& s) {
+    decl.form = [&](station::Station& s) {
         ++formCalls;
         EXPECT_EQ(s.REQUEST, 5);
         EXPECT_EQ(s.accounts.records(), c.accountsBefore + 1) << "the placeholder is on disk";
@@ -90,4 +90,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramEndsInTheAddForm, ::testing::ValuesIn(CAS
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -1,7 +1,7 @@
 // The locator on a large file reads the shown page, not the file.
 #include "browse_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 TEST_F(BrowseTest, TheLocatorAmongThirtyThousandAccountsReadsOnlyThePageItShows) {
@@ -28,4 +28,4 @@ TEST_F(BrowseTest, TheLocatorAmongThirtyThousandAccountsReadsOnlyThePageItShows)
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

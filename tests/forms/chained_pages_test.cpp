@@ -1,12 +1,12 @@
 // A form of two pages on the pay-to file: page 1 saves and calls page 2 with request 2;
 // a page 2 left unfinished brings the user back to page 1, whose data is saved.
 #include "form_fixture.hpp"
-#include "maint/form_engine.hpp"
+#include "basefiles/form_engine.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
-FormPage secondPage(shell::Station& st) {
+FormPage secondPage(station::Station& st) {
     using namespace screen;
     FormPage p;
     p.file = &st.payto;
@@ -25,9 +25,9 @@ FormPage secondPage(shell::Station& st) {
     return p;
 }
 
-void PAGE2(shell::Station& st) { runFormPage(st, secondPage(st)); }
+void PAGE2(station::Station& st) { runFormPage(st, secondPage(st)); }
 
-FormPage firstPage(shell::Station& st) {
+FormPage firstPage(station::Station& st) {
     using namespace screen;
     FormPage p;
     p.file = &st.payto;
@@ -48,7 +48,7 @@ FormPage firstPage(shell::Station& st) {
     return p;
 }
 
-void PAGE1(shell::Station& st) { runFormPage(st, firstPage(st)); }
+void PAGE1(station::Station& st) { runFormPage(st, firstPage(st)); }
 
 // Page 1 stands at row 3, column 10: message at screen row 3, column 17.
 std::string page1Message(const HeadlessStation& s) { return s.keys.text(3, 17, MESSAGE_WIDTH); }
@@ -156,4 +156,4 @@ TEST_F(ChainedPages, DeleteOnPage1DoesNotChain) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "form_fixture.hpp"
-#include "maint/form_checks.hpp"
-#include "maint/form_engine.hpp"
-#include "maint/lookup_checks.hpp"
+#include "basefiles/form_checks.hpp"
+#include "basefiles/form_engine.hpp"
+#include "basefiles/lookup_checks.hpp"
 #include "services/values/dates.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 constexpr std::int32_t TODAY = 82000;
@@ -21,10 +21,10 @@ struct Picker {
     int calls = 0;
     int requestSeen = -1;
     std::string bufferSeen;  // the lookup record's key text as the browse found it
-    std::function<bool(shell::Station&)> pick;  // false: nothing picked
+    std::function<bool(station::Station&)> pick;  // false: nothing picked
 
-    LookupProc proc(std::function<std::string(shell::Station&)> keyText) {
-        return [this, keyText](shell::Station& st) {
+    LookupProc proc(std::function<std::string(station::Station&)> keyText) {
+        return [this, keyText](station::Station& st) {
             ++calls;
             requestSeen = st.REQUEST;
             bufferSeen = keyText(st);
@@ -38,7 +38,7 @@ protected:
     void SetUp() override { dates::setTodaySource([] { return TODAY; }); }
     void TearDown() override { dates::setTodaySource({}); }
 
-    shell::Station& st() { return a->st; }
+    station::Station& st() { return a->st; }
 
     void addTrailerType(std::string_view type) {
         zor::testing::addRecord(st().trailerTypes, [&] { st().TTY.TRLRTYPE = type; });
@@ -65,13 +65,13 @@ protected:
         p.firstCol = 40;
         p.fields = {
             {.decl = entry(3, 17, pic::number("####0"), bind(d.TLCCODE), "c1"), .label = "TL Carrier",
-             .check = carrierLookup(carriers.proc([](shell::Station& s) { return std::to_string(s.TLC.TLCCODE); }))},
+             .check = carrierLookup(carriers.proc([](station::Station& s) { return std::to_string(s.TLC.TLCCODE); }))},
             {.decl = entry(4, 17, pic::date(), bind(d.SETUPDATE), "act1"), .label = "Setup Date",
              .check = todayIfBlank()},
             {.decl = entry(5, 17, pic::text(25), bind(d.NAME)), .label = "Name"},
             {.decl = entry(6, 17, pic::zip(), bind(d.ZIP)), .label = "Zip", .check = inRange(0, 50000)},
             {.decl = entry(7, 17, pic::text(9), bind(d.TRLRSPEC), "help41"), .label = "Trailer Spec",
-             .check = trailerLookup(trailers.proc([](shell::Station& s) { return s.TTY.TRLRTYPE.str(); }))},
+             .check = trailerLookup(trailers.proc([](station::Station& s) { return s.TTY.TRLRTYPE.str(); }))},
         };
         p.save = {.text = "CHECK WORK!  F10 TO SAVE.", .row = 9, .col = 4, .saveRow = 9, .saveCol = 29};
         return p;
@@ -92,12 +92,12 @@ TEST_F(Completion, F10RunsEveryRemainingCheckAndSaves) {
     addCarrier(3);
     addTrailerType("REEFERS");
     startAdd(0, "REEFER");  // neither carrier 0 nor "REEFER" is on file
-    carriers.pick = [](shell::Station& s) {
+    carriers.pick = [](station::Station& s) {
         s.TLC.TLCCODE = 3;
         s.tlcarriers.get(data::TLC_CODEKEY);
         return true;
     };
-    trailers.pick = [](shell::Station& s) {
+    trailers.pick = [](station::Station& s) {
         s.TTY.TRLRTYPE = "REEFERS";
         s.trailerTypes.get(data::TTY_TYPEKEY);
         return true;
@@ -219,7 +219,7 @@ TEST_P(ZeroCodes, LookupOrNot) {
     using namespace screen;
     FormPage p = driverPage();
     p.fields = {{.decl = entry(3, 17, pic::number("####0"), bind(st().TLD.TLCCODE)),
-                 .check = GetParam().check(picker.proc([](shell::Station&) { return std::string(); }))}};
+                 .check = GetParam().check(picker.proc([](station::Station&) { return std::string(); }))}};
     startAdd(0, "");
     a->keys.key(keys::ENTER).key(keys::CTRL_ESC);
     runFormPage(st(), p);
@@ -242,7 +242,7 @@ TEST_F(Completion, PageKeyRunsOverAnyFieldAndComesBackToIt) {
     FormPage p = driverPage();
     std::string nameSeen;
     int requestSeen = -1;
-    p.keys = {{screen::keys::F8, [&](shell::Station& s) {
+    p.keys = {{screen::keys::F8, [&](station::Station& s) {
                    nameSeen = s.TLD.NAME.trimmed();
                    requestSeen = s.REQUEST;
                    s.REQUEST = 4;  // what the called procedure does with it is its own
@@ -265,7 +265,7 @@ TEST_F(Completion, PageKeyRunsOverAnyFieldAndComesBackToIt) {
 TEST_F(Completion, LabelLookupCopiesThePickedLabel) {
     zor::testing::addRecord(st().labels, [&] { st().LAB.LABEL = "STEEL COILS"; });
     Picker labels;
-    labels.pick = [](shell::Station& s) {
+    labels.pick = [](station::Station& s) {
         s.LAB.LABEL = "STEEL COILS";
         s.labels.get(data::LAB_LABELKEY);
         return true;
@@ -273,7 +273,7 @@ TEST_F(Completion, LabelLookupCopiesThePickedLabel) {
     using namespace screen;
     FormPage p = driverPage();
     p.fields = {{.decl = entry(3, 17, pic::text(25), bind(st().TLD.NAME)),
-                 .check = labelLookup(labels.proc([](shell::Station& s) { return s.LAB.LABEL.trimmed(); }))}};
+                 .check = labelLookup(labels.proc([](station::Station& s) { return s.LAB.LABEL.trimmed(); }))}};
     startAdd(0, "");
     st().TLD.NAME = "STEEL";
     a->keys.key(keys::ENTER)
@@ -286,4 +286,4 @@ TEST_F(Completion, LabelLookupCopiesThePickedLabel) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

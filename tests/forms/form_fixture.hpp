@@ -11,7 +11,7 @@
 #include "support/holds_in.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 
 namespace keys = screen::keys;
 using zor::testing::DataDir;
@@ -32,4 +32,4 @@ protected:
     static std::string picture(const HeadlessStation& s) { return "\n" + s.keys.dump(); }
 };
 
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

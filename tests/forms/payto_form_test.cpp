@@ -4,11 +4,11 @@
 #include <string>
 
 #include "form_fixture.hpp"
-#include "maint/form_checks.hpp"
-#include "maint/form_engine.hpp"
-#include "maint/form_small_files.hpp"
+#include "basefiles/form_checks.hpp"
+#include "basefiles/form_engine.hpp"
+#include "basefiles/form_small_files.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 // The pay-to window stands at row 7, column 19: its message at column 8 of the top line,
@@ -319,4 +319,4 @@ TEST_F(PayToForm, EscFromTheFirstFieldLeaves) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

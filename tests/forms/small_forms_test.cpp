@@ -1,14 +1,14 @@
 // The label and trailer-type forms: Enter on the label saves at once, the trailer type goes
 // through its save prompt, and a text already in the file is stored again.
 #include "form_fixture.hpp"
-#include "maint/form_small_files.hpp"
+#include "basefiles/form_small_files.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 class SmallForms : public TwoStations {
 protected:
-    void addThrough(void (*form)(shell::Station&), files::DataFile& file, std::string_view text,
+    void addThrough(void (*form)(station::Station&), files::DataFile& file, std::string_view text,
                     std::initializer_list<int> after) {
         file.clear();
         a->st.REQUEST = 1;
@@ -65,7 +65,7 @@ TEST_F(SmallForms, TrailerTypeGoesThroughItsSavePrompt) {
 // A blank label or trailer type would be kept in no key, so no list could show or delete it.
 TEST_F(SmallForms, ABlankTextIsRefusedAndNothingIsWritten) {
     struct Case {
-        void (*form)(shell::Station&);
+        void (*form)(station::Station&);
         files::DataFile* file;
     };
     for (const Case& c : {Case{UPDLABEL, &a->st.labels}, Case{UPDTRLRTYP, &a->st.trailerTypes}}) {
@@ -85,4 +85,4 @@ TEST_F(SmallForms, ABlankTextIsRefusedAndNothingIsWritten) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

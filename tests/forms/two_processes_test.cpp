@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include "form_fixture.hpp"
-#include "maint/form_engine.hpp"
-#include "maint/form_small_files.hpp"
+#include "basefiles/form_engine.hpp"
+#include "basefiles/form_small_files.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 TEST(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
@@ -68,4 +68,4 @@ TEST(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -10,7 +10,7 @@
 namespace zor::reports {
 namespace {
 
-using shell::Station;
+using station::Station;
 using testing::expectedOutput;
 using testing::ReportBench;
 using namespace data;

@@ -11,7 +11,7 @@
 #include "reports/frame_fixture.hpp"
 #include "services/files/data_file.hpp"
 #include "services/values/dates.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::testing {
 
@@ -23,7 +23,7 @@ public:
         files.useMinimumKdfCostForTests();
         for (const auto& f : std::filesystem::directory_iterator(emptyFiles().path()))
             std::filesystem::copy_file(f.path(), dir / f.path().filename().string());
-        st = std::make_unique<shell::Station>(files);
+        st = std::make_unique<station::Station>(files);
         for (files::DataFile* f : listedFiles(*st)) {
             f->open();
             if (f->error() != files::OK) throw std::runtime_error(f->errorText());
@@ -42,10 +42,10 @@ public:
     }
 
     files::FileEnv files;
-    std::unique_ptr<shell::Station> st;
+    std::unique_ptr<station::Station> st;
 
 private:
-    static std::vector<files::DataFile*> listedFiles(shell::Station& st) {
+    static std::vector<files::DataFile*> listedFiles(station::Station& st) {
         return {&st.accounts, &st.agents, &st.brokers, &st.drivers, &st.rates, &st.tlcarriers, &st.tldrivers};
     }
     // The listed files created empty once per test program; every bench starts from copies,
@@ -55,7 +55,7 @@ private:
         static const bool once = [] {
             files::FileEnv env(created.path(), kPassword);
             env.useMinimumKdfCostForTests();
-            shell::Station st(env);
+            station::Station st(env);
             for (files::DataFile* f : listedFiles(st)) {
                 std::string why;
                 if (files::DataFile::create(env, f->layout(), &why) != files::OK)

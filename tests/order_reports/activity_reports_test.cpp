@@ -44,7 +44,7 @@ TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndClosingBandOnly) {
 // the account total adds every printed order.
 TEST_F(OrderReportTest, APageBreakInsideAnAccountRepeatsOnlyThePageHeader) {
     testing::OrderFiles files;
-    shell::Station& st = *files.st;
+    station::Station& st = *files.st;
     testing::addAccounts(st, {{100, "ACME FOODS", "DES MOINES", "IA"}, {200, "BLUE RIVER MILLS", "OMAHA", "NE"}});
     testing::addOrders(st, 70, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 5000 + i;

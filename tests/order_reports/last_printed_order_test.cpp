@@ -32,7 +32,7 @@ protected:
     }
 
     testing::OrderFiles files;
-    shell::Station& st = *files.st;
+    station::Station& st = *files.st;
     LastPrintedOrder last{st.orders, data::ORD_SHIPKEY};
 };
 
@@ -45,7 +45,7 @@ TEST_F(LastPrintedOrderTest, TheFooterSeesTheLastPrintedOrderAndReadingGoesOnWhe
 
 TEST_F(LastPrintedOrderTest, AnOrderTakenAwayMeanwhileIsNeitherLostNorReplacedByTheNext) {
     files::FileEnv otherEnv(files.env->dataDir(), testing::ORDER_PASSWORD);
-    shell::Station other(otherEnv);
+    station::Station other(otherEnv);
     other.orders.open();
     last.refill();
     for (int pro : {1, 2}) {  // the outside writer removes the printed order and the one read after it

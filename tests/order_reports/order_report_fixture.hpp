@@ -16,8 +16,8 @@
 #include "reports/frame_fixture.hpp"
 #include "reports/report_procedure.hpp"
 #include "services/values/dates.hpp"
-#include "shell/station.hpp"
-#include "tools/admin_cli.hpp"
+#include "station/station.hpp"
+#include "admin/admin_cli.hpp"
 
 namespace zor::testing {
 
@@ -32,7 +32,7 @@ inline void zoradmin(const std::vector<std::string>& args) {
     ::setenv("ZOR_OWNER_PASSWORD", ORDER_PASSWORD, 1);
     ::setenv("ZOR_TEST_MINIMUM_KDF", "1", 1);
     std::ostringstream out, err;
-    ASSERT_EQ(tools::runAdmin(args, out, err), 0) << "zoradmin " << args[0] << ": " << err.str();
+    ASSERT_EQ(admin::runAdmin(args, out, err), 0) << "zoradmin " << args[0] << ": " << err.str();
 }
 
 class OrderFiles {
@@ -61,13 +61,13 @@ public:
 
     TempDir dir;
     std::unique_ptr<files::FileEnv> env;
-    std::unique_ptr<shell::Station> st;
+    std::unique_ptr<station::Station> st;
 
 private:
     std::filesystem::path data() const { return dir.path() / "data"; }
     void openStation() {
         env = std::make_unique<files::FileEnv>(data(), ORDER_PASSWORD);
-        st = std::make_unique<shell::Station>(*env);
+        st = std::make_unique<station::Station>(*env);
         for (files::DataFile* f : {static_cast<files::DataFile*>(&st->accounts), static_cast<files::DataFile*>(&st->orders)}) {
             f->open();
             EXPECT_EQ(f->error(), files::OK) << f->errorText();
@@ -82,7 +82,7 @@ struct AccountRow {
     const char* state;
 };
 
-inline void addAccounts(shell::Station& st, std::initializer_list<AccountRow> rows) {
+inline void addAccounts(station::Station& st, std::initializer_list<AccountRow> rows) {
     for (const auto& r : rows) {
         st.accounts.clear();
         st.ACC.ACCTCODE = static_cast<std::int16_t>(r.code);
@@ -96,7 +96,7 @@ inline void addAccounts(shell::Station& st, std::initializer_list<AccountRow> ro
 
 // Adds count orders in one go; fill(i) writes order i (from 1) into the cleared buffer.
 template <class Fill>
-void addOrders(shell::Station& st, int count, Fill fill) {
+void addOrders(station::Station& st, int count, Fill fill) {
     st.orders.beginBulk();
     for (int i = 1; i <= count; ++i) {
         st.orders.clear();
@@ -118,12 +118,12 @@ protected:
 
     // The sample orders of fixtures/orders.csv over the accounts of fixtures/accounts.csv;
     // made once for every test, since the reports only read them.
-    static shell::Station& sample() {
+    static station::Station& sample() {
         static OrderFiles files{{"ACCOUNTS.DAT", "accounts.csv"}, {"ORDERS.DAT", "orders.csv"}};
         return *files.st;
     }
 
-    std::string print(reports::ReportProc report, shell::Station& st) {
+    std::string print(reports::ReportProc report, station::Station& st) {
         report(st, bench.env);
         return bench.output();
     }

@@ -29,7 +29,7 @@ TEST_F(OrderReportTest, ReadyToBillPrintsTheSample) {
 // Balances that cancel out: the total prints blank.
 TEST_F(OrderReportTest, ReadyToBillWithBalancesThatCancelOutPrintsABlankTotal) {
     testing::OrderFiles files;
-    shell::Station& st = *files.st;
+    station::Station& st = *files.st;
     testing::addOrders(st, 2, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 8000 + i;
         o.READYBILL = "YES";

@@ -47,7 +47,7 @@ TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndZeroReportTotals) {
 // its column heading, and goes on with details without the payee heading.
 TEST_F(OrderReportTest, APageBreakInsideAPayeeRepeatsThePageHeaderWithItsColumnHeading) {
     testing::OrderFiles files;
-    shell::Station& st = *files.st;
+    station::Station& st = *files.st;
     testing::addOrders(st, 60, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 7000 + i;
         o.SHIPACCT = 100;

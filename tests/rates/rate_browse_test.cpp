@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 constexpr int LIST_ROW = 9;
@@ -18,7 +18,7 @@ protected:
     void run() { runBrowse(st, decl); }
     // A form that saves what the browse hands it, as UPDRATE does, without its keys.
     void savingForm() {
-        decl.form = [this](shell::Station& s) {
+        decl.form = [this](station::Station& s) {
             formRequests.push_back(s.REQUEST);
             s.rates.put();
             ASSERT_EQ(s.rates.error(), files::OK) << s.rates.errorText();
@@ -26,7 +26,7 @@ protected:
         };
     }
     void leavingForm() {
-        decl.form = [this](shell::Station& s) { formRequests.push_back(s.REQUEST); };
+        decl.form = [this](station::Station& s) { formRequests.push_back(s.REQUEST); };
     }
     void shipper(int code) { keys.type(std::to_string(code)).key(keys::ENTER); }
 
@@ -191,7 +191,7 @@ TEST_F(RateScope, AShipperWithFewRatesShowsOnlyThose) {
 }
 
 TEST_F(RateScope, EnterChangesAndDelDeletesTheRateUnderTheBar) {
-    decl.form = [this](shell::Station& s) {
+    decl.form = [this](station::Station& s) {
         formRequests.push_back(s.REQUEST);
         EXPECT_EQ(s.RAT.RCODE.value(), 10014) << "the rate under the bar is in the buffer";
         if (s.REQUEST == 3) s.rates.del();
@@ -240,4 +240,4 @@ TEST_F(RateScope, TheBrowseOpensOnTheShipperInTheBufferWithAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -2,7 +2,7 @@
 // entries kept between calls, and the keys that end it or keep the cursor.
 #include "rates_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 constexpr const char* BLANK10 = "          ";
@@ -186,4 +186,4 @@ TEST_F(RatesTest, F10TakesWhatIsTypedAndFinishes) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -3,7 +3,7 @@
 // opening the calculator in the middle of a change.
 #include "rates_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 class RateForm : public RatesTest {
@@ -247,4 +247,4 @@ TEST_F(RateForm, AShipperNotOnFileIsPickedFromTheLookup) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

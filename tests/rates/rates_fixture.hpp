@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "maint/browse_engine.hpp"
-#include "maint/rate_browse.hpp"
-#include "maint/rate_calculator.hpp"
-#include "maint/rate_form.hpp"
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/rate_browse.hpp"
+#include "basefiles/rate_calculator.hpp"
+#include "basefiles/rate_form.hpp"
 #include "services/screen/keys.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 
 namespace keys = screen::keys;
 using zor::testing::DataDir;
@@ -45,7 +45,7 @@ class RatesTest : public ::testing::Test {
 protected:
     DataDir dir;
     HeadlessStation station{dir};
-    shell::Station& st = station.st;
+    station::Station& st = station.st;
     screen::Headless& keys = station.keys;
 
     std::int32_t addRate(const RateFields& r) {
@@ -85,4 +85,4 @@ protected:
     std::string picture() const { return "\n" + keys.dump(); }
 };
 
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

@@ -32,11 +32,11 @@ inline std::vector<ReportCall>& reportCalls() {
 }
 
 template <int Choice>
-void noteReportMenuCall(shell::Station&, reports::ReportEnv& env) {
+void noteReportMenuCall(station::Station&, reports::ReportEnv& env) {
     reportCalls().push_back({"REPORTMENU", Choice, env.settings});
 }
 template <int Choice>
-void noteDateMenuCall(shell::Station&, reports::ReportEnv& env) {
+void noteDateMenuCall(station::Station&, reports::ReportEnv& env) {
     reportCalls().push_back({"DATEMENU", Choice, env.settings});
 }
 
@@ -56,7 +56,7 @@ inline std::vector<reports::DateMenuItem> notingDateMenu() {
     return items;
 }
 
-inline void notingDateMenuProc(shell::Station& st, reports::ReportEnv& env) {
+inline void notingDateMenuProc(station::Station& st, reports::ReportEnv& env) {
     reports::DATEMENU(st, env, notingDateMenu());
 }
 
@@ -120,7 +120,7 @@ protected:
 
     DataDir dir;
     HeadlessStation station{dir};
-    shell::Station& st = station.st;
+    station::Station& st = station.st;
     std::optional<reports::ReportRun> run;
 
 private:

@@ -11,7 +11,7 @@
 
 #include "menu_fixture.hpp"
 #include "reports/report_writer.hpp"
-#include "shell/open_files.hpp"
+#include "station/open_files.hpp"
 
 namespace zor::testing {
 namespace {
@@ -59,9 +59,9 @@ protected:
 
     void expectFilesReopened() {
         std::vector<std::string> want;
-        for (const auto& f : shell::ZORRPT_FILES) want.push_back("SHARING FILE: " + std::string(f.label));
+        for (const auto& f : station::ZORRPT_FILES) want.push_back("SHARING FILE: " + std::string(f.label));
         EXPECT_EQ(bottomRowMessages(), want);
-        for (const auto& f : shell::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+        for (const auto& f : station::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
     }
 
     void expectMenuBack() {
@@ -98,7 +98,7 @@ TEST_F(ReportWriterTest, DataFilesAreClosedWhileTheCommandRuns) {
     ::chmod(interpreter.c_str(), 0700);
     comspec.set(interpreter.string());
     // Only the report program's files are closed; the fixture's station has the other two open.
-    shell::Station& s = st;
+    station::Station& s = st;
     s.labels.close();
     s.trailerTypes.close();
     runReportWriter();

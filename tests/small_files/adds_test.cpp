@@ -3,7 +3,7 @@
 // company gets the next code as a placeholder that an abandoned add removes again.
 #include "small_files_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct PlainAdd {
@@ -175,4 +175,4 @@ TEST_F(SmallFiles, NextPayToCodeIsTheHighestPlusOne) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

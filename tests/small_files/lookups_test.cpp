@@ -1,10 +1,10 @@
 // The label and trailer-type browses as the lookups of the customer form: a text that is not
 // in the list opens the browse beside its field (below it when it fits, else above it), on
 // the first text not below the typed one; Enter picks; an empty list first offers an add.
-#include "maint/base_forms.hpp"
+#include "basefiles/base_forms.hpp"
 #include "small_files_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct FieldLookup {
@@ -16,7 +16,7 @@ struct FieldLookup {
     bool below;       // whether the lookup fits below the field
     std::vector<std::string> texts;
     std::string typed, first;  // the first text not below the typed one
-    std::string (*field)(const shell::Station&);
+    std::string (*field)(const station::Station&);
 };
 
 class FormLookups : public SmallFiles, public ::testing::WithParamInterface<FieldLookup> {
@@ -64,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldLookup{"TrailerRequired", SHOTRLR_BROWSE, &SmallFiles::addTrailerType, 2, 7, 18, true,
                     {"VAN53", "FLATBED", "REEFER53"}, "LOWBOY", "REEFER53",
-                    [](const shell::Station& s) { return s.ACC.TRAILERREQD.trimmed(); }},
+                    [](const station::Station& s) { return s.ACC.TRAILERREQD.trimmed(); }},
         FieldLookup{"Product", SHOWLABEL_BROWSE, &SmallFiles::addLabel, 18, 22, 18, false,
                     {"ZINC", "APPLES", "PAPER", "MACHINE PARTS"}, "MACHINERY", "PAPER",
-                    [](const shell::Station& s) { return s.ACC.PRODUCT.trimmed(); }}),
+                    [](const station::Station& s) { return s.ACC.PRODUCT.trimmed(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // With no labels yet, the lookup's first visit of the bar opens the label form.
@@ -132,4 +132,4 @@ TEST_F(EmptyLabelLookup, NothingAddedPicksNothing) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

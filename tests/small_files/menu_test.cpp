@@ -1,8 +1,8 @@
 // The base files menu's items 1, 3 and 7 open the label, pay-to and trailer-type browses.
-#include "maint/basemenu.hpp"
+#include "basefiles/basemenu.hpp"
 #include "small_files_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 TEST_F(SmallFiles, MenuItemsOpenTheirBrowses) {
@@ -31,4 +31,4 @@ TEST_F(SmallFiles, MenuItemsOpenTheirBrowses) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

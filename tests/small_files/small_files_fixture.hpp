@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "forms/form_fixture.hpp"
-#include "maint/browse_engine.hpp"
-#include "maint/small_file_browses.hpp"
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/small_file_browses.hpp"
 #include "support/station_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 
 inline std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -26,7 +26,7 @@ protected:
     DataDir dir;
     HeadlessStation station{dir};
     std::unique_ptr<HeadlessStation> other = std::make_unique<HeadlessStation>(dir);
-    shell::Station& st = station.st;
+    station::Station& st = station.st;
     screen::Headless& keys = station.keys;
     screen::Screen& scr = station.scr;
 
@@ -82,7 +82,7 @@ protected:
 
     // What another station reads from the file now, in key order: one text per record.
     template <class Record>
-    std::vector<std::string> onDisk(files::TypedFile<Record> shell::Station::*file, int key,
+    std::vector<std::string> onDisk(files::TypedFile<Record> station::Station::*file, int key,
                                     std::string (*text)(const Record&)) const {
         auto& f = other->st.*file;
         std::vector<std::string> out;
@@ -91,16 +91,16 @@ protected:
         return out;
     }
     std::vector<std::string> labelsOnDisk() const {
-        return onDisk<data::LabelsRecord>(&shell::Station::labels, data::LAB_LABELKEY,
+        return onDisk<data::LabelsRecord>(&station::Station::labels, data::LAB_LABELKEY,
                                           [](const data::LabelsRecord& r) { return r.LABEL.trimmed(); });
     }
     std::vector<std::string> trailerTypesOnDisk() const {
-        return onDisk<data::TrailerTypesRecord>(&shell::Station::trailerTypes, data::TTY_TYPEKEY,
+        return onDisk<data::TrailerTypesRecord>(&station::Station::trailerTypes, data::TTY_TYPEKEY,
                                                 [](const data::TrailerTypesRecord& r) { return r.TRLRTYPE.trimmed(); });
     }
     // Pay-to companies as "code company".
     std::vector<std::string> payTosOnDisk() const {
-        return onDisk<data::PaytoRecord>(&shell::Station::payto, data::PTO_CODEKEY, [](const data::PaytoRecord& r) {
+        return onDisk<data::PaytoRecord>(&station::Station::payto, data::PTO_CODEKEY, [](const data::PaytoRecord& r) {
             return std::to_string(r.CODE.value()) + " " + r.COMPANY.trimmed();
         });
     }
@@ -110,4 +110,4 @@ protected:
     }
 };
 
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

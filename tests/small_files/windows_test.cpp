@@ -2,7 +2,7 @@
 // list columns; the pay-to window at its fixed place with its bars and blinking mark.
 #include "small_files_fixture.hpp"
 
-namespace zor::maint::testing {
+namespace zor::basefiles::testing {
 namespace {
 
 struct Shown {
@@ -93,4 +93,4 @@ TEST_F(SmallFiles, PayToWindowStandsAtItsPlaceWithItsBarsAndBlinkingMark) {
 }
 
 }  // namespace
-}  // namespace zor::maint::testing
+}  // namespace zor::basefiles::testing

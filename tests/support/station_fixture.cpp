@@ -95,7 +95,7 @@ void addRecords(files::DataFile& file, int count, const std::function<void(int)>
     ASSERT_EQ(file.error(), files::OK) << file.errorText();
 }
 
-std::int32_t addAccount(shell::Station& st, int code, std::string_view company, std::string_view city,
+std::int32_t addAccount(station::Station& st, int code, std::string_view company, std::string_view city,
                         std::string_view state) {
     return addRecord(st.accounts, [&] {
         st.ACC.ACCTCODE = static_cast<std::int16_t>(code);
@@ -105,7 +105,7 @@ std::int32_t addAccount(shell::Station& st, int code, std::string_view company, 
     });
 }
 
-std::int32_t addAgent(shell::Station& st, int code, std::string_view name, std::string_view city,
+std::int32_t addAgent(station::Station& st, int code, std::string_view name, std::string_view city,
                       std::string_view state) {
     return addRecord(st.agents, [&] {
         st.AGT.AGTCODE = static_cast<std::int16_t>(code);

@@ -11,7 +11,7 @@
 
 #include "services/screen/headless.hpp"
 #include "services/screen/screen.hpp"
-#include "shell/station.hpp"
+#include "station/station.hpp"
 
 namespace zor::testing {
 
@@ -40,7 +40,7 @@ public:
     files::FileEnv env;
     screen::Headless keys;
     screen::Screen scr{keys};
-    shell::Station st{env};
+    station::Station st{env};
 };
 
 // Adds the record that fill() writes into the cleared buffer; the new record's position.
@@ -52,9 +52,9 @@ std::int32_t addRecord(files::DataFile& file, const std::function<void()>& fill)
 void addRecords(files::DataFile& file, int count, const std::function<void(int)>& fill);
 
 // The common base-file records: number, name, city and state.
-std::int32_t addAccount(shell::Station& st, int code, std::string_view company, std::string_view city = "",
+std::int32_t addAccount(station::Station& st, int code, std::string_view company, std::string_view city = "",
                         std::string_view state = "");
-std::int32_t addAgent(shell::Station& st, int code, std::string_view name, std::string_view city = "",
+std::int32_t addAgent(station::Station& st, int code, std::string_view name, std::string_view city = "",
                       std::string_view state = "");
 
 }  // namespace zor::testing

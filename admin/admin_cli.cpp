@@ -1,0 +1,186 @@
+#include "admin/admin_cli.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "data/all_files.hpp"
+#include "admin/csv_transfer.hpp"
+#include "admin/file_check.hpp"
+#include "admin/init_directory.hpp"
+#include "admin/installation.hpp"
+#include "admin/rekey_directory.hpp"
+
+namespace zor::admin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVersion = "1.0.0";
+
+constexpr const char* kUsage =
+    "Usage: zoradmin COMMAND ...\n"
+    "  init DIR [--demo] [--orders N] [--accounts N] [--labels N] [--seed N]\n"
+    "                              create every data file of a new data directory, empty or\n"
+    "                              with a demo company (the counts imply --demo)\n"
+    "  check DIR                   check every file, key, record and reference\n"
+    "  rekey DIR                   encipher every file under a new owner password\n"
+    "  export FILE.DAT [OUT.csv]   write a data file as CSV (to standard output without OUT)\n"
+    "  import FILE.DAT IN.csv      add the rows of a CSV file to a data file, all or none\n"
+    "  import-orders FILE.csv      import into ORDERS.DAT of the current directory\n"
+    "  --help, --version\n"
+    "The owner password comes from ZOR_OWNER_PASSWORD, else from owner_password_file in\n"
+    "zor.toml, else it is asked for.\n";
+
+int usage(std::ostream& err, const std::string& why) {
+    err << "zoradmin: " << why << "\n" << kUsage;
+    return 2;
+}
+
+std::optional<std::int64_t> count(const std::string& text, std::int64_t most) {
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > most) return std::nullopt;
+    return v;
+}
+
+int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+    InitOptions options;
+    bool haveDir = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--demo") {
+            options.demo = true;
+            continue;
+        }
+        if (a == "--orders" || a == "--accounts" || a == "--labels" || a == "--seed") {
+            if (i + 1 >= args.size()) return usage(err, a + " needs a number");
+            const std::int64_t most = a == "--accounts" ? 32767 : a == "--seed" ? INT64_MAX : 100000000;
+            auto n = count(args[++i], most);
+            if (!n) return usage(err, a + " takes a number from 0 to " + std::to_string(most));
+            if (a == "--orders") options.sizes.orders = *n;
+            else if (a == "--accounts") options.sizes.accounts = static_cast<int>(*n);
+            else if (a == "--labels") options.sizes.labels = *n;
+            else options.sizes.seed = static_cast<std::uint64_t>(*n);
+            if (a != "--seed") options.demo = true;
+            continue;
+        }
+        if (a.starts_with("-") || haveDir) return usage(err, "init: unexpected \"" + a + "\"");
+        options.dir = a;
+        haveDir = true;
+    }
+    if (!haveDir) return usage(err, "init needs a directory");
+    if (options.demo && options.sizes.accounts == 0 && options.sizes.orders > 0)
+        return usage(err, "orders need accounts: --accounts must be at least 1");
+    return initDirectory(options, out, err, prompt);
+}
+
+int check(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+    std::string problem;
+    auto inst = openInstallation(dir, problem, prompt);
+    if (!inst) {
+        err << "zoradmin: " << problem << "\n";
+        return 1;
+    }
+    auto summary = checkFiles(*inst->env, out);
+    out << (summary.problems ? std::to_string(summary.problems) + " problem(s) found" : "All files are sound")
+        << (summary.notes ? ", " + std::to_string(summary.notes) + " kind(s) of reference to a missing record" : "")
+        << "\n";
+    return summary.problems ? 1 : 0;
+}
+
+const data::DataFileEntry* dataFileArg(const std::string& arg, std::ostream& err) {
+    const auto* entry = data::findFile(fs::path(arg).filename().string());
+    if (!entry || !fs::path(arg).has_extension()) {
+        err << "zoradmin: " << arg << " is not one of the data files (ACCOUNTS.DAT, AGTSLS.DAT, ...)\n";
+        return nullptr;
+    }
+    return entry;
+}
+
+fs::path dirOf(const std::string& file) {
+    fs::path dir = fs::path(file).parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+int exportFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+    const auto* entry = dataFileArg(args[1], err);
+    if (!entry) return 2;
+    std::string problem;
+    auto inst = openInstallation(dirOf(args[1]), problem, prompt);
+    if (!inst) {
+        err << "zoradmin: " << problem << "\n";
+        return 1;
+    }
+    if (args.size() == 2) problem = exportCsv(*inst->env, *entry->layout, out);
+    else {
+        // Written aside and renamed, so that a failed export leaves no half file.
+        const fs::path target = args[2];
+        fs::path partial = target;
+        partial += ".partial";
+        {
+            std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+            problem = file ? exportCsv(*inst->env, *entry->layout, file) : partial.string() + ": cannot be written";
+        }
+        std::error_code ec;
+        if (problem.empty()) fs::rename(partial, target, ec);
+        if (ec) problem = target.string() + ": " + ec.message();
+        if (!problem.empty()) fs::remove(partial, ec);
+    }
+    if (!problem.empty()) {
+        err << "zoradmin: " << problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int importFile(const std::string& dataFile, const std::string& csv, std::ostream& out, std::ostream& err,
+               const station::PasswordPrompt& prompt) {
+    const auto* entry = dataFileArg(dataFile, err);
+    if (!entry) return 2;
+    std::string problem;
+    auto inst = openInstallation(dirOf(dataFile), problem, prompt);
+    if (!inst) {
+        err << "zoradmin: " << problem << "\n";
+        return 1;
+    }
+    auto result = importCsv(*inst->env, *entry->layout, csv);
+    for (const auto& p : result.problems)
+        err << csv << ", line " << p.line << (p.field.empty() ? "" : ", " + p.field) << ": " << p.reason << "\n";
+    if (!result.error.empty()) err << "zoradmin: " << result.error << "\n";
+    if (!result.ok()) {
+        err << "zoradmin: nothing was imported into " << entry->layout->fileName << "\n";
+        return 1;
+    }
+    out << "Imported " << result.added << " record(s) into " << entry->layout->fileName << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const station::PasswordPrompt& prompt) {
+    if (args.empty()) return usage(err, "a command is needed");
+    const std::string& command = args[0];
+    const auto want = [&](std::size_t least, std::size_t most) {
+        return args.size() - 1 >= least && args.size() - 1 <= most;
+    };
+    if (command == "--help" && args.size() == 1) {
+        out << kUsage;
+        return 0;
+    }
+    if (command == "--version" && args.size() == 1) {
+        out << "zoradmin " << kVersion << "\n";
+        return 0;
+    }
+    if (command == "init") return init(args, out, err, prompt);
+    if (command == "check" && want(1, 1)) return check(args[1], out, err, prompt);
+    if (command == "rekey" && want(1, 1)) return rekeyDirectory(args[1], out, err, prompt);
+    if (command == "export" && want(1, 2)) return exportFile(args, out, err, prompt);
+    if (command == "import" && want(2, 2)) return importFile(args[1], args[2], out, err, prompt);
+    if (command == "import-orders" && want(1, 1)) return importFile("ORDERS.DAT", args[1], out, err, prompt);
+    return usage(err, "\"" + command + "\" with " + std::to_string(args.size() - 1) + " argument(s) is not a command");
+}
+
+}  // namespace zor::admin

@@ -1,0 +1,15 @@
+#pragma once
+// zoradmin's command line: which command, with what, and its exit status
+// (0 done, 1 failed, 2 a usage error).
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "station/password.hpp"
+
+namespace zor::admin {
+
+int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const station::PasswordPrompt& prompt = station::promptPassword);
+
+}  // namespace zor::admin

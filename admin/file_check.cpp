@@ -1,0 +1,171 @@
+#include "admin/file_check.hpp"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/all_files.hpp"
+#include "admin/field_check.hpp"
+#include "admin/field_text.hpp"
+
+namespace zor::admin {
+namespace {
+
+// A field that names a record of another file by that file's code (or text).
+struct Reference {
+    std::string_view fromFile, field, toFile, toField;
+};
+
+constexpr Reference kReferences[] = {
+    {"ACCOUNTS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
+    {"ACCOUNTS.DAT", "TRAILERREQD", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"BRKCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"DRVRCONT.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"TLCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"TLDRV.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"ACCOUNTS.DAT", "PRODUCT", "LABELS.DAT", "LABEL"},
+    {"RATES.DAT", "COMMODITY", "LABELS.DAT", "LABEL"},
+    {"RATES.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"RATES.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"TLDRV.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
+    {"ORDERS.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"ORDERS.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"ORDERS.DAT", "BILLACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"ORDERS.DAT", "DRVCODE", "DRVRCONT.DAT", "DRVCODE"},
+    {"ORDERS.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
+    {"ORDERS.DAT", "BRKCODE", "BRKCAR.DAT", "BRKCODE"},
+    {"ORDERS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
+};
+
+const files::FieldDesc* fieldNamed(const files::FileLayout& layout, std::string_view name) {
+    for (const auto& f : layout.fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// A value as references compare it: codes by number, texts upper-cased without trailing blanks.
+std::string referenceValue(const files::FieldDesc& f, const unsigned char* record) {
+    std::string text = fieldToText(f, record);
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool emptyValue(const std::string& v) { return v.empty() || v == "0"; }
+
+class Checker {
+public:
+    Checker(files::FileEnv& env, std::ostream& out) : env_(env), out_(out) {}
+
+    CheckSummary run() {
+        // Targets first, so that references can be followed as each file is read.
+        for (const auto& entry : data::ALL_FILES) collectTargets(*entry.layout);
+        for (const auto& entry : data::ALL_FILES) checkFile(*entry.layout);
+        for (const auto& [what, missing] : missing_) {
+            ++summary_.notes;
+            out_ << what << ": " << missing.count << " record(s) name one that is not there, e.g. "
+                 << missing.examples << "\n";
+        }
+        return summary_;
+    }
+
+private:
+    struct Missing {
+        std::int64_t count = 0;
+        std::string examples;
+    };
+
+    void problem(const files::FileLayout& layout, const std::string& text) {
+        ++summary_.problems;
+        out_ << layout.fileName << ": " << text << "\n";
+    }
+
+    bool isTarget(const files::FileLayout& layout, std::string_view field) const {
+        for (const auto& r : kReferences)
+            if (r.toFile == layout.fileName && r.toField == field) return true;
+        return false;
+    }
+
+    void collectTargets(const files::FileLayout& layout) {
+        bool any = false;
+        for (const auto& r : kReferences) any = any || r.toFile == layout.fileName;
+        if (!any) return;
+        readAll(layout, false, [&](const unsigned char* image) {
+            for (const auto& f : layout.fields)
+                if (isTarget(layout, f.name))
+                    targets_[std::string(layout.fileName) + ":" + std::string(f.name)].insert(referenceValue(f, image));
+        });
+    }
+
+    void checkFile(const files::FileLayout& layout) {
+        std::int64_t count = 0, faulty = 0;
+        const bool opened = readAll(layout, true, [&](const unsigned char* image) {
+            ++count;
+            bool bad = false;
+            for (const auto& f : layout.fields) {
+                if (auto fault = fieldFault(f, image); !fault.empty()) {
+                    if (++faulty <= 20) problem(layout, "record " + std::to_string(pos_) + ", field " + std::string(f.name) + ": " + fault);
+                    bad = true;
+                }
+            }
+            if (!bad) followReferences(layout, image);
+        });
+        if (faulty > 20) problem(layout, std::to_string(faulty - 20) + " more faulty field(s)");
+        if (opened) out_ << layout.fileName << ": " << count << " record(s)" << (faulty ? "" : ", sound") << "\n";
+    }
+
+    void followReferences(const files::FileLayout& layout, const unsigned char* image) {
+        for (const auto& r : kReferences) {
+            if (r.fromFile != layout.fileName) continue;
+            const auto* f = fieldNamed(layout, r.field);
+            std::string value = referenceValue(*f, image);
+            if (emptyValue(value)) continue;
+            const auto& known = targets_[std::string(r.toFile) + ":" + std::string(r.toField)];
+            if (known.count(value)) continue;
+            auto& m = missing_[std::string(layout.fileName) + " " + std::string(r.field) + " -> " + std::string(r.toFile)];
+            if (++m.count <= 3) m.examples += (m.examples.empty() ? "" : ", ") + ("\"" + value + "\"");
+        }
+    }
+
+    // Opens the file, checks its keys when asked, and passes every record in record order.
+    template <class Each>
+    bool readAll(const files::FileLayout& layout, bool checkKeys, Each each) {
+        std::vector<unsigned char> image(layout.recordLength);
+        files::DataFile file(env_, layout, image.data());
+        file.open();
+        if (file.error()) {
+            if (checkKeys) problem(layout, "cannot be opened: " + file.errorText());
+            return false;
+        }
+        if (checkKeys) {
+            file.checkKeys();
+            if (file.error()) problem(layout, "keys: " + file.errorText());
+        }
+        file.set(files::RECORD_ORDER);
+        for (;;) {
+            file.next();
+            if (file.error() == files::RECORD_NOT_FOUND) break;
+            if (file.error()) {
+                if (checkKeys) problem(layout, "reading after record " + std::to_string(pos_) + ": " + file.errorText());
+                break;
+            }
+            pos_ = file.pointer();
+            each(image.data());
+        }
+        return true;
+    }
+
+    files::FileEnv& env_;
+    std::ostream& out_;
+    CheckSummary summary_;
+    std::int32_t pos_ = 0;
+    std::map<std::string, std::set<std::string>> targets_;
+    std::map<std::string, Missing> missing_;
+};
+
+}  // namespace
+
+CheckSummary checkFiles(files::FileEnv& env, std::ostream& out) { return Checker(env, out).run(); }
+
+}  // namespace zor::admin

@@ -1,0 +1,119 @@
+#include "admin/init_directory.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "data/all_files.hpp"
+#include "services/files/data_file.hpp"
+#include "admin/password_file.hpp"
+#include "admin/settings_template.hpp"
+
+namespace zor::admin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Removes what init made when it cannot finish, so that it can simply be run again.
+class Undo {
+public:
+    void made(fs::path p) { paths_.push_back(std::move(p)); }
+    void keep() { paths_.clear(); }
+    ~Undo() {
+        std::error_code ec;
+        for (const auto& p : paths_)
+            for (const char* tail : {"", "-wal", "-shm"}) fs::remove(fs::path(p.string() + tail), ec);
+    }
+
+private:
+    std::vector<fs::path> paths_;
+};
+
+const station::Company kDemoCompany{"MIDWEST FREIGHT LINES", "DES MOINES", "IA"};
+
+bool writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& err,
+                  const station::PasswordPrompt& prompt) {
+    const fs::path& dir = options.dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        err << "zoradmin: " << dir.string() << ": cannot be made a directory\n";
+        return 1;
+    }
+    for (const auto& entry : data::ALL_FILES) {
+        if (fs::exists(dir / entry.layout->fileName)) {
+            err << "zoradmin: " << (dir / entry.layout->fileName).string()
+                << " exists; init does not overwrite data files\n";
+            return 1;
+        }
+    }
+
+    Undo undo;
+    std::string password;
+    const fs::path settingsFile = dir / station::kSettingsFileName;
+    if (fs::exists(settingsFile)) {
+        // Settings written beforehand are kept and say where the password comes from.
+        auto loaded = station::loadSettings(dir);
+        if (!loaded.ok()) {
+            err << "zoradmin: " << loaded.error << "\n";
+            return 1;
+        }
+        auto got = station::ownerPassword(loaded.settings, prompt);
+        if (!got.ok()) {
+            err << "zoradmin: " << got.error << "\n";
+            return 1;
+        }
+        password = std::move(got.password);
+    } else {
+        std::string passwordFile;
+        if (const char* env = std::getenv(station::kPasswordVariable); env && *env) {
+            password = env;
+        } else {
+            password = randomPassword();
+            passwordFile = kGeneratedPasswordFile;
+            if (auto problem = writeNewPasswordFile(dir / passwordFile, password); !problem.empty()) {
+                err << "zoradmin: " << problem << "\n";
+                return 1;
+            }
+            undo.made(dir / passwordFile);
+        }
+        undo.made(settingsFile);
+        if (!writeText(settingsFile, settingsTemplate(options.demo ? kDemoCompany : station::Company{}, passwordFile))) {
+            err << "zoradmin: " << settingsFile.string() << ": cannot be written\n";
+            return 1;
+        }
+        if (!passwordFile.empty())
+            out << "Owner password generated into " << (dir / passwordFile).string() << " (named in zor.toml)\n";
+    }
+
+    files::FileEnv env(dir, password);
+    for (const auto& entry : data::ALL_FILES) {
+        std::string text;
+        undo.made(dir / entry.layout->fileName);
+        if (files::DataFile::create(env, *entry.layout, &text) != files::OK) {
+            err << "zoradmin: " << (dir / entry.layout->fileName).string() << ": " << text << "\n";
+            return 1;
+        }
+    }
+    if (options.demo) {
+        if (auto problem = writeDemoCompany(env, options.sizes); !problem.empty()) {
+            err << "zoradmin: " << problem << "\n";
+            return 1;
+        }
+    }
+    undo.keep();
+    out << "Created " << data::ALL_FILES.size() << " data files in " << dir.string()
+        << (options.demo ? " with the demo company" : "") << "\n";
+    return 0;
+}
+
+}  // namespace zor::admin

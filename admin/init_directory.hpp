@@ -1,0 +1,24 @@
+#pragma once
+// zoradmin init: a new data directory with every data file empty (or filled with the demo
+// company), its zor.toml and, when no password is given, a generated one.
+#include <filesystem>
+#include <ostream>
+
+#include "station/password.hpp"
+#include "admin/demo_company.hpp"
+
+namespace zor::admin {
+
+struct InitOptions {
+    std::filesystem::path dir;
+    bool demo = false;
+    DemoSizes sizes;
+};
+
+inline constexpr const char* kGeneratedPasswordFile = "owner.key";
+
+// Exit status: 0 done, 1 refused or failed (with the reason on err).
+int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& err,
+                  const station::PasswordPrompt& prompt = station::promptPassword);
+
+}  // namespace zor::admin

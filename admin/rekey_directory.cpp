@@ -1,0 +1,134 @@
+#include "admin/rekey_directory.hpp"
+
+#include <cstdlib>
+#include <vector>
+
+#include "data/all_files.hpp"
+#include "admin/bulk_add.hpp"
+#include "admin/installation.hpp"
+#include "admin/password_file.hpp"
+
+namespace zor::admin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWorkDir = ".rekey";
+
+// Copies every record of one file, in record order, into the same file under newEnv.
+std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files::FileLayout& layout) {
+    std::vector<unsigned char> image(layout.recordLength);
+    files::DataFile from(oldEnv, layout, image.data());
+    from.open();
+    if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
+    // Rebuilding needs the file to itself: no other station may have it open while it changes.
+    from.rebuildKeys();
+    if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
+
+    std::string text;
+    if (files::DataFile::create(newEnv, layout, &text) != files::OK) return std::string(layout.fileName) + ": " + text;
+    files::DataFile to(newEnv, layout, image.data());
+    to.open();
+    if (to.error()) return std::string(layout.fileName) + ": " + to.errorText();
+    BulkAdd bulk(to);
+    from.set(files::RECORD_ORDER);
+    for (;;) {
+        from.next();
+        if (from.error() == files::RECORD_NOT_FOUND) break;
+        if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
+        if (!bulk.add()) return std::string(layout.fileName) + ": " + to.errorText();
+    }
+    if (!bulk.commit()) return std::string(layout.fileName) + ": " + to.errorText();
+    if (to.records() != from.records()) return std::string(layout.fileName) + ": the copy lost records";
+    return "";
+}
+
+station::PasswordResult newPassword(const station::Settings& settings, const station::PasswordPrompt& prompt) {
+    if (const char* env = std::getenv(kNewPasswordVariable); env && *env) return {env, {}};
+    if (settings.ownerPasswordFile) return {randomPassword(), {}};
+    auto first = prompt("New owner password: ");
+    if (!first.ok()) return first;
+    auto again = prompt("New owner password again: ");
+    if (!again.ok()) return again;
+    if (first.password != again.password) return {{}, "The two new passwords differ"};
+    return first;
+}
+
+}  // namespace
+
+int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+    std::string problem;
+    auto inst = openInstallation(dir, problem, prompt);
+    if (!inst) {
+        err << "zoradmin: " << problem << "\n";
+        return 1;
+    }
+    const fs::path work = dir / kWorkDir;
+    if (fs::exists(work)) {
+        err << "zoradmin: " << work.string() << " exists: an earlier rekey did not finish; "
+            << "see what it holds and remove it before you rekey again\n";
+        return 1;
+    }
+    auto fresh = newPassword(inst->settings, prompt);
+    if (!fresh.ok()) {
+        err << "zoradmin: " << fresh.error << "\n";
+        return 1;
+    }
+
+    std::error_code ec;
+    fs::create_directory(work, ec);
+    if (ec) {
+        err << "zoradmin: " << work.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    {
+        files::FileEnv newEnv(work, fresh.password);
+        for (const auto& entry : data::ALL_FILES) {
+            problem = copyFile(*inst->env, newEnv, *entry.layout);
+            if (!problem.empty()) break;
+        }
+    }
+    if (problem.empty() && inst->settings.ownerPasswordFile) {
+        // The new password goes in beside the old one first, so that a failure here leaves
+        // the old files and the old password as they were.
+        auto staged = *inst->settings.ownerPasswordFile;
+        staged += ".rekey";
+        fs::remove(staged, ec);
+        problem = writeNewPasswordFile(staged, fresh.password);
+    }
+    if (!problem.empty()) {
+        fs::remove_all(work, ec);
+        err << "zoradmin: " << problem << "\nNothing was changed.\n";
+        return 1;
+    }
+
+    // Every copy is complete: put them in place of the old files.
+    for (const auto& entry : data::ALL_FILES) {
+        const fs::path target = dir / entry.layout->fileName;
+        // A journal left beside the old file would be replayed into the new one.
+        for (const char* tail : {"-wal", "-shm"}) fs::remove(fs::path(target.string() + tail), ec);
+        fs::rename(work / entry.layout->fileName, target, ec);
+        if (ec) {
+            err << "zoradmin: " << target.string() << ": " << ec.message()
+                << "\nThe files still in " << work.string() << " are enciphered under the new password.\n";
+            return 1;
+        }
+    }
+    if (inst->settings.ownerPasswordFile) {
+        auto staged = *inst->settings.ownerPasswordFile;
+        staged += ".rekey";
+        fs::rename(staged, *inst->settings.ownerPasswordFile, ec);
+        if (ec) {
+            err << "zoradmin: " << inst->settings.ownerPasswordFile->string() << ": " << ec.message()
+                << "\nThe new password is in " << staged.string() << ".\n";
+            return 1;
+        }
+    }
+    fs::remove_all(work, ec);
+    out << "The " << data::ALL_FILES.size() << " data files in " << dir.string() << " now open with the new owner password"
+        << (inst->settings.ownerPasswordFile ? " (written to " + inst->settings.ownerPasswordFile->string() + ")" : "")
+        << "\n";
+    return 0;
+}
+
+}  // namespace zor::admin

@@ -1,0 +1,19 @@
+#pragma once
+// zoradmin rekey: every data file of a directory enciphered again under a new owner
+// password, all files or none.
+#include <filesystem>
+#include <ostream>
+
+#include "station/password.hpp"
+
+namespace zor::admin {
+
+inline constexpr const char* kNewPasswordVariable = "ZOR_NEW_OWNER_PASSWORD";
+
+// The new password comes from ZOR_NEW_OWNER_PASSWORD; else, when zor.toml names a password
+// file, a new one is generated into it; else it is asked for twice on the terminal.
+// Exit status: 0 done, 1 refused or failed (nothing changed).
+int rekeyDirectory(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
+                   const station::PasswordPrompt& prompt = station::promptPassword);
+
+}  // namespace zor::admin

@@ -1,0 +1,44 @@
+#include "admin/settings_template.hpp"
+
+namespace zor::admin {
+namespace {
+
+// A TOML basic string.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string settingsTemplate(const station::Company& company, const std::string& passwordFile) {
+    std::string t;
+    t += "# Settings of this ZOR installation. Both programs and zoradmin read this file from the\n";
+    t += "# data directory (the directory they are started in).\n\n";
+    t += "# The owner password of the data files comes from the environment variable\n";
+    t += "# ZOR_OWNER_PASSWORD, else from the file named here (only its owner may read it:\n";
+    t += "# chmod 600), else the programs ask for it when they start.\n";
+    if (passwordFile.empty()) t += "# owner_password_file = \"/etc/zor/owner\"\n\n";
+    else t += "owner_password_file = " + quoted(passwordFile) + "\n\n";
+    t += "[company]                      # printed at the head of every report\n";
+    t += "name  = " + quoted(company.name) + "    # up to 32 characters, reports print 30\n";
+    t += "city  = " + quoted(company.city) + "\n";
+    t += "state = " + quoted(company.state) + "\n\n";
+    t += "[printers]\n";
+    t += "# Where the standard printer (PRN) and each port (LPT1 to LPT3, COM1, COM2) send a report:\n";
+    t += "#   { file = \"PATH\" }                 a file (relative paths are in the data directory)\n";
+    t += "#   { device = \"/dev/usb/lp0\" }       a printer device\n";
+    t += "#   { command = [\"lp\", \"-d\", \"Q\"] }   a print command, the report on its input\n";
+    t += "# A port that is not set prints to PRN; PRN not set writes PRN.TXT.\n";
+    t += "PRN  = { file = \"PRN.TXT\" }\n";
+    t += "# LPT1 = { command = [\"lp\", \"-d\", \"front-desk\"] }\n";
+    t += "# LPT2 = { device = \"/dev/usb/lp0\" }\n";
+    t += "# COM1 = { file = \"reports/com1.txt\" }\n";
+    return t;
+}
+
+}  // namespace zor::admin

@@ -1,0 +1,72 @@
+#include "basefiles/basemenu.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "services/screen/cp437.hpp"
+#include "station/menu_loop.hpp"
+
+namespace zor::basefiles {
+namespace {
+
+using namespace zor::screen;
+
+constexpr int FIRST_FIELD = 1;
+constexpr int PRE_MENU_FIELD = 2;
+constexpr int MENU_FIELD = 3;
+constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
+
+WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> menuItems) {
+    WindowDecl d;
+    d.row = 1;
+    d.col = 1;
+    d.height = ROWS;
+    d.width = COLS;
+    d.attr = 0x71;
+    d.help = "admmain";
+    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
+                               static_cast<char>(cp437::ARROW_UP) + ", <Enter>";
+    d.items = {
+        bar(1, 1, 80, 0x17),
+        text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+        fill(2, 1, 23, 80, cp437::MEDIUM_SHADE, 0x37),
+        fill(5, 30, 1, 27, cp437::LIGHT_SHADE, 0x07),
+        fill(6, 30, 16, 1, cp437::LIGHT_SHADE, 0x07),
+        fill(6, 31, 17, 28, ' ', 0x71),
+        box(6, 31, 17, 28, Line::Single, 0x71),
+        bar(7, 37, 18, 0x74),
+        text(7, 37, "BASE FILES MENU", 0x74),
+        hrule(8, 34, 21, Line::Single, 0x71),
+        hrule(20, 34, 21, Line::Single, 0x71),
+        bar(21, 35, 19, 0x74),
+        text(21, 36, select, 0x74),
+        bar(25, 1, 80, 0x17),
+    };
+    std::vector<MenuItem> items;
+    int row = 9;
+    for (const BaseMenuItem& item : menuItems) items.push_back({row++, 34, std::string(item.text)});
+    d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)};
+    return d;
+}
+
+}  // namespace
+
+void BASEMENU(station::Station& st) { BASEMENU(st, BASEMENU_ITEMS); }
+
+void BASEMENU(station::Station& st, std::span<const BaseMenuItem> menuItems) {
+    if (menuItems.size() != BASEMENU_EXIT) throw std::logic_error("the base files menu has eleven items");
+    Screen& scr = st.screen();
+    std::string selection;
+    Window win(scr, baseMenuScreen(selection, menuItems));
+    scr.cursorOff();
+    selection.clear();
+    station::runMenuLoop(scr, {FIRST_FIELD, PRE_MENU_FIELD, MENU_FIELD}, [&](int choice) {
+        if (choice == BASEMENU_EXIT) return station::AfterChoice::Leave;
+        if (choice >= 1 && choice < BASEMENU_EXIT) {
+            if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
+        }
+        return station::AfterChoice::Stay;
+    });
+}
+
+}  // namespace zor::basefiles

@@ -1,0 +1,32 @@
+// What each base files menu item calls. When a procedure is built, put it in place of the
+// nullptr of its item and include its header.
+#include <array>
+
+#include "basefiles/basemenu.hpp"
+#include "basefiles/browses.hpp"
+#include "basefiles/rate_browse.hpp"
+#include "basefiles/small_file_browses.hpp"
+
+namespace zor::basefiles {
+namespace {
+
+const std::array ITEMS = {
+    BaseMenuItem{"Labels & Descriptions", SHOWLABEL},  // SHOWLABEL
+    BaseMenuItem{"Customers & Accounts", SHOWACCT},  // SHOWACCT
+    BaseMenuItem{"Pay To Company File", SHOPAYCODE},  // SHOPAYCODE
+    BaseMenuItem{"Trip Lease Drivers", SHOWTLD},     // SHOWTLD
+    BaseMenuItem{"Trip Lease Carriers", SHOWTLC},    // SHOWTLC
+    BaseMenuItem{"Brokerage Carriers", SHOWBRC},     // SHOWBRC
+    BaseMenuItem{"Update Trailer Types", SHOTRLR},    // SHOTRLR
+    BaseMenuItem{"Sales & Agents", SHOWAGT},         // SHOWAGT
+    BaseMenuItem{"Company Drivers", SHOWDRV},        // SHOWDRV
+    BaseMenuItem{"Rate Data File", SHOWRATE},        // SHOWRATE
+    BaseMenuItem{"Exit Base Files", nullptr},        // ends the menu
+};
+static_assert(ITEMS.size() == BASEMENU_EXIT);
+
+}  // namespace
+
+const std::span<const BaseMenuItem> BASEMENU_ITEMS{ITEMS};
+
+}  // namespace zor::basefiles

@@ -1,0 +1,138 @@
+// Opening a form page and its accept loop: the message line, F10 completion, the checks of
+// the data fields, the save prompt and the delete confirmation.
+#include "basefiles/form_engine.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "basefiles/form_run.hpp"
+
+namespace zor::basefiles {
+namespace keys = screen::keys;
+
+RecordImage PageRun::buffer() const {
+    const unsigned char* b = file.buffer();
+    return {b, b + file.layout().recordLength};
+}
+
+void PageRun::setBuffer(const RecordImage& image) {
+    std::memcpy(file.buffer(), image.data(), std::min<std::size_t>(image.size(), file.layout().recordLength));
+}
+
+namespace {
+
+const char* modeText(int request) {
+    switch (request) {
+    case 1: return ADD_TEXT;
+    case 2: return CHANGE_TEXT;
+    case 3: return DELETE_TEXT;
+    default: return nullptr;
+    }
+}
+
+void showStatus(PageRun& r) {
+    const FormPage& p = r.page;
+    if (p.onDisplay) p.onDisplay(r.st);
+    if (p.message) {
+        r.scr.setColours(p.message->attr);
+        r.scr.show(p.message->row, p.message->col, r.st.MESSAGE);
+        r.scr.resetColours();
+    }
+    if (p.number) r.scr.show(p.number->row, p.number->col, p.number->var, p.number->picture);
+}
+
+const KeyAction* pageKey(const FormPage& p, int key) {
+    for (const KeyAction& k : p.keys)
+        if (k.key == key) return &k;
+    return nullptr;
+}
+
+// A replay running forward shows nothing until it stops on a field.
+bool replayingForward(const screen::Screen& scr) {
+    return scr.lastKey() == keys::NONE && scr.field() > 1 && scr.nextField() > scr.field();
+}
+
+void runCheck(PageRun& r, int field) {
+    const Check& check = r.page.fields.at(static_cast<std::size_t>(field - 2)).check;
+    if (!check) return;
+    CheckContext ctx{r.st, field};
+    if (!check(ctx)) r.scr.select(ctx.field);
+}
+
+}  // namespace
+
+void runFormPage(station::Station& st, const FormPage& page) {
+    if (!page.file) throw std::logic_error("form page without a file");
+    PageRun r{st, page, *page.file, st.screen(), fieldNumbers(page)};
+    screen::Screen& scr = r.scr;
+
+    r.base = r.buffer();
+    screen::Window window(scr, windowOf(page));
+    scr.cursorOff();
+    if (page.setupDate.bound() && page.setupDate.number().isZero()) page.setupDate.setNumber(screen::Screen::today());
+    if (st.REQUEST == 5) {
+        r.mode = 2;  // the placeholder is rewritten while the screen says it is added
+        st.REQUEST = 1;
+    } else {
+        r.mode = st.REQUEST;
+    }
+    scr.display();
+    r.position = r.mode == 1 ? 0 : r.file.pointer();
+
+    for (;;) {
+        r.savedRequest = st.REQUEST;
+        st.MESSAGE = screen::centre(st.MESSAGE, MESSAGE_WIDTH);
+        if (!replayingForward(scr)) showStatus(r);
+
+        scr.clearAlerts();
+        scr.alert(keys::F10);
+        scr.alert(keys::CTRL_ESC);
+        for (const KeyAction& k : page.keys) scr.alert(k.key);
+        const int field = scr.accept();
+        const int key = scr.lastKey();
+        if (key == keys::CTRL_ESC) return;
+        if (const char* text = modeText(st.REQUEST)) st.MESSAGE = text;
+
+        if (key == keys::F10) {
+            scr.update();
+            scr.select(scr.field());
+            scr.selectAll();
+            continue;
+        }
+        if (const KeyAction* action = pageKey(page, key)) {
+            scr.update(field);
+            const int request = st.REQUEST;
+            action->run(st);
+            st.REQUEST = request;
+            scr.select(field);
+            continue;
+        }
+
+        if (field == r.n.first) {
+            if (key == keys::ESC) return;
+            if (r.mode == 3) scr.select(r.n.confirm);
+        } else if (field <= r.n.lastData) {
+            runCheck(r, field);
+        } else if (field == r.n.savePrompt) {
+            // Esc moves back to the last data field, as on every field.
+            if (key == keys::ENTER || key == keys::NONE) {
+                scr.select(r.n.save);
+            } else if (key != keys::ESC) {
+                scr.beep();
+                scr.select(r.n.savePrompt);
+            }
+        } else if (field == r.n.confirm) {
+            if (key == keys::ESC) return;
+            if (key == keys::ENTER || key == keys::NONE) {
+                scr.select(r.n.save);
+            } else {
+                scr.beep();
+                scr.select(r.n.confirm);
+            }
+        } else if (field == r.n.save) {
+            if (savePage(r)) return;
+        }
+    }
+}
+
+}  // namespace zor::basefiles

@@ -1,0 +1,24 @@
+#pragma once
+// The update-form engine: runs one page of a form under the request code, for every page
+// of every form.
+//
+// On entry REQUEST is 1 (add), 2 (change the record in the buffer), 3 (delete it) or 5 (fill
+// in the placeholder record the browse has just added). On return it is 0 when this page and
+// every page after it were saved, or the delete was done; otherwise the caller sees the work
+// as not done. A change or delete is written only while the record on disk is still the one
+// the page started from; otherwise the user sees the other station's version and
+// "CHANGED BY ANOTHER STATION". No hold outlives the page.
+#include "basefiles/form_page.hpp"
+
+namespace zor::basefiles {
+
+void runFormPage(station::Station& st, const FormPage& page);
+
+// The mode texts of the message line.
+inline constexpr const char* ADD_TEXT = "Record will be Added";
+inline constexpr const char* CHANGE_TEXT = "Record will be Changed";
+inline constexpr const char* DELETE_TEXT = "Press Enter to Delete";
+inline constexpr const char* CHANGED_TEXT = "CHANGED BY ANOTHER STATION";
+inline constexpr int MESSAGE_WIDTH = 30;
+
+}  // namespace zor::basefiles

@@ -1,0 +1,40 @@
+// UPDLABEL: one label or description. No save prompt: Enter on the label saves it.
+#include <algorithm>
+
+#include "basefiles/form_checks.hpp"
+#include "basefiles/form_engine.hpp"
+#include "basefiles/form_small_files.hpp"
+
+namespace zor::basefiles {
+namespace {
+
+// Free memory in bytes, as much as its mask shows.
+void showMemory(station::Station& st) {
+    static const screen::Picture memory = screen::pic::number("###,##0");
+    const std::int64_t bytes = std::min<std::int64_t>(screen::Screen::freeMemoryKB() * 1024, 999999);
+    st.screen().show(5, 17, Decimal(static_cast<long long>(bytes)), memory);
+}
+
+}  // namespace
+
+FormPage labelPage(station::Station& st) {
+    using namespace screen;
+    FormPage p;
+    p.file = &st.labels;
+    p.row = 0;  // beside the field it serves
+    p.height = 6;
+    p.width = 32;
+    p.attr = 0x71;
+    p.message = MessageLine{.row = 1, .col = 2, .attr = 0x70};
+    p.items = {text(3, 3, "[", 0x70), text(3, 29, "]", 0x70), text(5, 9, "Memory")};
+    p.firstRow = 5;
+    p.firstCol = 24;
+    p.fields = {{.decl = entry(3, 4, pic::text(25), bind(st.LAB.LABEL)), .check = nonBlank()}};
+    p.save = {.text = "", .saveRow = 3, .saveCol = 29};
+    p.onDisplay = showMemory;
+    return p;
+}
+
+void UPDLABEL(station::Station& st) { runFormPage(st, labelPage(st)); }
+
+}  // namespace zor::basefiles

@@ -1,0 +1,129 @@
+// Saving a form page: the optimistic change check (hold, re-read, compare with the base
+// copy), the file operation of the page's mode, and the chain to the next page.
+#include <string>
+
+#include "basefiles/form_engine.hpp"
+#include "basefiles/form_run.hpp"
+
+namespace zor::basefiles {
+namespace {
+
+enum class DiskCheck { Write, Refused, AlreadyDeleted };
+
+// A failure the form does not expect: the stop window, then back to the form.
+void unexpected(PageRun& r, bool held) {
+    const std::string text = r.file.errorText();
+    if (held) r.file.release();
+    r.scr.stop(text);
+    r.scr.select(2);
+}
+
+// Change and delete: the record on disk must still be the base copy. Leaves the user's
+// version in the buffer when the save may go on.
+DiskCheck againstDisk(PageRun& r, bool& held) {
+    const RecordImage user = r.buffer();
+    r.setBuffer(r.base);
+    r.file.hold();
+    held = true;
+    r.file.getAt(r.position);
+    if (r.file.error() == files::RECORD_NOT_FOUND) {
+        // Another station deleted it: a change writes it anew, a delete is done already.
+        r.file.release();
+        held = false;
+        r.setBuffer(user);
+        if (r.mode == 3) return DiskCheck::AlreadyDeleted;
+        r.mode = 1;
+        return DiskCheck::Write;
+    }
+    if (r.file.error() != files::OK) {
+        unexpected(r, held);
+        held = false;
+        r.setBuffer(user);
+        return DiskCheck::Refused;
+    }
+    if (r.buffer() != r.base) {
+        r.st.MESSAGE = CHANGED_TEXT;
+        r.scr.select(2);
+        r.scr.beep();
+        r.file.release();
+        held = false;
+        r.base = r.buffer();  // the screen now shows the other station's version
+        r.scr.display();
+        return DiskCheck::Refused;
+    }
+    r.setBuffer(user);
+    return DiskCheck::Write;
+}
+
+void perform(PageRun& r) {
+    switch (r.mode) {
+    case 1: r.file.add(); break;
+    case 2: r.file.put(); break;
+    default: r.file.del(); break;
+    }
+}
+
+// Back from a next page that was left unfinished: this page's data is saved, so the
+// record as it now stands in the file becomes the base copy (later pages may have saved
+// too; their abandoned edits must not stay in the buffer).
+void backFromNextPage(PageRun& r, const RecordImage& saved) {
+    r.file.getAt(r.position);
+    if (r.file.error() == files::RECORD_NOT_FOUND) {
+        r.setBuffer(saved);
+    } else if (r.file.error() != files::OK) {
+        r.setBuffer(saved);
+        unexpected(r, false);
+    }
+    r.base = r.buffer();
+    r.st.REQUEST = 2;
+    r.mode = 2;
+    r.scr.display();
+    r.scr.select(r.n.savePrompt ? r.n.savePrompt : r.n.lastData);
+}
+
+}  // namespace
+
+bool savePage(PageRun& r) {
+    station::Station& st = r.st;
+    bool held = false;
+    if (st.REQUEST == 2 || st.REQUEST == 3) {
+        switch (againstDisk(r, held)) {
+        case DiskCheck::Refused: return false;
+        case DiskCheck::AlreadyDeleted:
+            // Nothing is left to delete: the request counts as done, without a message.
+            st.REQUEST = 0;
+            return true;
+        case DiskCheck::Write: break;
+        }
+    }
+
+    const int operation = r.mode;
+    perform(r);
+    if (r.file.error() == files::DUPLICATE_KEY) {
+        st.MESSAGE = r.file.errorText();
+        r.scr.select(2);
+        if (held) r.file.release();
+        return false;
+    }
+    if (r.file.error() != files::OK) {
+        unexpected(r, held);
+        return false;
+    }
+    // Disarms a hold that the add of a vanished record never used.
+    if (held) r.file.release();
+    if (operation != 3) r.position = r.file.pointer();
+    const RecordImage saved = r.buffer();
+    st.REQUEST = r.savedRequest;
+
+    if (!r.page.next || r.mode == 3) {
+        st.REQUEST = 0;
+        return true;
+    }
+    st.REQUEST = 2;
+    r.page.next(st);
+    if (st.REQUEST == 0) return true;
+    backFromNextPage(r, saved);
+    return false;
+}
+
+}  // namespace zor::basefiles

@@ -1,0 +1,89 @@
+#include "basefiles/lookup_checks.hpp"
+
+#include <utility>
+
+namespace zor::basefiles {
+namespace {
+
+bool blankText(const screen::Var& v) { return v.text().find_first_not_of(' ') == std::string::npos; }
+bool zeroNumber(const screen::Var& v) { return v.number().isZero(); }
+std::int16_t shortOf(const screen::Var& v) { return static_cast<std::int16_t>(v.number().whole()); }
+
+}  // namespace
+
+Check lookupCheck(LookupDecl decl, LookupProc browse) {
+    return [decl, browse = std::move(browse)](CheckContext& ctx) {
+        station::Station& st = ctx.st;
+        screen::Screen& scr = ctx.screen();
+        const screen::Var& field = scr.fieldDecl(ctx.field).var;
+        if (decl.skip && decl.skip(field)) return true;
+        files::DataFile& file = decl.file(st);
+        decl.seek(st, field);
+        file.get(decl.key);
+        if (file.error() == files::OK) return true;
+        if (file.error() != files::RECORD_NOT_FOUND) {
+            scr.stop(file.errorText());
+            return false;
+        }
+        // The lookup opens on the first record not below the typed value, not on a record
+        // an earlier lookup of this file left current.
+        file.getAt(0);
+        decl.seek(st, field);
+        const int request = st.REQUEST;
+        st.REQUEST = 4;
+        browse(st);
+        const bool picked = st.REQUEST == 0;
+        st.REQUEST = request;
+        if (!picked) return false;
+        decl.pick(st, field);
+        scr.display(ctx.field);
+        return true;
+    };
+}
+
+Check trailerLookup(LookupProc SHOTRLR) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.trailerTypes; },
+                        .key = data::TTY_TYPEKEY,
+                        .skip = blankText,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.TTY.TRLRTYPE = f.text().substr(0, 8); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setText(st.TTY.TRLRTYPE.str()); }},
+                       std::move(SHOTRLR));
+}
+
+Check labelLookup(LookupProc SHOWLABEL) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.labels; },
+                        .key = data::LAB_LABELKEY,
+                        .skip = blankText,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.LAB.LABEL = f.text(); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setText(st.LAB.LABEL.str()); }},
+                       std::move(SHOWLABEL));
+}
+
+Check agentLookup(LookupProc SHOAGT) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.agents; },
+                        .key = data::AGT_CODEKEY,
+                        .skip = zeroNumber,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.AGT.AGTCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.AGT.AGTCODE.value()); }},
+                       std::move(SHOAGT));
+}
+
+Check carrierLookup(LookupProc SHOTLC) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
+                        .key = data::TLC_CODEKEY,
+                        .skip = nullptr,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
+                       std::move(SHOTLC));
+}
+
+Check accountLookup(LookupProc SHOACCT, bool zeroAccepted) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.accounts; },
+                        .key = data::ACC_CODEKEY,
+                        .skip = zeroAccepted ? zeroNumber : nullptr,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.ACC.ACCTCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.ACC.ACCTCODE.value()); }},
+                       std::move(SHOACCT));
+}
+
+}  // namespace zor::basefiles

@@ -1,0 +1,42 @@
+#pragma once
+// Lookup completion checks: a field that names a record of another file is looked up there
+// by key; when no record matches, the lookup browse opens under the lookup contract
+// (request code 4 in, 0 when a record was picked, the record in the buffer), a picked key
+// value is copied back into the field, and with nothing picked the cursor stays on the
+// field with the typed value. The request code is restored in both cases, so the form
+// keeps its mode. Each check works on the variable of the field it is attached to.
+#include <functional>
+
+#include "basefiles/form_page.hpp"
+
+namespace zor::basefiles {
+
+// A lookup browse: SHOTRLR, SHOWLABEL, SHOAGT, SHOTLC, SHOACCT.
+using LookupProc = std::function<void(station::Station&)>;
+
+struct LookupDecl {
+    files::DataFile& (*file)(station::Station&);
+    int key;
+    // Whether the field's value is taken as it stands (blank text, code 0).
+    bool (*skip)(const screen::Var& field) = nullptr;
+    // The field's value into the lookup record's key field.
+    void (*seek)(station::Station&, const screen::Var& field);
+    // The picked record's key value back into the field.
+    void (*pick)(station::Station&, const screen::Var& field);
+};
+
+Check lookupCheck(LookupDecl decl, LookupProc browse);
+
+// Trailer types: looked up by the first 8 characters of the field; skipped when blank.
+// A picked code replaces the whole field.
+Check trailerLookup(LookupProc SHOTRLR);
+// Labels and descriptions by the 25-character text; skipped when blank.
+Check labelLookup(LookupProc SHOWLABEL);
+// Sales agents by number; skipped for 0.
+Check agentLookup(LookupProc SHOAGT);
+// Trip-lease carriers by number, also when it is 0.
+Check carrierLookup(LookupProc SHOTLC);
+// Accounts by number; 0 is accepted without a lookup when zeroAccepted.
+Check accountLookup(LookupProc SHOACCT, bool zeroAccepted);
+
+}  // namespace zor::basefiles

@@ -1,0 +1,120 @@
+// The rate browse as a member of the browse engine: the list of one shipper's rates through
+// RAT:SHIPKEY, the shipper entry with its account lookup, the free memory, no locator.
+#include "basefiles/rate_browse.hpp"
+
+#include <algorithm>
+
+#include "basefiles/browse_engine.hpp"
+#include "basefiles/browse_standard.hpp"
+#include "basefiles/browses.hpp"
+#include "basefiles/lookup_checks.hpp"
+#include "basefiles/rate_form.hpp"
+
+namespace zor::basefiles {
+namespace {
+
+constexpr screen::Attr WINDOW_ATTR = 0x17;
+constexpr screen::Attr BAR_ATTR = 0x1F;
+constexpr int SHIPPER_ROW = 4;
+constexpr int SHIPPER_ENTRY = 2;
+constexpr int MEMORY_COL = 67;
+
+files::DataFile& rates(station::Station& st) { return st.rates; }
+
+void showFreeMemory(Browse& b) {
+    static const screen::Picture memory = screen::pic::number("###,##0");
+    // As much as the mask shows.
+    const std::int64_t bytes = std::min<std::int64_t>(screen::Screen::freeMemoryKB() * 1024, 999999);
+    b.screen().show(SHIPPER_ROW, MEMORY_COL, Decimal(static_cast<long long>(bytes)), memory);
+}
+
+// The shipper entry: an account on file (else one picked through SHOACCT) becomes the
+// current shipper, and the list shows its rates from the first.
+void shipperEntered(Browse& b, int field) {
+    if (field != SHIPPER_ENTRY) return;
+    static const Check onFile = accountLookup(SHOACCT, false);
+    CheckContext ctx{b.station(), field};
+    if (!onFile(ctx)) {
+        b.screen().select(SHIPPER_ENTRY);
+        return;
+    }
+    b.scopeToBuffer();
+    b.setBarIndex(1);
+    b.firstPage();
+    b.setRecordsExist(true);
+}
+
+BrowseDecl rateBrowse() {
+    using namespace screen;
+    const files::FileLayout& layout = data::RATES;
+    BrowseDecl d;
+    d.name = "SHOWRATE";
+    d.file = rates;
+    d.listKey = data::RAT_SHIPKEY;
+    d.columns = {
+        {4, fieldNamed(layout, "SHIPACCT"), pic::number("####0")},
+        {11, fieldNamed(layout, "RCODE"), pic::number("#####0")},
+        {19, fieldNamed(layout, "CONSACCT"), pic::number("####0")},
+        {26, fieldNamed(layout, "DESTCITY"), pic::text(20)},
+        {47, fieldNamed(layout, "DESTST"), pic::text(2)},
+        {50, fieldNamed(layout, "COMMODITY"), pic::text(25)},
+    };
+    WindowDecl& w = d.window;
+    w.row = 4;
+    w.col = 3;
+    w.height = 18;
+    w.width = 76;
+    w.attr = WINDOW_ATTR;
+    w.help = "t";
+    w.items = {
+        box(1, 1, 18, 76),
+        hrule(8, 1, 76, Line::Double),
+        text(2, 32, "RATE FILE UPDATE"),
+        text(SHIPPER_ROW, 4, "["),
+        text(SHIPPER_ROW, 10, "]  SHIP ACCT"),
+        text(SHIPPER_ROW, 59, "MEMORY"),
+        text(6, 5, "SHIP           CONS"),
+        text(7, 5, "ACCT   RCODE   ACCT  DESTINATION             COMMODITY"),
+        bar(2, 4, 70, BAR_ATTR),
+        bar(SHIPPER_ROW, 4, 1, BAR_ATTR),
+        bar(SHIPPER_ROW, 10, 19, BAR_ATTR),
+        paint(6, 5, 2, 70, BAR_ATTR),
+    };
+    d.listRow = 9;
+    d.barCol = 3;
+    d.barWidth = 73;
+    d.pageSize = 9;
+    d.locator.reset();
+    d.firstFieldRow = SHIPPER_ROW;
+    d.firstFieldCol = 74;
+    d.preBarFieldRow = SHIPPER_ROW;
+    d.preBarFieldCol = 10;
+    d.extraFields = [](Browse& b) {
+        return std::vector<FieldDecl>{entry(SHIPPER_ROW, 5, pic::number("####0"), bind(b.station().RAT.SHIPACCT), "c1")};
+    };
+    d.role = BrowseRole::Maintenance;
+    d.addRule = AddRule::NextNumber;
+    d.number = NumberDecl{data::RAT_CODEKEY, fieldNamed(layout, "RCODE"), FIRST_RATE_CODE};
+    d.form = UPDRATE;
+    // The current shipper is the one in the buffer; nothing is listed before it is entered.
+    d.onOpen = [](Browse& b) { b.scopeToBuffer(); };
+    d.onLoopTop = [](Browse& b) {
+        b.putScope();
+        showFreeMemory(b);
+    };
+    d.onField = shipperEntered;
+    d.beforeAddForm = [](Browse& b) { b.putScope(); };
+    d.fieldWhenEmpty = SHIPPER_ENTRY;  // another shipper can be chosen
+    return d;
+}
+
+}  // namespace
+
+const BrowseDecl& SHOWRATE_BROWSE() {
+    static const BrowseDecl d = rateBrowse();
+    return d;
+}
+
+void SHOWRATE(station::Station& st) { runBrowse(st, SHOWRATE_BROWSE()); }
+
+}  // namespace zor::basefiles

@@ -1,0 +1,16 @@
+#include "station/main_procedure.hpp"
+
+namespace zor::station {
+
+void mainProcedure(Station& st, std::span<const SharedFile> files, MenuProc menu) {
+    screen::Screen& scr = st.screen();
+    scr.setColours(0x07);
+    scr.blank();
+    scr.setHelpFile(HELP_FILE);
+    st.env.setLockTimeout(LOCK_TIMEOUT_SECONDS);
+    G_OPENFILES(st, files);
+    scr.resetColours();
+    menu(st);
+}
+
+}  // namespace zor::station

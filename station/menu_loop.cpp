@@ -1,0 +1,35 @@
+#include "station/menu_loop.hpp"
+
+namespace zor::station {
+
+using namespace zor::screen;
+
+int acceptMenuField(Screen& scr) {
+    scr.clearAlerts();
+    scr.alert(keys::CTRL_ESC);
+    scr.alert(keys::F10);
+    const int field = scr.accept();
+    if (scr.lastKey() != keys::F10) return field;
+    scr.update();
+    scr.select(scr.field());
+    scr.selectAll();
+    return 0;
+}
+
+void runMenuLoop(Screen& scr, MenuFields fields, const std::function<AfterChoice(int choice)>& onChoice) {
+    for (;;) {
+        const int field = acceptMenuField(scr);
+        const int key = scr.lastKey();
+        if (key == keys::CTRL_ESC) return;
+        if (field == 0) continue;
+        if (field == fields.first) {
+            if (key == keys::ESC) return;
+        } else if (field == fields.preMenu) {
+            scr.select(key == keys::ESC ? fields.preMenu - 1 : fields.menu);
+        } else if (field == fields.menu) {
+            if (onChoice(scr.choice()) == AfterChoice::Leave) return;
+        }
+    }
+}
+
+}  // namespace zor::station

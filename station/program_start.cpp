@@ -1,0 +1,93 @@
+#include "station/program_start.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "services/screen/terminal.hpp"
+#include "station/command_line.hpp"
+#include "station/password.hpp"
+#include "station/settings.hpp"
+
+#ifndef ZOR_VERSION
+#define ZOR_VERSION "1.0.0"
+#endif
+
+namespace zor::station {
+
+int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
+               const std::string& ownerPassword) {
+    screen::Screen scr(backend);
+    files::FileEnv env(dataDir, ownerPassword);
+    Station st(env);
+    st.scr = &scr;
+    return runMainProcedure(st, program);
+}
+
+int runMainProcedure(Station& st, const ProgramInfo& program) {
+    screen::Screen& scr = st.screen();
+    try {
+        mainProcedure(st, program.files, program.menu);
+        return 0;
+    } catch (const screen::ProgramExit& e) {
+        return e.status;
+    } catch (const std::exception& e) {
+        // Nothing more can be done; the operator reads the reason and ends the program.
+        try {
+            for (;;) scr.stop(e.what());
+        } catch (const screen::ProgramExit& x) {
+            return x.status;
+        }
+    }
+}
+
+int runProgram(int argc, char** argv, const ProgramInfo& program) {
+    const CommandLine cl = parseCommandLine(argc, argv);
+    switch (cl.action) {
+    case CommandLine::Action::Help:
+        std::cout << usageText(program.name, program.purpose);
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << program.name << " " << ZOR_VERSION << "\n";
+        return 0;
+    case CommandLine::Action::Usage:
+        std::cerr << program.name << ": " << cl.error << "\n" << usageText(program.name, program.purpose);
+        return 2;
+    case CommandLine::Action::Run: break;
+    }
+
+    std::error_code ec;
+    const std::filesystem::path dataDir = std::filesystem::current_path(ec);
+    if (ec) {
+        std::cerr << program.name << ": cannot tell the current directory: " << ec.message() << "\n";
+        return 1;
+    }
+    const SettingsResult settings = loadSettings(dataDir);
+    if (!settings.ok()) {
+        std::cerr << program.name << ": " << settings.error << "\n";
+        return 1;
+    }
+    const PasswordResult password = ownerPassword(settings.settings);
+    if (!password.ok()) {
+        std::cerr << program.name << ": " << password.error << "\n";
+        return 1;
+    }
+    screen::Terminal terminal;
+    return runStation(terminal, program, dataDir, password.password);
+}
+
+int runZORFILES(int argc, char** argv, MenuProc basemenu) {
+    return runProgram(argc, argv,
+                      {"ZORFILES", "Keeps the base files of the trucking office: customers and accounts, agents, "
+                                   "drivers,\ncarriers, the pay-to company, rates, labels and trailer types.",
+                       ZORFILES_FILES, basemenu});
+}
+
+int runZORRPT(int argc, char** argv, MenuProc reportmenu) {
+    return runProgram(argc, argv,
+                      {"ZORRPT", "Prints the reports of the trucking office: activity, settlements, commissions,\n"
+                                 "revenue, ready to bill, directory lists and rate sheets.",
+                       ZORRPT_FILES, reportmenu});
+}
+
+}  // namespace zor::station

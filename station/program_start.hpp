@@ -1,0 +1,35 @@
+#pragma once
+// Everything main() of ZORFILES and ZORRPT does: the command line, the settings, the owner
+// password, the terminal, the station, the main procedure, and the stop window for anything
+// unexpected. Each program's main() is one call:
+//   int main(int argc, char** argv) { return zor::station::runZORRPT(argc, argv, REPORTMENU); }
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "services/screen/backend.hpp"
+#include "station/main_procedure.hpp"
+
+namespace zor::station {
+
+struct ProgramInfo {
+    std::string_view name;     // "ZORFILES"
+    std::string_view purpose;  // one sentence for --help
+    std::span<const SharedFile> files;
+    MenuProc menu;
+};
+
+// Exit status: 0 normal end, 1 ended from the stop window or unable to start, 2 usage.
+int runProgram(int argc, char** argv, const ProgramInfo& program);
+int runZORFILES(int argc, char** argv, MenuProc basemenu);
+int runZORRPT(int argc, char** argv, MenuProc reportmenu);
+
+// The program on a given display and keyboard, once the password is known.
+int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
+               const std::string& ownerPassword);
+// The main procedure on a station that has its screen, with the stop window for anything
+// unexpected: the exit status.
+int runMainProcedure(Station& st, const ProgramInfo& program);
+
+}  // namespace zor::station

@@ -1,0 +1,40 @@
+#pragma once
+// The installation settings in zor.toml of the data directory: the company identity printed
+// on reports, the printer destinations and where the owner password is kept.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "services/print/destination.hpp"
+
+namespace zor::station {
+
+struct Company {
+    std::string name;   // up to 32 characters; reports print the first 30
+    std::string city;   // up to 25
+    std::string state;  // up to 2
+};
+
+struct Settings {
+    Company company;
+    print::PrinterTable printers;                          // only the names the file sets
+    std::optional<std::filesystem::path> ownerPasswordFile;  // made absolute against the data directory
+};
+
+// A settings file that cannot be used: text names the file, the line and the reason.
+struct SettingsResult {
+    Settings settings;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+inline constexpr const char* kSettingsFileName = "zor.toml";
+
+// Reads DIR/zor.toml; a directory without one has the defaults (no company identity, every
+// printer to PRN.TXT, no password file).
+SettingsResult loadSettings(const std::filesystem::path& dataDir);
+// The same for a text, as if read from the file named by sourceName.
+SettingsResult parseSettings(std::string_view text, const std::filesystem::path& sourceName,
+                             const std::filesystem::path& dataDir);
+
+}  // namespace zor::station

@@ -1,0 +1,82 @@
+#pragma once
+// One station's program state: its open data files with their record buffers (ACC, AGT, ...),
+// the request code and the message line that its procedures share. A second Station in the
+// same process is a second station on the same files.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "data/accounts.hpp"
+#include "data/agents.hpp"
+#include "data/brokers.hpp"
+#include "data/drivers.hpp"
+#include "data/labels.hpp"
+#include "data/orders.hpp"
+#include "data/payto.hpp"
+#include "data/rates.hpp"
+#include "data/tlcarriers.hpp"
+#include "data/tldrivers.hpp"
+#include "data/trailer_types.hpp"
+#include "services/files/data_file.hpp"
+#include "services/screen/screen.hpp"
+
+namespace zor::station {
+
+struct Station {
+    explicit Station(files::FileEnv& fileEnv)
+        : env(fileEnv),
+          accounts(env, data::ACCOUNTS), agents(env, data::AGTSLS), brokers(env, data::BRKCAR),
+          drivers(env, data::DRVRCONT), orders(env, data::ORDERS), payto(env, data::PAYTO),
+          rates(env, data::RATES), tlcarriers(env, data::TLCAR), tldrivers(env, data::TLDRV),
+          labels(env, data::LABELS), trailerTypes(env, data::TRLRTYPE) {}
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    files::FileEnv& env;
+    files::TypedFile<data::AccountsRecord> accounts;
+    files::TypedFile<data::AgentsRecord> agents;
+    files::TypedFile<data::BrokersRecord> brokers;
+    files::TypedFile<data::DriversRecord> drivers;
+    files::TypedFile<data::OrdersRecord> orders;
+    files::TypedFile<data::PaytoRecord> payto;
+    files::TypedFile<data::RatesRecord> rates;
+    files::TypedFile<data::TlCarriersRecord> tlcarriers;
+    files::TypedFile<data::TlDriversRecord> tldrivers;
+    files::TypedFile<data::LabelsRecord> labels;
+    files::TypedFile<data::TrailerTypesRecord> trailerTypes;
+
+    // The record buffers by their prefixes.
+    data::AccountsRecord& ACC = accounts.rec;
+    data::AgentsRecord& AGT = agents.rec;
+    data::BrokersRecord& BRC = brokers.rec;
+    data::DriversRecord& DRV = drivers.rec;
+    data::OrdersRecord& ORD = orders.rec;
+    data::PaytoRecord& PTO = payto.rec;
+    data::RatesRecord& RAT = rates.rec;
+    data::TlCarriersRecord& TLC = tlcarriers.rec;
+    data::TlDriversRecord& TLD = tldrivers.rec;
+    data::LabelsRecord& LAB = labels.rec;
+    data::TrailerTypesRecord& TTY = trailerTypes.rec;
+
+    // Request code: 1 add, 2 change, 3 delete, 4 lookup, 5 add into a placeholder; 0 = done.
+    int REQUEST = 0;
+    // The 30-character message line of the update forms.
+    std::string MESSAGE;
+    // What was last typed into the rate calculator: kept for the whole run, zero at start.
+    struct RateCalcEntries {
+        std::int32_t CALCWEIGHT = 0;  // actual weight of the shipment
+        std::uint8_t UNDERBREAK = 0;  // weight break under it, in thousands
+        std::int16_t UNDERRATE = 0;   // its rate, cents per hundred
+        std::uint8_t OVERBREAK = 0;   // weight break over it, in thousands
+        std::int16_t OVERRATE = 0;    // its rate, cents per hundred
+    } CALC;
+
+    // The display and keyboard of this station: set by the main procedure, or by a test.
+    screen::Screen* scr = nullptr;
+    screen::Screen& screen() const {
+        if (!scr) throw std::logic_error("the station has no screen");
+        return *scr;
+    }
+};
+
+}  // namespace zor::station

@@ -1,0 +1,260 @@
+// zoradmin as its user runs it: init, check, export and import, rekey, and its usage errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "data/accounts.hpp"
+#include "data/all_files.hpp"
+#include "data/orders.hpp"
+#include "services/values/dates.hpp"
+#include "support/temp_dir.hpp"
+#include "admin/admin_cli.hpp"
+#include "admin/installation.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zor::testing::TempDir;
+using zor::testing::readFile;
+
+// Argon2 at its least cost, and no password from the environment of whoever runs the tests.
+const bool kTestEnvironment = [] {
+    ::setenv("ZOR_TEST_MINIMUM_KDF", "1", 1);
+    ::unsetenv("ZOR_OWNER_PASSWORD");
+    ::unsetenv("ZOR_NEW_OWNER_PASSWORD");
+    return true;
+}();
+
+zor::station::PasswordResult noPrompt(const std::string&) { return {{}, "no terminal in tests"}; }
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+
+Run admin(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int status = zor::admin::runAdmin(args, out, err, noPrompt);
+    return {status, out.str(), err.str()};
+}
+
+std::string fixture(const std::string& name) { return std::string(ZOR_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+// Every record image of a file in record order.
+std::vector<std::string> images(const fs::path& dir, const zor::files::FileLayout& layout) {
+    std::string problem;
+    auto inst = zor::admin::openInstallation(dir, problem, noPrompt);
+    if (!inst) throw std::runtime_error(problem);
+    std::vector<unsigned char> image(layout.recordLength);
+    zor::files::DataFile file(*inst->env, layout, image.data());
+    file.open();
+    if (file.error()) throw std::runtime_error(file.errorText());
+    std::vector<std::string> all;
+    file.set(zor::files::RECORD_ORDER);
+    for (file.next(); file.error() == zor::files::OK; file.next())
+        all.emplace_back(reinterpret_cast<const char*>(image.data()), image.size());
+    return all;
+}
+
+class Admin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zor::dates::setTodaySource([] { return *zor::dates::dayNumber(2026, 6, 15); });
+    }
+    void TearDown() override { zor::dates::setTodaySource({}); }
+    TempDir tmp;
+};
+
+TEST_F(Admin, InitDemoWritesAConsistentCompanyThatChecksSound) {
+    const fs::path dir = tmp / "co";
+    auto init = admin({"init", dir.string(), "--demo"});
+    ASSERT_EQ(init.status, 0) << init.err;
+
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "owner.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    auto settings = zor::station::loadSettings(dir);
+    ASSERT_TRUE(settings.ok()) << settings.error;
+    EXPECT_EQ(settings.settings.ownerPasswordFile, fs::absolute(dir / "owner.key").lexically_normal());
+    EXPECT_EQ(settings.settings.company.name, "MIDWEST FREIGHT LINES");
+    EXPECT_EQ(init.out.find(readFile(dir / "owner.key").substr(0, 24)), std::string::npos)
+        << "init must not show the password";
+
+    auto check = admin({"check", dir.string()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("All files are sound"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("is not there"), std::string::npos) << "demo references must all resolve:\n" << check.out;
+    for (const char* count : {"ACCOUNTS.DAT: 200 record(s)", "AGTSLS.DAT: 10 record(s)", "DRVRCONT.DAT: 25 record(s)",
+                              "TLCAR.DAT: 15 record(s)", "TLDRV.DAT: 30 record(s)", "BRKCAR.DAT: 20 record(s)",
+                              "LABELS.DAT: 40 record(s)", "TRLRTYPE.DAT: 8 record(s)", "PAYTO.DAT: 3 record(s)",
+                              "RATES.DAT: 150 record(s)", "ORDERS.DAT: 5000 record(s)"})
+        EXPECT_NE(check.out.find(count), std::string::npos) << count;
+}
+
+TEST_F(Admin, InitRefusesToOverwriteAnInstallation) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "20"}).status, 0);
+    const auto before = images(dir, zor::data::ORDERS);
+    const auto key = readFile(dir / "owner.key");
+    auto again = admin({"init", dir.string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("does not overwrite"), std::string::npos) << again.err;
+    EXPECT_EQ(images(dir, zor::data::ORDERS), before);
+    EXPECT_EQ(readFile(dir / "owner.key"), key);
+}
+
+TEST_F(Admin, TheSameSeedMakesTheSameCompany) {
+    auto exportOf = [&](const std::string& name, const std::string& seed) {
+        const fs::path dir = tmp / name;
+        EXPECT_EQ(admin({"init", dir.string(), "--orders", "300", "--seed", seed}).status, 0);
+        return admin({"export", (dir / "ORDERS.DAT").string()}).out + admin({"export", (dir / "ACCOUNTS.DAT").string()}).out;
+    };
+    const auto a = exportOf("a", "7"), b = exportOf("b", "7"), c = exportOf("c", "8");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(Admin, ExportThenImportGivesEveryFileBackByteForByte) {
+    const fs::path from = tmp / "from", to = tmp / "to";
+    ASSERT_EQ(admin({"init", from.string(), "--orders", "500"}).status, 0);
+    ASSERT_EQ(admin({"init", to.string()}).status, 0);
+    for (const auto& entry : zor::data::ALL_FILES) {
+        const std::string name(entry.layout->fileName);
+        SCOPED_TRACE(name);
+        const fs::path csv = tmp / (entry.label.data() + std::string(".csv"));
+        auto exported = admin({"export", (from / name).string(), csv.string()});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(readFile(csv).substr(0, entry.layout->fields[0].name.size()), entry.layout->fields[0].name);
+        auto imported = admin({"import", (to / name).string(), csv.string()});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const auto original = images(from, *entry.layout);
+        EXPECT_FALSE(original.empty());
+        EXPECT_EQ(images(to, *entry.layout), original);
+    }
+}
+
+TEST_F(Admin, ImportAddsGoodRowsWithTheirTextsInCodePage437) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string()}).status, 0);
+    auto run = admin({"import", (dir / "ACCOUNTS.DAT").string(), fixture("accounts_good.csv")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Imported 3 record(s)"), std::string::npos);
+    const auto rows = images(dir, zor::data::ACCOUNTS);
+    ASSERT_EQ(rows.size(), 3u);
+    zor::data::AccountsRecord third;
+    std::memcpy(&third, rows[2].data(), sizeof third);
+    EXPECT_EQ(third.COMPANY.str(), "CAF\x90 \x9A" "BER FOODS" + std::string(10, ' '));
+    EXPECT_EQ(third.CREDITLIMIT.value(), zor::Decimal::fromUnits(-15025, 2));
+    EXPECT_TRUE(third.PHONE1.blank());
+}
+
+TEST_F(Admin, ImportRefusesABadFileNamingEachLineAndFieldAndWritesNothing) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);
+    const auto before = images(dir, zor::data::ACCOUNTS);
+    auto run = admin({"import", (dir / "ACCOUNTS.DAT").string(), fixture("accounts_bad.csv")});
+    EXPECT_EQ(run.status, 1);
+    for (const char* expected : {"line 3, ACCTCODE: not a number", "line 4, COMPANY: text too long",
+                                 "line 5, SETUPDATE: invalid date", "line 6, ZIP: out of range",
+                                 "line 6, CREDITLIMIT: out of range", "line 7, ACCTCODE: duplicate unique key CODEKEY",
+                                 "line 8, ACCTCODE: duplicate unique key CODEKEY", "line 9: has 2 values",
+                                 "nothing was imported"})
+        EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
+    EXPECT_EQ(run.err.find("line 2"), std::string::npos) << "the good row is not a problem";
+    EXPECT_EQ(images(dir, zor::data::ACCOUNTS), before);
+}
+
+TEST_F(Admin, ImportOrdersWritesTheOrdersOfTheCurrentDirectory) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "40"}).status, 0);
+    const fs::path csv = tmp / "orders.csv";
+    ASSERT_EQ(admin({"export", (dir / "ORDERS.DAT").string(), csv.string()}).status, 0);
+    const fs::path target = tmp / "target";
+    ASSERT_EQ(admin({"init", target.string()}).status, 0);
+    const auto cwd = fs::current_path();
+    fs::current_path(target);
+    auto run = admin({"import-orders", csv.string()});
+    fs::current_path(cwd);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(images(target, zor::data::ORDERS), images(dir, zor::data::ORDERS));
+}
+
+TEST_F(Admin, RekeyChangesThePasswordOfEveryFile) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "50"}).status, 0);
+    const auto before = images(dir, zor::data::ORDERS);
+    const std::string oldPassword = readFile(dir / "owner.key");
+    auto run = admin({"rekey", dir.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readFile(dir / "owner.key"), oldPassword);
+    EXPECT_FALSE(fs::exists(dir / ".rekey"));
+    EXPECT_EQ(images(dir, zor::data::ORDERS), before);
+    EXPECT_EQ(admin({"check", dir.string()}).status, 0);
+
+    // The old password opens none of the files any more.
+    zor::files::FileEnv old(dir, oldPassword.substr(0, oldPassword.find('\n')));
+    for (const auto& entry : zor::data::ALL_FILES) {
+        std::vector<unsigned char> image(entry.layout->recordLength);
+        zor::files::DataFile file(old, *entry.layout, image.data());
+        file.open();
+        EXPECT_EQ(file.error(), zor::files::WRONG_PASSWORD) << entry.layout->fileName;
+    }
+}
+
+TEST_F(Admin, RekeyWithAnotherStationOpenChangesNothing) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);
+    const std::string key = readFile(dir / "owner.key");
+    std::string problem;
+    auto station = zor::admin::openInstallation(dir, problem, noPrompt);
+    ASSERT_TRUE(station) << problem;
+    std::vector<unsigned char> image(zor::data::ORDERS.recordLength);
+    zor::files::DataFile open(*station->env, zor::data::ORDERS, image.data());
+    open.open();
+    ASSERT_EQ(open.error(), 0);
+
+    auto run = admin({"rekey", dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Nothing was changed"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(dir / "owner.key"), key);
+    open.close();
+    EXPECT_EQ(admin({"check", dir.string()}).status, 0);
+}
+
+TEST_F(Admin, CheckSaysWhatIsWrong) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);
+    fs::remove(dir / "PAYTO.DAT");
+    auto run = admin({"check", dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("PAYTO.DAT: cannot be opened"), std::string::npos) << run.out;
+
+    tmp.write("co/zor.toml", "[company]\nname = 5\n");
+    run = admin({"check", dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+TEST(AdminUsage, WrongCommandLinesExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"frob"}, {"init"}, {"check"}, {"check", "a", "b"}, {"export"}, {"import", "ORDERS.DAT"},
+        {"init", "d", "--orders"}, {"init", "d", "--orders", "many"}, {"init", "d", "--accounts", "40000"},
+        {"init", "d", "e"}, {"init", "d", "--force"}, {"export", "NOTES.TXT"}, {"--help", "x"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        auto run = admin(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(admin({"--help"}).status, 0);
+    EXPECT_NE(admin({"--version"}).out.find("zoradmin "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// zor.toml: what a good file gives, and that a bad one is refused naming the file, the line
+// and the reason.
+#include <gtest/gtest.h>
+
+#include "station/settings.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using zor::print::Destination;
+using zor::station::parseSettings;
+
+TEST(Settings, AFullFileGivesCompanyPrintersAndPasswordFile) {
+    const char* text = R"(
+owner_password_file = "secret/owner"
+[company]
+name  = "MIDWEST FREIGHT LINES"
+city  = "DES MOINES"
+state = "IA"
+[printers]
+PRN  = { file = "PRN.TXT" }
+lpt1 = { command = ["lp", "-d", "front-desk"] }
+LPT2 = { device = "/dev/usb/lp0" }
+)";
+    auto r = parseSettings(text, "/data/zor.toml", "/data");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.settings.company.name, "MIDWEST FREIGHT LINES");
+    EXPECT_EQ(r.settings.company.city, "DES MOINES");
+    EXPECT_EQ(r.settings.company.state, "IA");
+    EXPECT_EQ(r.settings.printers.at("PRN"), Destination::file("PRN.TXT"));
+    EXPECT_EQ(r.settings.printers.at("LPT1"), Destination::run({"lp", "-d", "front-desk"}));
+    EXPECT_EQ(r.settings.printers.at("LPT2"), Destination::device("/dev/usb/lp0"));
+    EXPECT_EQ(r.settings.printers.count("COM1"), 0u);
+    ASSERT_TRUE(r.settings.ownerPasswordFile);
+    EXPECT_EQ(*r.settings.ownerPasswordFile, "/data/secret/owner");
+}
+
+TEST(Settings, ADirectoryWithoutTheFileHasTheDefaults) {
+    zor::testing::TempDir dir;
+    auto r = zor::station::loadSettings(dir.path());
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.settings.company.name.empty());
+    EXPECT_TRUE(r.settings.printers.empty());
+    EXPECT_FALSE(r.settings.ownerPasswordFile);
+}
+
+TEST(Settings, ABadFileNamesFileLineAndReason) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[company]\nname = \"ACME\nx", 2, ""},                                   // TOML syntax
+        {"[company]\nname = 12\n", 2, "company name must be a text"},
+        {"[company]\ncity = \"A\"\nstate = \"IOWA\"\n", 3, "company state is longer than 2"},
+        {"[company]\nname = \"THIS NAME IS FAR LONGER THAN A REPORT\"\n", 2, "longer than 32"},
+        {"[company]\nzip = \"50309\"\n", 2, "unknown company setting \"zip\""},
+        {"[compnay]\nname = \"X\"\n", 1, "unknown setting \"compnay\""},
+        {"[printers]\nLPT9 = { file = \"x\" }\n", 2, "unknown printer \"LPT9\""},
+        {"[printers]\n\nPRN = { fax = \"x\" }\n", 3, "unknown destination \"fax\""},
+        {"[printers]\nPRN = { file = \"a\", device = \"b\" }\n", 2, "PRN must be"},
+        {"[printers]\nCOM1 = { command = [] }\n", 2, "COM1 command must be a list"},
+        {"[printers]\nLPT1 = { file = \"a\" }\nlpt1 = { file = \"b\" }\n", 3, "set twice"},
+        {"owner_password_file = \"\"\n", 1, "must not be empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = parseSettings(c.text, "/srv/zor/zor.toml", "/srv/zor");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("/srv/zor/zor.toml, line " + std::to_string(c.line) + ": "), std::string::npos)
+            << r.error;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace

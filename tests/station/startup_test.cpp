@@ -1,0 +1,145 @@
+// Start-up of both programs: the files opened in order with their messages, damaged keys
+// rebuilt, a missing file stopping the program, and the main menu on a cleared screen.
+#include <stdexcept>
+
+#include "station/command_line.hpp"
+#include "shell_fixture.hpp"
+
+namespace zor::station::testing {
+namespace {
+
+using StartupTest = ShellTest;
+
+// What the main menu found when it was called.
+struct MenuVisit {
+    int calls = 0;
+    bool screenBlank = false;
+    screen::Attr colours = 0;
+    bool allOpen = false;
+    std::vector<std::string> openLabels;
+};
+MenuVisit g_visit;
+std::span<const SharedFile> g_files;
+
+void recordingMenu(Station& st) {
+    ++g_visit.calls;
+    const auto& g = st.screen().grid();
+    g_visit.screenBlank = true;
+    for (int r = 1; r <= screen::ROWS; ++r) g_visit.screenBlank = g_visit.screenBlank && g.row(r) == std::string(80, ' ');
+    g_visit.colours = st.screen().colours();
+    g_visit.allOpen = true;
+    for (const auto& f : g_files) g_visit.allOpen = g_visit.allOpen && f.file(st).isOpen();
+}
+
+void failingMenu(Station&) { throw std::runtime_error("DISK ON FIRE"); }
+
+std::vector<std::string> sharingMessages(std::span<const SharedFile> files) {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back("SHARING FILE: " + std::string(f.label));
+    return out;
+}
+
+class BothPrograms : public StartupTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::span<const SharedFile> files() const { return GetParam() ? ZORRPT_FILES : ZORFILES_FILES; }
+    void SetUp() override {
+        StartupTest::SetUp();
+        g_visit = {};
+        g_files = files();
+    }
+};
+
+TEST_P(BothPrograms, OpensEveryFileInOrderThenCallsTheMenuOnAClearedScreen) {
+    EXPECT_EQ(start(files(), recordingMenu), 0);
+    EXPECT_EQ(bottomRowMessages(), sharingMessages(files()));
+    EXPECT_TRUE(keys.everShown(25, 1, screen::centre("SHARING FILE: accounts", 80)));
+    EXPECT_EQ(keys.history().front().at(25, 30).attr, 0x07);
+    EXPECT_EQ(g_visit.calls, 1);
+    EXPECT_TRUE(g_visit.screenBlank);
+    EXPECT_TRUE(g_visit.allOpen);
+    EXPECT_EQ(env->lockTimeout(), 60);
+}
+
+TEST_P(BothPrograms, AMissingFileStopsAtItWithItsLabelAndEnterShowsTheStopAgain) {
+    removeFile("TLDRV.DAT");
+    auto stopShown = [&] {
+        EXPECT_NE(keys.grid().dump().find("Program Stop  'tldrv: FILE NOT FOUND'"), std::string::npos) << keys.dump();
+    };
+    keys.then(stopShown).key(screen::keys::ENTER).then(stopShown).key(screen::keys::ESC);
+    EXPECT_EQ(start(files(), recordingMenu), 1);
+    EXPECT_EQ(g_visit.calls, 0);
+    const auto seen = bottomRowMessages();
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
+              (std::vector<std::string>{"SHARING FILE: accounts", "SHARING FILE: drvrcont", "SHARING FILE: tldrv"}));
+    EXPECT_FALSE(keys.everShown(25, 1, screen::centre("SHARING FILE: tlcar", 80)));
+    EXPECT_EQ(keys.pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BothPrograms, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "ZORRPT" : "ZORFILES"; });
+
+TEST_F(StartupTest, DamagedKeysOfTheOrdersAreRebuiltInBlackOnGreyAndTheProgramGoesOn) {
+    g_visit = {};
+    g_files = ZORRPT_FILES;
+    damageKeys("ORDERS.DAT");
+    EXPECT_EQ(start(ZORRPT_FILES, recordingMenu), 0);
+    bool seen = false;
+    for (const auto& g : keys.history()) {
+        if (g.row(25) != screen::centre("REBUILDING KEY FILES FOR orders", 80)) continue;
+        seen = true;
+        EXPECT_EQ(g.at(25, 1).attr, 0x70);
+        EXPECT_EQ(g.at(25, 40).attr, 0x70);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(g_visit.calls, 1);
+    EXPECT_TRUE(g_visit.allOpen);
+    EXPECT_EQ(station->orders.error(), files::OK);
+}
+
+TEST_F(StartupTest, EachProgramNeedsOnlyItsOwnFiles) {
+    g_visit = {};
+    removeFile("ORDERS.DAT");
+    g_files = ZORFILES_FILES;
+    EXPECT_EQ(start(ZORFILES_FILES, recordingMenu), 0);
+    EXPECT_EQ(g_visit.calls, 1);
+    EXPECT_EQ(ZORFILES_FILES.size(), 10u);
+    EXPECT_EQ(ZORFILES_FILES.back().label, "payto");
+
+    ASSERT_EQ(files::DataFile::create(*env, data::ORDERS), files::OK);
+    removeFile("LABELS.DAT");
+    removeFile("TRLRTYPE.DAT");
+    closeFiles(*station, ZORFILES_FILES);
+    g_files = ZORRPT_FILES;
+    EXPECT_EQ(start(ZORRPT_FILES, recordingMenu), 0);
+    EXPECT_EQ(g_visit.calls, 2);
+    EXPECT_EQ(ZORRPT_FILES.size(), 9u);
+}
+
+TEST_F(StartupTest, AnythingUnexpectedEndsInTheStopWindowWithItsText) {
+    keys.then([&] {
+        EXPECT_NE(keys.grid().dump().find("Program Stop  'DISK ON FIRE'"), std::string::npos) << keys.dump();
+    }).key(screen::keys::ESC);
+    EXPECT_EQ(start(ZORFILES_FILES, failingMenu), 1);
+}
+
+TEST(CommandLine, TakesNothingButHelpAndVersion) {
+    using A = CommandLine::Action;
+    struct Case {
+        std::vector<const char*> args;
+        A action;
+    } cases[] = {
+        {{"ZORFILES"}, A::Run},           {{"ZORFILES", "--help"}, A::Help},
+        {{"ZORFILES", "-h"}, A::Help},    {{"ZORFILES", "--version"}, A::Version},
+        {{"ZORFILES", "--bogus"}, A::Usage}, {{"ZORFILES", "data"}, A::Usage},
+        {{"ZORFILES", "--help", "x"}, A::Usage},
+    };
+    for (const auto& c : cases) {
+        const auto cl = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(cl.action, c.action) << c.args.size();
+        EXPECT_EQ(cl.error.empty(), c.action != A::Usage);
+    }
+    EXPECT_NE(usageText("ZORRPT", "Prints.").find("Usage: ZORRPT [--help | --version]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zor::station::testing
