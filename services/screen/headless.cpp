@@ -26,7 +26,8 @@ Headless& Headless::then(std::function<void()> check) {
 
 std::size_t Headless::pending() const {
     std::size_t n = 0;
-    for (const auto& s : script_) n += std::holds_alternative<int>(s) ? 1 : 0;
+    for (const auto& s : script_)
+        if (std::holds_alternative<int>(s)) ++n;
     return n;
 }
 

@@ -15,11 +15,11 @@ constexpr int kLastYear = 2099;
 constexpr std::array<int, 12> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : kMonthLength[month - 1]; }
+int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : kMonthLength[static_cast<std::size_t>(month - 1)]; }
 
 // The day-number formula itself, for a date already known to be valid.
 std::int32_t formula(int year, int month, int day) {
-    int n = (year - kFirstYear) * 1461 / 4 + kMonthStart[month - 1] + day + 3;
+    int n = (year - kFirstYear) * 1461 / 4 + kMonthStart[static_cast<std::size_t>(month - 1)] + day + 3;
     if (year > 1900) --n;
     if (month > 2 && isLeap(year)) ++n;
     return n;

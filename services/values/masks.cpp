@@ -117,10 +117,11 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
     // Integer places are counted from the right (0 = units). Every place right of the
     // leftmost significant digit or '0' is shown.
     int shown = static_cast<int>(intDigits.size());
-    for (int i = 0, k = pic.intPlaces - 1; i < static_cast<int>(pic.cells.size()) && k >= 0; ++i) {
-        if (!isDigitKind(pic.cells[i].kind)) continue;
-        if (pic.cells[i].kind == Kind::ZeroDigit) shown = std::max(shown, k + 1);
-        --k;
+    for (int place = pic.intPlaces - 1; const Cell& cell : pic.cells) {
+        if (place < 0) break;
+        if (!isDigitKind(cell.kind)) continue;
+        if (cell.kind == Kind::ZeroDigit) shown = std::max(shown, place + 1);
+        --place;
     }
     intDigits.insert(0, static_cast<std::size_t>(shown) - intDigits.size(), '0');
 

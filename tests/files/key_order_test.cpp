@@ -27,7 +27,7 @@ TEST_F(KeyOrder, NamesCompareUpperCasedWithTrailingBlanksAndTiesByPosition) {
 }
 
 TEST_F(KeyOrder, NumbersCompareAsSignedValues) {
-    for (std::int16_t code : {5, -3, 0, 300, -32768, 32767}) addAccount(code, "X");
+    for (std::int16_t code : std::initializer_list<std::int16_t>{5, -3, 0, 300, -32768, 32767}) addAccount(code, "X");
     acc().set(ACC_CODEKEY);
     std::vector<int> codes;
     while (acc().next(), acc().error() == OK) codes.push_back(acc().rec.ACCTCODE);
@@ -63,7 +63,7 @@ TEST_F(KeyOrder, CodeZeroIsListedInAListedKeyAndLeftOutOfALeftOutKey) {
     TypedFile<SampleRecord> sam(env, SAMPLE);
     sam.open();
     ASSERT_EQ(sam.error(), OK) << sam.errorText();
-    for (std::int16_t code : {0, 0, 7}) {  // two zeros: the unique key leaves both out, so no clash
+    for (std::int16_t code : std::initializer_list<std::int16_t>{0, 0, 7}) {  // two zeros: the unique key leaves both out, so no clash
         sam.clear();
         sam.rec.CODE = code;
         sam.rec.NAME = "N";

@@ -169,7 +169,7 @@ TEST_F(Records, BulkLoadWithAUniqueClashWritesNothing) {
         const auto before = sam->records();
         sam->beginBulk();
         int refused = 0;
-        for (std::int16_t code : {1, 2, 1}) {
+        for (std::int16_t code : std::initializer_list<std::int16_t>{1, 2, 1}) {
             sam->clear();
             sam->rec.CODE = code;
             sam->bulkAdd();

@@ -82,7 +82,7 @@ TEST_P(ListReportsTest, AnEmptyFilePrintsThePageHeaderOnly) {
     std::string full = expectedOutput(std::string(m.name) + ".txt");
     std::size_t end = 0;
     for (int i = 0; i < m.headerLines; ++i) end = full.find('\n', end) + 1;
-    EXPECT_EQ(bench.output(), full.substr(0, end) + "\r" + "\r" + std::string(m.pageLength, '\n') + "\r");
+    EXPECT_EQ(bench.output(), full.substr(0, end) + "\r" + "\r" + std::string(static_cast<std::size_t>(m.pageLength), '\n') + "\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, ListReportsTest, ::testing::ValuesIn(kMembers),
