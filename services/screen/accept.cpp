@@ -131,6 +131,12 @@ int Screen::accept() {
             }
         };
 
+        // A phone short of digits cannot be completed as it stands: the replay stops on it.
+        if (w.replay && f.kind == FieldDecl::Kind::Entry && f.picture.kind == Picture::Kind::Phone &&
+            !phoneComplete(s.number)) {
+            w.replay = false;
+            beep();
+        }
         if (w.replay) {
             // Completed as if Enter were pressed, with no key.
             switch (f.kind) {

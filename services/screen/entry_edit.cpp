@@ -14,6 +14,11 @@ namespace zor::screen {
 bool movesBack(int key) { return key == keys::ESC || key == keys::UP || key == keys::SHIFT_TAB; }
 bool movesOn(int key) { return key == keys::ENTER || key == keys::DOWN || key == keys::TAB; }
 
+bool phoneComplete(const Decimal& digits) {
+    static const Decimal smallestFull(1000000000LL);
+    return digits.isZero() || digits >= smallestFull;
+}
+
 namespace {
 
 bool finishes(int key) { return movesBack(key) || movesOn(key); }
@@ -65,9 +70,18 @@ public:
         }
         if (k == keys::DEL) {
             touch(true);
+            intPart_.clear();
+            decPart_.clear();
+            dot_ = negative_ = false;
             return true;
         }
-        return !keys::isCharacter(k);  // letters are refused; other keys change nothing
+        return !keys::types(k);  // letters are refused; other keys change nothing
+    }
+
+    // A phone holds all the digits of its mask or none.
+    bool complete() const {
+        if (f_.picture.kind != Picture::Kind::Phone) return true;
+        return phoneComplete(value());
     }
 
     Decimal value() const {
@@ -143,12 +157,13 @@ public:
 
     bool key(int k) {
         if ((k >= '0' && k <= '9') || k == '/' || k == '-') {
-            if (fresh_) typed_.clear();
-            fresh_ = false;
+            if (fresh_ || refused_) typed_.clear();
+            fresh_ = refused_ = false;
             if (typed_.size() >= 10) return false;
             typed_ += k == '-' ? '/' : static_cast<char>(k);
             return true;
         }
+        refused_ = false;
         if (k == keys::BACKSPACE) {
             if (fresh_) typed_ = digitsOf(day_);
             fresh_ = false;
@@ -161,8 +176,12 @@ public:
             typed_.clear();
             return true;
         }
-        return !keys::isCharacter(k);
+        return !keys::types(k);
     }
+
+    // What was typed is no date: it stays to be seen or mended with Backspace, but the next
+    // character typed starts the field afresh, as at entry.
+    void refuse() { refused_ = true; }
 
     // The day typed; nullopt when what is typed is no date.
     std::optional<std::int32_t> day() const {
@@ -191,6 +210,7 @@ private:
     const FieldDecl& f_;
     std::int32_t day_;
     bool fresh_ = true;
+    bool refused_ = false;
     std::string typed_;
 };
 
@@ -237,6 +257,7 @@ public:
             return true;
         }
         case keys::INS: insert_ = !insert_; return true;
+        case keys::UNSHOWABLE: return false;
         default: return true;
         }
     }
@@ -281,7 +302,12 @@ int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const
             paintText(shown);
             place(static_cast<int>(shown.size()) - 1);
             key = nextKey();
-            if (ends(key) || finishes(key)) break;
+            if (ends(key)) break;
+            if (finishes(key)) {
+                if (ed.complete()) break;
+                backend.beep();  // a phone short of digits: the cursor stays until it is mended
+                continue;
+            }
             if (!ed.key(key)) backend.beep();
         }
         s.number = ed.value();
@@ -297,6 +323,7 @@ int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const
             if (finishes(key)) {
                 if (ed.day()) break;
                 backend.beep();  // not a date: the cursor stays until it is one
+                ed.refuse();
                 continue;
             }
             if (!ed.key(key)) backend.beep();
@@ -327,7 +354,7 @@ int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const
             if (key == keys::RIGHT || key == ' ') s.item = s.item % count + 1;
             else if (key == keys::LEFT) s.item = (s.item + count - 2) % count + 1;
             else if (int named = keys::isCharacter(key) ? choiceStartingWith(items, key) : 0) s.item = named;
-            else if (keys::isCharacter(key)) backend.beep();
+            else if (keys::types(key)) backend.beep();
         }
         break;
     }

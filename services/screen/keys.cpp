@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/screen/cp437.hpp"
+
 namespace zor::screen::keys {
 
 const char* name(int key) {
@@ -40,6 +42,7 @@ const char* name(int key) {
     case F9: return "F9";
     case F10: return "F10";
     case F11: return "F11";
+    case UNSHOWABLE: return "UNSHOWABLE";
     default: break;
     }
     if (isCharacter(key)) {
@@ -48,6 +51,12 @@ const char* name(int key) {
         return text.c_str();
     }
     return "?";
+}
+
+int ofTypedCharacter(char32_t ch) {
+    if (ch < 32) return NONE;
+    const std::uint8_t code = cp437::fromUnicode(ch);
+    return code == 0 ? UNSHOWABLE : code;
 }
 
 }  // namespace zor::screen::keys

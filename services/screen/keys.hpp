@@ -42,7 +42,17 @@ constexpr int F10 = 2058;
 constexpr int F11 = 2059;
 constexpr int F12 = CTRL_ESC;
 
+// A character typed on the terminal that code page 437 has no form for (the euro sign, a
+// Chinese character): no field can hold it, so every entry refuses it with a beep.
+constexpr int UNSHOWABLE = 2100;
+
 constexpr bool isCharacter(int key) { return key >= 32 && key <= 254; }
+// A key that types something: a character, or one that cannot be shown.
+constexpr bool types(int key) { return isCharacter(key) || key == UNSHOWABLE; }
+
+// The key of a printable character typed on the terminal: its code page 437 code, else
+// UNSHOWABLE. Control characters (below 32) give NONE.
+int ofTypedCharacter(char32_t ch);
 
 // "ENTER", "F10", "'A'": for dumps and test messages.
 const char* name(int key);

@@ -172,8 +172,7 @@ int Terminal::decode(int k, bool isKeyCode) {
         case '\t': return keys::TAB;
         default: break;
         }
-        if (k < 32) return 0;
-        return cp437::fromUnicode(static_cast<char32_t>(k));
+        return keys::ofTypedCharacter(static_cast<char32_t>(k));
     }
     switch (k) {
     case KEY_UP: return keys::UP;

@@ -144,6 +144,89 @@ TEST_F(EntryEditTest, PhonesAndZipsKeepTheirDigits) {
     EXPECT_EQ(masks::moneyDollars(amount.view()), 1250000);
 }
 
+// Keys of the key table on every kind of entry: what is refused beeps and leaves the field
+// as it was, Del empties it, a refused value keeps the cursor in the field.
+TEST_F(EntryEditTest, RefusedKeysBeepAndDelEmptiesTheField) {
+    enum class Kind { Text, Number, Money, Date, Phone };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<int> keys;  // the last one completes the field
+        const char* shown;      // the field afterwards
+        int beeps;
+    } cases[] = {
+        {"unshowable key in a text", Kind::Text, {'A', keys::UNSHOWABLE, 'B', keys::ENTER}, "AB    ", 1},
+        {"unshowable key in a number", Kind::Number, {'1', keys::UNSHOWABLE, '2', keys::ENTER}, "    12", 1},
+        {"unshowable key in a date", Kind::Date, {'1', keys::UNSHOWABLE, '/', '2', '/', '2', '6', keys::ENTER},
+         " 1/02/26", 1},
+        {"Del after typing a number", Kind::Number, {'1', '2', '3', keys::DEL, keys::ENTER}, "      ", 0},
+        {"Del after typing an amount", Kind::Money, {'5', '0', '0', keys::DEL, keys::ENTER}, "           ", 0},
+        {"Del after taking a number apart", Kind::Number, {keys::BACKSPACE, keys::DEL, keys::ENTER}, "      ", 0},
+        {"typing after a refused date starts afresh", Kind::Date,
+         {'2', '9', '2', '5', '1', keys::ENTER, '1', '/', '1', '/', '2', '6', keys::ENTER}, " 1/01/26", 1},
+        {"Backspace after a refused date mends it", Kind::Date,
+         {'0', '1', '0', '1', '2', '6', '6', keys::ENTER, keys::BACKSPACE, keys::ENTER}, " 1/01/26", 1},
+        {"a phone short of a digit stays until mended", Kind::Phone,
+         {'5', '1', '5', '5', '5', '5', '1', '2', '3', keys::ENTER, '4', keys::ENTER}, "(515) 555-1234", 1},
+        {"a short phone is refused on Esc too", Kind::Phone, {'5', '1', '5', keys::ESC, keys::DEL, keys::ESC},
+         "              ", 1},
+        {"a phone may be left blank", Kind::Phone, {keys::DEL, keys::ENTER}, "              ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "";
+        std::int32_t number = 456;
+        MoneyText money;
+        money = "$1,000";
+        std::int32_t day = *dates::dayNumber(2025, 7, 4);
+        PhoneText phone;
+        phone = "(515) 555-1212";
+        const int before = keys.beeps();
+        std::string shown;
+        EXPECT_NO_THROW(switch (c.kind) {
+            case Kind::Text: shown = typeInto(pic::text(6), bind(text, 6), c.keys); break;
+            case Kind::Number: shown = typeInto(pic::number("##,##0"), bind(number), c.keys); break;
+            case Kind::Money: shown = typeInto(pic::dollars(), bind(money), c.keys); break;
+            case Kind::Date: shown = typeInto(pic::date(), bindDate(day), c.keys); break;
+            case Kind::Phone: shown = typeInto(pic::phone(), bind(phone), c.keys); break;
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(keys.beeps() - before, c.beeps);
+    }
+}
+
+TEST_F(EntryEditTest, CharactersTypedOnTheTerminalBecomeTheirKeys) {
+    struct Case {
+        char32_t typed;
+        int key;
+    } cases[] = {
+        {U'A', 'A'}, {U'\u00e9', 0x82}, {U'\u00c7', 0x80}, {U'\u2591', 0xB0},
+        {U'\u20ac', keys::UNSHOWABLE}, {U'\u65e5', keys::UNSHOWABLE}, {U'\U0001F600', keys::UNSHOWABLE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keys::ofTypedCharacter(c.typed), c.key) << static_cast<std::uint32_t>(c.typed);
+}
+
+TEST_F(EntryEditTest, AShortPhoneStopsTheCompletionOfTheRemainingFields) {
+    PhoneText phone;
+    phone = "";
+    std::string name = "";
+    WindowDecl d;
+    d.fields = {entry(1, 1, pic::phone(), bind(phone)), entry(2, 1, pic::text(6), bind(name, 6))};
+    Window w(scr, d);
+    scr.alert(keys::F10);
+    keys.type("515555");
+    keys.key(keys::F10);
+    EXPECT_EQ(scr.accept(), 1);
+    scr.update();
+    scr.select(1);
+    scr.selectAll();
+    keys.type("5155551234");
+    keys.key(keys::ENTER);
+    EXPECT_EQ(scr.accept(), 1);  // edited again, not passed over
+    EXPECT_EQ(keys.beeps(), 1);
+    EXPECT_EQ(phone.str(), "(515) 555-1234");
+}
+
 TEST_F(EntryEditTest, TextEditingTakesTheUsualKeys) {
     struct Case {
         const char* start;
