@@ -1,5 +1,8 @@
 #include "services/screen/terminal.hpp"
 
+// Before ncurses, whose macros (scroll, erase) would rename the screen's own members.
+#include "services/screen/screen.hpp"
+
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -105,16 +108,34 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() { restoreTerminal(); }
 
-bool Terminal::tooSmall() const { return LINES < ROWS || COLS < screen::COLS; }
+namespace {
+// The terminal's size now. (Inside this namespace COLS names the display's 80 columns.)
+struct TerminalSize {
+    int rows = 0, cols = 0;
+};
+TerminalSize terminalSize() {
+    TerminalSize size;
+    getmaxyx(stdscr, size.rows, size.cols);
+    return size;
+}
+}  // namespace
+
+bool Terminal::tooSmall() const {
+    const TerminalSize size = terminalSize();
+    return size.rows < ROWS || size.cols < COLS;
+}
 
 void Terminal::showTooSmall() {
+    const TerminalSize size = terminalSize();
     erase();
-    const std::string a = "This screen needs at least 80 columns and 25 rows;";
-    const std::string b = "the terminal has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows.";
-    const std::string c = "Please make the window larger.";
-    mvaddnstr(0, 0, a.c_str(), COLS);
-    if (LINES > 1) mvaddnstr(1, 0, b.c_str(), COLS);
-    if (LINES > 2) mvaddnstr(2, 0, c.c_str(), COLS);
+    const std::string lines[] = {
+        "This screen needs at least " + std::to_string(COLS) + " columns and " + std::to_string(ROWS) + " rows;",
+        "the terminal has " + std::to_string(size.cols) + " columns and " + std::to_string(size.rows) + " rows.",
+        "Please make the window larger.",
+        "F12 ends the program.",
+    };
+    for (int i = 0; i < static_cast<int>(std::size(lines)) && i < size.rows; ++i)
+        mvaddnstr(i, 0, lines[i].c_str(), size.cols);
     curs_set(0);
     refresh();
 }
@@ -222,8 +243,12 @@ int Terminal::fetch(bool wait) {
             redraw();
             continue;
         }
-        if (tooSmall()) continue;  // nothing can be seen: keys would act blind
         const int key = decode(static_cast<int>(wch), rc == KEY_CODE_YES);
+        if (tooSmall()) {
+            // Nothing can be seen, so keys would act blind; but the program can be left.
+            if (key == keys::CTRL_ESC) throw ProgramExit{0};
+            continue;
+        }
         if (key != 0) return key;
         if (!wait) return 0;
     }
