@@ -15,7 +15,7 @@ std::string fitText(std::string_view text, int width) {
 }
 
 std::string formatNumber(const Decimal& value, std::string_view mask, Zero zero) {
-    return masks::format(value, mask, zero == Zero::Blank);
+    return masks::formatWidened(value, mask, zero == Zero::Blank);
 }
 
 std::string formatDay(std::int32_t day, std::string_view mask) { return masks::formatDate(day, mask); }
@@ -37,18 +37,35 @@ std::string Band::render() const {
     thread_local std::vector<std::string> text;
     if (text.size() < static_cast<std::size_t>(lines)) text.resize(static_cast<std::size_t>(lines));
     for (int i = 0; i < lines; ++i) text[static_cast<std::size_t>(i)].clear();
+    thread_local std::vector<std::pair<const Field*, std::string>> wide;
+    wide.clear();
     std::size_t length = 0;
     for (const auto& f : fields) {
         if (f.line < 1 || f.line > lines || f.column < 1)
             throw std::logic_error("band field at line " + std::to_string(f.line) + ", column " +
                                    std::to_string(f.column) + " lies outside its " + std::to_string(lines) +
                                    "-line band");
-        const std::string value = f.text();
+        std::string value = f.text();
         std::string& row = text[static_cast<std::size_t>(f.line - 1)];
         const std::size_t at = static_cast<std::size_t>(f.column - 1);
+        if (f.width > 0 && value.size() > static_cast<std::size_t>(f.width)) {
+            // Its place holds asterisks until the other fields are in and its room is known.
+            wide.push_back({&f, std::move(value)});
+            value.assign(static_cast<std::size_t>(f.width), '*');
+        }
         if (row.size() < at + value.size()) row.resize(at + value.size(), ' ');
         row.replace(at, value.size(), value);
     }
+    for (const auto& [f, value] : wide) {
+        std::string& row = text[static_cast<std::size_t>(f->line - 1)];
+        const std::size_t at = static_cast<std::size_t>(f->column - 1);
+        const std::size_t extra = value.size() - static_cast<std::size_t>(f->width);
+        if (at < extra + 1) continue;
+        const std::size_t start = at - extra;
+        if (row.find_first_not_of(' ', start - 1) < at) continue;
+        row.replace(start, value.size(), value);
+    }
+    wide.clear();
     for (int i = 0; i < lines; ++i) length += text[static_cast<std::size_t>(i)].size() + 3;
     std::string image;
     image.reserve(length);

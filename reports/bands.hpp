@@ -10,7 +10,8 @@
 // How a band prints: each line with something on it is its text (blanks kept up to the end
 // of its last field) and a carriage return and line feed; an empty line is a bare line feed;
 // a band that starts with empty lines returns the head with a carriage return before its
-// first text; a band of no lines is a single carriage return.
+// first text; a band of no lines is a single carriage return. An amount wider than its mask
+// takes blank columns on its left (see Field::width).
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,10 @@ struct Field {
     int line = 1;
     int column = 1;
     std::function<std::string()> text;
+    // An amount's mask width (0 for other fields). An amount too wide for its mask extends
+    // to the left over blank columns of its line, keeping at least one blank before it, and
+    // prints as asterisks only when there is no such room.
+    int width = 0;
 };
 
 struct Band {
@@ -90,9 +95,10 @@ Field text(int line, int column, const S& source, int width) {
 // A number through a mask (services/values/masks.hpp), right-aligned in the mask.
 template <class S>
 Field number(int line, int column, const S& source, std::string mask, Zero zero = Zero::Shown) {
+    const int width = static_cast<int>(mask.size());
     return {line, column, [src = detail::hold(source), mask = std::move(mask), zero] {
                 return detail::formatNumber(detail::numberOf(src()), mask, zero);
-            }};
+            }, width};
 }
 
 // A day number through a date mask; no date prints blanks.

@@ -193,6 +193,27 @@ std::string format(const Decimal& value, std::string_view mask, bool blankWhenZe
     return out;
 }
 
+std::string formatWidened(const Decimal& value, std::string_view mask, bool blankWhenZero) {
+    std::string text = format(value, mask, blankWhenZero);
+    if (text.empty() || text.front() != '*' || mask.find('*') != std::string_view::npos) return text;
+    const Picture& pic = pictureOf(mask);
+    std::size_t firstPlace = mask.size();
+    bool separators = false;
+    for (std::size_t i = 0; i < pic.cells.size(); ++i) {
+        if (isDigitKind(pic.cells[i].kind)) firstPlace = std::min(firstPlace, i);
+        if (pic.cells[i].kind == Kind::Comma) separators = true;
+    }
+    if (firstPlace == mask.size() || pic.intPlaces == 0) return text;
+    // One more place at a time: a minus or currency sign may need the room of a digit too.
+    std::string wider(mask);
+    for (int place = pic.intPlaces; place < pic.intPlaces + 24 && text.front() == '*'; ++place) {
+        wider.insert(firstPlace, separators && place % 3 == 0 ? "#," : "#");
+        text = format(value, wider, blankWhenZero);
+    }
+    if (text.front() != '*') text.erase(0, text.find_first_not_of(' '));  // only what it needs
+    return text;
+}
+
 std::string formatDate(std::int32_t day, std::string_view mask) {
     if (day == 0) return filled(mask.size(), ' ');
     dates::Ymd d = dates::fromDayNumber(day);

@@ -16,6 +16,11 @@
 namespace zor::masks {
 
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero = false);
+// As format(), but a value with more integer digits than the mask holds gets as many more
+// digit places in front of the mask's first one (with separators when the mask has them),
+// so its text (without leading blanks) is longer than the mask instead of asterisks. A value
+// that fits is format()'s.
+std::string formatWidened(const Decimal& value, std::string_view mask, bool blankWhenZero = false);
 // A day number through a date mask such as "#0/00/00" (mm/dd/yy); blank for 0.
 std::string formatDate(std::int32_t day, std::string_view mask = "#0/00/00");
 // A number typed into a mask: blanks, '$' and ',' are dropped, one '-' anywhere makes it

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zor::reports {
 namespace {
@@ -42,6 +43,41 @@ TEST(Band, FieldsPrintThroughTheirMasksAtTheirColumns) {
         Band band{1, {c.field}};
         EXPECT_EQ(band.render(), c.printed + "\r\n");
     }
+}
+
+// An amount too wide for its mask takes blank columns on its left, one blank kept before it;
+// without that room it prints asterisks. Amounts that fit print as they always did.
+TEST(Band, AnAmountTooWideForItsMaskExtendsLeftOverBlankColumns) {
+    struct Case {
+        const char* what;
+        Decimal amount;
+        std::vector<Field> others;  // what else stands on the line
+        int column;                 // of the amount, mask $##,##0.00
+        std::string printed;
+    };
+    const Decimal wide = Decimal::fromUnits(10059900, 2);  // 100,599.00
+    const Case cases[] = {
+        {"fits", Decimal::fromUnits(9999999, 2), {constant(1, 1, "TOTAL")}, 11, "TOTAL     $99,999.99"},
+        {"one digit more", wide, {constant(1, 1, "TOTAL")}, 11, "TOTAL    $100,599.00"},
+        {"a blank kept before it", wide, {constant(1, 1, "TOTAL --")}, 11, "TOTAL -- $100,599.00"},
+        {"no blank left before it", wide, {constant(1, 1, "TOTAL ---")}, 11, "TOTAL --- **********"},
+        {"a separator more", Decimal(12345678), {constant(1, 1, "T")}, 11, "T     $12,345,678.00"},
+        {"negative", -wide, {constant(1, 1, "TOTAL")}, 11, "TOTAL   -$100,599.00"},
+        {"a field on its right stays", wide, {constant(1, 21, "NEXT")}, 11, "         $100,599.00NEXT"},
+        {"no room at the line start", wide, {}, 2, " **********"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Band band{1, c.others};
+        band.fields.push_back(number(1, c.column, c.amount, "$##,##0.00"));
+        EXPECT_EQ(band.render(), c.printed + "\r\n");
+    }
+    // The amount with a sign place in its mask, as the revenue report prints gross revenue.
+    Decimal gross = wide;
+    Band revenue{1, {constant(1, 1, "3/06/24"), number(1, 11, gross, "$-##,##0.00"), constant(1, 23, "NEXT")}};
+    EXPECT_EQ(revenue.render(), "3/06/24   $100,599.00 NEXT\r\n");
+    gross = -wide;
+    EXPECT_EQ(revenue.render(), "3/06/24  -$100,599.00 NEXT\r\n");
 }
 
 TEST(Band, PrintsWhatItsVariablesHoldWhenItPrints) {
