@@ -76,6 +76,13 @@ private:
         accountName_ = st_.ACC.COMPANY.str();
     }
 
+    // No order in the range: the heading shows no account, and its total is 0.
+    void noAccount() {
+        accountTotal_ = 0;
+        st_.orders.clear(files::Clear::Blank);
+        accountName_.clear();
+    }
+
     ReportDeclaration declaration() {
         const OrdersRecord& o = st_.ORD;
         const int paren = kind_.openParenColumn;
@@ -110,6 +117,7 @@ private:
                     .beforeHeading = [this] { startAccount(); },
                     .beforeFooter = [this] { last_.refill(); },
                     .afterFooter = [this] { last_.readStoppedAgain(); },
+                    .emptyGroup = [this] { noAccount(); },
                 },
             .closing = {Band{}},
         };

@@ -1,7 +1,9 @@
 #include "reports/report_frame.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "services/screen/grid.hpp"
 #include "services/screen/keys.hpp"
 #include "services/values/dates.hpp"
 
@@ -36,8 +38,11 @@ void call(const Hook& hook) {
 }  // namespace
 
 std::string ReportFrame::progressText(const std::string& title, long recordsRead) {
-    return "PRINTING " + title.substr(0, 30) + " - " + std::to_string(recordsRead) +
-           " RECORDS READ - CTRL-ESC OR F12 STOPS";
+    const std::string lead = "PRINTING ";
+    const std::string count = " - " + std::to_string(recordsRead) + " RECORDS READ - F12 STOPS";
+    constexpr std::size_t width = screen::COLS;
+    const std::size_t room = width > lead.size() + count.size() ? width - lead.size() - count.size() : 0;
+    return lead + title.substr(0, std::min<std::size_t>(room, 30)) + count;
 }
 
 void ReportFrame::showProgress() { env_.console.showProgress(progressText(report_->title, read_)); }
@@ -45,9 +50,26 @@ void ReportFrame::showProgress() { env_.console.showProgress(progressText(report
 bool ReportFrame::run(const ReportDeclaration& report) {
     if (!report.source) throw std::logic_error("report \"" + report.title + "\" names no file to list");
     report_ = &report;
-    ReportSettings& g = env_.settings;
     read_ = 0;
     showProgress();
+    bool finished = false;
+    std::string problem;
+    try {
+        finished = print();
+        problem = env_.printer.endRun();
+    } catch (const print::PrintError& nowhere) {
+        // Not even the standard printer opens: the report is not printed, and the user is told.
+        env_.printer.endRun();
+        problem = nowhere.what();
+    }
+    env_.console.endProgress();
+    if (!problem.empty()) env_.console.tellProblem(problem);
+    return finished;
+}
+
+bool ReportFrame::print() {
+    const ReportDeclaration& report = *report_;
+    ReportSettings& g = env_.settings;
 
     end_ = false;
     report.source->clearToLowest();
@@ -76,10 +98,6 @@ bool ReportFrame::run(const ReportDeclaration& report) {
         finished = printBody(page);
         page.close();
     }
-
-    std::string problem = env_.printer.endRun();
-    env_.console.endProgress();
-    if (!problem.empty()) env_.console.tellProblem(problem);
     return finished;
 }
 
@@ -87,6 +105,7 @@ bool ReportFrame::printBody(print::PageLayout& page) {
     const ReportDeclaration& r = *report_;
     const bool grouped = r.group.has_value() && !end_;
     if (grouped && !openGroup(page)) return false;
+    if (!grouped && r.group && r.group->emptyGroup && !printEmptyGroup(page)) return false;
     while (!end_) {
         call(r.beforeDetail);
         if (!printBand(page, r.detail, true)) return false;
@@ -115,6 +134,14 @@ bool ReportFrame::openGroup(print::PageLayout& page) {
     return goOn;
 }
 
+bool ReportFrame::printEmptyGroup(print::PageLayout& page) {
+    const GroupBands& group = *report_->group;
+    group.emptyGroup();
+    if (!printBand(page, group.heading, group.keyboardAfterBands)) return false;
+    page.print(group.footer.render());
+    return !group.keyboardAfterBands || lookAtKeyboard();
+}
+
 bool ReportFrame::closeGroup(print::PageLayout& page) {
     const GroupBands& group = *report_->group;
     call(group.beforeFooter);
@@ -128,9 +155,10 @@ void ReportFrame::readNextTaken() {
     for (;;) {
         if (r.source->atEnd() || !r.source->readNext()) {
             end_ = true;
+            if (read_ % kProgressEvery != 0 && read_ != 1) showProgress();  // the whole count
             return;
         }
-        if (++read_ % kProgressEvery == 0) showProgress();
+        if (++read_ % kProgressEvery == 0 || read_ == 1) showProgress();
         if (!r.take || r.take()) return;
     }
 }

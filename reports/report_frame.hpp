@@ -9,8 +9,11 @@
 //   closing bands; look at the keyboard; close (page footer); take the "+" away again.
 //
 // Looking at the keyboard reads every waiting key; Ctrl-Esc (F12) ends the report at once
-// with its page footer. With no record taken, no group heading or footer prints: the report
-// is its page header and closing bands.
+// with its page footer. With no record taken, no group heading or footer prints (unless the
+// group has an emptyGroup hook): the report is its page header and closing bands.
+//
+// A report that cannot be printed anywhere (not even the standard printer opens) or whose
+// printer failed on the way is told to the user on the console once the run is over.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +47,9 @@ struct GroupBands {
     Hook beforeFooter{};
     Hook afterFooter{};
     bool keyboardAfterBands = false;  // look at the keyboard after the heading and the footer too
+    // With no record taken, a report that sets this still prints one heading and footer
+    // around nothing: the hook blanks what they show (in place of beforeHeading).
+    Hook emptyGroup{};
 };
 
 struct ReportDeclaration {
@@ -68,7 +74,7 @@ public:
     // Today's date for the page header's date field; put there again after every read.
     std::int32_t headerDate = 0;
 
-    // False when the user stopped the report.
+    // False when the user stopped the report or it could not be printed.
     bool run(const ReportDeclaration& report);
     long recordsRead() const { return read_; }
 
@@ -76,7 +82,9 @@ public:
     static std::string progressText(const std::string& title, long recordsRead);
 
 private:
+    bool print();
     bool printBody(print::PageLayout& page);
+    bool printEmptyGroup(print::PageLayout& page);
     bool printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard);
     bool openGroup(print::PageLayout& page);
     bool closeGroup(print::PageLayout& page);

@@ -34,10 +34,22 @@ INSTANTIATE_TEST_SUITE_P(Reports, ActivityReportTest,
                                            Run{"BILLACTIV", BILLACTIV, "billactiv.txt"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndClosingBandOnly) {
-    bench.settings.G_STARTDATE = day(5, 1, 2024);
-    bench.settings.G_ENDDATE = day(5, 31, 2024);
-    expectOutput("shipactiv_none_in_range.txt", print(SHIPACTIV, sample()));
+// No order in the range, or a range that ends before it starts: headings and a zero total,
+// but no detail line; the account heading names no account.
+TEST_P(ActivityReportTest, NoOrderInRangePrintsABlankAccountWithAZeroTotal) {
+    std::string expected = GetParam().expected;
+    expected.insert(expected.find(".txt"), "_none_in_range");
+    struct Range {
+        const char* what;
+        std::int32_t start, end;
+    };
+    for (const Range& range : {Range{"a month without orders", day(5, 1, 2024), day(5, 31, 2024)},
+                               Range{"the end before the start", day(3, 31, 2024), day(3, 1, 2024)}}) {
+        SCOPED_TRACE(range.what);
+        bench.settings.G_STARTDATE = range.start;
+        bench.settings.G_ENDDATE = range.end;
+        expectOutput(expected, print(GetParam().report, sample()));
+    }
 }
 
 // More orders of one shipper than a page holds: the new page has the page header only, and
