@@ -31,11 +31,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Output> openDevice(const std::filesystem::path& path, bool append, std::string& error) {
+std::unique_ptr<Output> openDevice(const std::filesystem::path& path, const std::string& name, bool append,
+                                   std::string& error) {
     // No O_CREAT: a device that is not there is a device that cannot be opened.
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : 0));
     if (fd < 0) {
-        error = path.string() + ": " + systemErrorText(errno);
+        error = name + ": " + systemErrorText(errno);
         return nullptr;
     }
     termios saved{};
@@ -43,13 +44,13 @@ std::unique_ptr<Output> openDevice(const std::filesystem::path& path, bool appen
         termios raw = saved;
         ::cfmakeraw(&raw);
         if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
-            error = path.string() + ": " + systemErrorText(errno);
+            error = name + ": " + systemErrorText(errno);
             ::close(fd);
             return nullptr;
         }
-        return std::make_unique<TerminalOutput>(fd, path.string(), saved);
+        return std::make_unique<TerminalOutput>(fd, name, saved);
     }
-    return std::make_unique<FdOutput>(fd, path.string());
+    return std::make_unique<FdOutput>(fd, name);
 }
 
 }  // namespace zor::print

@@ -6,14 +6,15 @@
 
 namespace zor::print {
 
-std::unique_ptr<Output> openFile(const std::filesystem::path& path, bool append, std::string& error) {
+std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::string& name, bool append,
+                                 std::string& error) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
-    int fd = ::open(path.c_str(), flags, 0666);
+    int fd = ::open(path.c_str(), flags, 0600);
     if (fd < 0) {
-        error = path.string() + ": " + systemErrorText(errno);
+        error = name + ": " + systemErrorText(errno);
         return nullptr;
     }
-    return std::make_unique<FdOutput>(fd, path.string());
+    return std::make_unique<FdOutput>(fd, name);
 }
 
 }  // namespace zor::print

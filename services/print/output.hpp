@@ -17,10 +17,13 @@ public:
     virtual std::string close() = 0;
 };
 
-// A file created afresh, or appended to.
-std::unique_ptr<Output> openFile(const std::filesystem::path& path, bool append, std::string& error);
+// Messages name a file or device as the settings do (`name`), not by its full path.
+// A file created afresh, or appended to; it carries no rights for others.
+std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::string& name, bool append,
+                                 std::string& error);
 // An existing device file; a terminal (serial port) is in raw output mode until close().
-std::unique_ptr<Output> openDevice(const std::filesystem::path& path, bool append, std::string& error);
+std::unique_ptr<Output> openDevice(const std::filesystem::path& path, const std::string& name, bool append,
+                                   std::string& error);
 // A print command started without a shell, argv[0] looked up in PATH; the report is its
 // standard input, and close() waits for it to finish.
 std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::string& error);

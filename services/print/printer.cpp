@@ -53,8 +53,8 @@ std::vector<Destination> Printer::candidates(const DeviceName& device) const {
 
 std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool append, std::string& error) const {
     switch (d.kind) {
-        case Destination::Kind::File: return openFile(dataDir_ / d.path, append, error);
-        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, append, error);
+        case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
+        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, error);
         case Destination::Kind::Command: return startCommand(d.command, error);
     }
     error = "unknown kind of destination";
@@ -68,12 +68,12 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
     if (job_ && device.append && tries.front() == jobDestination_) return std::make_unique<JobOutput>(*this);
     finishJob();
 
-    std::string reasons;
+    std::string reason;
     for (const auto& d : tries) {
         std::string error;
         auto out = openDestination(d, device.append, error);
         if (!out) {
-            reasons += (reasons.empty() ? "" : "; ") + error;
+            reason = error;  // the standard printer's, which is tried last
             continue;
         }
         if (d.kind != Destination::Kind::Command) return std::make_unique<JobOutput>(*this, std::move(out));
@@ -81,7 +81,7 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
         jobDestination_ = d;
         return std::make_unique<JobOutput>(*this);
     }
-    throw PrintError("CANNOT OPEN THE STANDARD PRINTER: " + reasons);
+    throw PrintError("NOT PRINTED: " + reason);
 }
 
 void Printer::finishJob() {
@@ -92,7 +92,10 @@ void Printer::finishJob() {
 }
 
 void Printer::note(const std::string& error) {
-    if (!error.empty()) problems_ += (problems_.empty() ? "" : "; ") + error;
+    // The carriage return that starts a run and the report go to the same place: a disk
+    // that is full for one is full for the other, and that is said once.
+    if (error.empty() || problems_ == error || problems_.ends_with("; " + error)) return;
+    problems_ += (problems_.empty() ? "" : "; ") + error;
 }
 
 std::string Printer::endRun() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,18 +196,79 @@ TEST_F(ReportFrameTest, WithNoRecordTakenOnlyThePageHeaderAndClosingBandsPrint) 
     EXPECT_EQ(recordsRead, 1);
 }
 
-TEST_F(ReportFrameTest, TheProgressLineCountsRecordsReadEveryFewHundred) {
-    std::vector<Customer> many;
-    for (int i = 1; i <= 1200; ++i) many.push_back({i / 100, i, "C", i % 2 ? Decimal(i) : Decimal()});
-    ASSERT_TRUE(runReport(many));
-    const auto& shown = bench.console.progress;
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], ReportFrame::progressText("BALANCES BY AGENT", 0));
-    EXPECT_EQ(shown[2], ReportFrame::progressText("BALANCES BY AGENT", 1000));
-    EXPECT_LE(shown[2].size(), 80u);
-    EXPECT_NE(shown[2].find("1000 RECORDS READ"), std::string::npos);
-    EXPECT_NE(shown[2].find("CTRL-ESC"), std::string::npos);
-    EXPECT_TRUE(bench.console.ended);
+TEST_F(ReportFrameTest, TheProgressLineCountsFromTheFirstRecordThenEveryFewHundred) {
+    struct Case {
+        int records;
+        std::vector<long> counts;  // shown, in order
+    };
+    const Case cases[] = {
+        {1200, {0, 1, 500, 1000, 1200}},
+        {7, {0, 1, 7}},
+        {1, {0, 1}},
+        {0, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        bench.console.progress.clear();
+        std::vector<Customer> many;
+        for (int i = 1; i <= c.records; ++i) many.push_back({i / 100, i, "C", i % 2 ? Decimal(i) : Decimal()});
+        ASSERT_TRUE(runReport(many));
+        std::vector<std::string> expected;
+        for (long n : c.counts) expected.push_back(ReportFrame::progressText("BALANCES BY AGENT", n));
+        EXPECT_EQ(bench.console.progress, expected);
+        EXPECT_TRUE(bench.console.ended);
+    }
+    EXPECT_EQ(ReportFrame::progressText("BALANCES BY AGENT", 1200),
+              "PRINTING BALANCES BY AGENT - 1200 RECORDS READ - F12 STOPS");
+}
+
+TEST_F(ReportFrameTest, TheProgressLineFitsTheScreenWithTheLongestTitles) {
+    for (const std::string title : {"COMPANY DRIVER AND OWNER OPERATOR LIST", "TRIP LEASE SETTLEMENT REPORT"}) {
+        for (long read : {0L, 999999L, 9999999L}) {
+            const std::string line = ReportFrame::progressText(title, read);
+            SCOPED_TRACE(line);
+            EXPECT_LE(line.size(), 80u);
+            EXPECT_TRUE(line.ends_with(std::to_string(read) + " RECORDS READ - F12 STOPS"));
+            EXPECT_TRUE(line.starts_with("PRINTING " + title.substr(0, 24)));
+        }
+    }
+}
+
+// What could not be printed is said once, naming the file, and the program goes on.
+TEST_F(ReportFrameTest, AReportThatReachesNoPrinterIsToldOnceNamingTheFile) {
+    struct Case {
+        const char* what;
+        print::PrinterTable table;
+        std::string told;  // in the one problem
+    };
+    const Case cases[] = {
+        {"a full disk", {{"PRN", print::Destination::file("/dev/full")}}, "/dev/full: No space left on device"},
+        {"the port and the standard printer unopenable",
+         {{"LPT1", print::Destination::file("no-folder/lpt1.txt")}, {"PRN", print::Destination::file("PRN.TXT")}},
+         "PRN.TXT: Is a directory"},
+    };
+    // Places no one can write to, not even root: a folder where a file should be, and a
+    // path through a plain file.
+    std::filesystem::create_directories(bench.dir / "PRN.TXT");
+    testing::writeFile(bench.dir / "no-folder", "a file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        print::Printer printer(c.table, bench.dir.path());
+        bench.console.problems.clear();
+        ReportEnv env{bench.settings, printer, bench.console};
+        bench.settings.G_DEVICE = "LPT1";
+        ListSource source(someCustomers());
+        ReportFrame frame(env);
+        BalancesByAgent report{source, frame, bench.settings, {}, {}};
+        frame.run(report.declaration());
+        ASSERT_EQ(bench.console.problems.size(), 1u);
+        const std::string& problem = bench.console.problems[0];
+        EXPECT_NE(problem.find(c.told), std::string::npos) << problem;
+        EXPECT_EQ(problem.find(c.told), problem.rfind(c.told)) << "said once: " << problem;
+        EXPECT_LE(problem.size() + std::string(" - PRESS A KEY").size(), 80u) << problem;
+        EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+        EXPECT_TRUE(bench.console.ended);
+    }
 }
 
 TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
