@@ -24,6 +24,7 @@ WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<c
     d.height = 18;
     d.width = 28;
     d.attr = 0x17;
+    d.help = "datehlp";
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
                                static_cast<char>(cp437::ARROW_UP) + ", ENTER";
     d.items = {

@@ -23,6 +23,7 @@ WindowDecl printerChoiceWindow(ReportSettings& g) {
     d.height = 5;
     d.width = 41;
     d.attr = 0x17;
+    d.help = "prnhlp";
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_LEFT) + " " +
                                static_cast<char>(cp437::ARROW_RIGHT) + ", then F10 to continue.";
     d.items = {

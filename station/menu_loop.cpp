@@ -25,7 +25,8 @@ void runMenuLoop(Screen& scr, MenuFields fields, const std::function<AfterChoice
         if (field == fields.first) {
             if (key == keys::ESC) return;
         } else if (field == fields.preMenu) {
-            scr.select(key == keys::ESC ? fields.preMenu - 1 : fields.menu);
+            // F10's completion passes on to the menu by itself; selecting would stop it there.
+            if (!scr.replaying()) scr.select(key == keys::ESC ? fields.preMenu - 1 : fields.menu);
         } else if (field == fields.menu) {
             if (onChoice(scr.choice()) == AfterChoice::Leave) return;
         }

@@ -120,6 +120,32 @@ TEST_F(RateBrowse, AbandonedAddOnAShipperWithoutRatesReturnsToTheShipperEntry) {
     EXPECT_EQ(keys.pending(), 0u);
 }
 
+// Esc in the shipper entry leaves the browse whatever the entry holds; the account lookup
+// is for a shipper completed forward.
+TEST_F(RateBrowse, EscInTheShipperEntryLeavesTheBrowse) {
+    struct Case {
+        const char* name;
+        bool accountsOnFile;
+        std::string typed;
+    } cases[] = {
+        {"no account on file", false, ""},
+        {"a shipper not on file", true, "99"},
+        {"the shipper untouched", true, ""},
+        {"a shipper on file", true, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.accountsOnFile && st.accounts.records() == 0) account(1, "ACME");
+        st.RAT.SHIPACCT = 0;
+        keys.type(c.typed).key(keys::ESC);
+        EXPECT_NO_THROW(run());
+        EXPECT_EQ(keys.pending(), 0u);
+        for (const screen::Grid& shown : keys.history())
+            for (int row = 1; row <= screen::ROWS; ++row)
+                ASSERT_EQ(shown.row(row).find("ACCOUNTS LOOKUP"), std::string::npos) << "the lookup opened";
+    }
+}
+
 // Three shippers with their rates interleaved in the file: shipper 2 has 12, the others 3.
 class RateScope : public RateBrowse {
 protected:

@@ -260,15 +260,35 @@ TEST_F(ReportMenusTest, EscOnTheDateMenuItemsGoesBackToTheEndDate) {
     dateMenu();
 }
 
-TEST_F(ReportMenusTest, F10OnADateKeepsWhatIsTypedAndGoesOnToTheMenu) {
-    keys().type("011526").key(keys::F10);
-    keys().then([&] { EXPECT_EQ(keys().attr(10, 30), 0x70) << "the bar on the first report"; });
-    keys().keys({keys::ENTER, keys::CTRL_ESC});
-    dateMenu();
-    EXPECT_EQ(keys().pending(), 0u);
-    ASSERT_EQ(reportCalls().size(), 1u);
-    EXPECT_EQ(reportCalls()[0].settings.G_STARTDATE, day(2026, 1, 15));
-    EXPECT_EQ(reportCalls()[0].settings.G_ENDDATE, 0);
+// F10 in a date completes both dates and runs the report under the bar, as on the report menu.
+TEST_F(ReportMenusTest, F10OnADateCompletesTheDatesAndRunsTheReportUnderTheBar) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;  // ending with F10 in a date
+        int choice;
+        std::int32_t start, end;
+    } cases[] = {
+        {"in the start date", {'0', '1', '1', '5', '2', '6', keys::F10}, 1, day(2026, 1, 15), 0},
+        {"in the end date, the bar moved before",
+         {keys::ENTER, keys::ENTER, keys::DOWN, keys::DOWN, keys::ESC, '0', '6', '3', '0', '2', '6', keys::F10}, 3, 0,
+         day(2026, 6, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshScreen();
+        reportCalls().clear();
+        for (int k : c.keys) keys().key(k);
+        keys().then([&] {
+            ASSERT_EQ(reportCalls().size(), 1u) << "the report ran on F10";
+            EXPECT_EQ(reportCalls()[0].choice, c.choice);
+            EXPECT_EQ(reportCalls()[0].settings.G_STARTDATE, c.start);
+            EXPECT_EQ(reportCalls()[0].settings.G_ENDDATE, c.end);
+        });
+        keys().key(keys::CTRL_ESC);
+        dateMenu();
+        EXPECT_EQ(keys().pending(), 0u);
+        EXPECT_EQ(reportCalls().size(), 1u);
+    }
 }
 
 }  // namespace

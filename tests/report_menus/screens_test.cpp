@@ -3,11 +3,14 @@
 // screen waits for its first key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "menu_fixture.hpp"
 #include "reports/printer_choice.hpp"
+#include "services/screen/help_file.hpp"
 
 namespace zor::testing {
 namespace {
@@ -219,6 +222,44 @@ TEST_F(ReportMenusTest, PrinterPortWindowShowsThePortChosenBefore) {
     g().G_PORT = "COM1";
     keys().then([&] { expectCells(keys(), {{7, 29, "LPT1:", 0x17}, {7, 47, "COM1:", 0x70}}); }).key(keys::ESC);
     reports::PRN_CHOICE(st, g());
+}
+
+// F1 shows each screen's own topic; the report menu's names every item that opens the date
+// menu, in whichever column it stands.
+TEST_F(ReportMenusTest, F1ShowsTheTopicOfEachScreen) {
+    screen::HelpFile help;
+    ASSERT_TRUE(help.load(std::filesystem::path(ZOR_SOURCE_DIR) / "help" / "zor.hlp"));
+    struct Case {
+        const char* topic;
+        std::function<void()> run;
+    } cases[] = {
+        {"rpthlp", [&] { reportMenu(); }},
+        {"datehlp", [&] { dateMenu(); }},
+        {"prnhlp", [&] { reports::PRN_CHOICE(st, g()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        const auto text = help.topic(c.topic);
+        ASSERT_TRUE(text) << "no topic [" << c.topic << "]";
+        freshScreen();
+        st.screen().setHelpFile("zor.hlp");
+        keys().key(keys::F1).then([&] {
+            EXPECT_NE(keys().grid().dump().find(" HELP "), std::string::npos) << keys().dump();
+            EXPECT_NE(keys().grid().dump().find(text->front()), std::string::npos) << keys().dump();
+        });
+        keys().keys({keys::ESC, keys::CTRL_ESC});
+        c.run();
+        EXPECT_EQ(keys().pending(), 0u);
+    }
+    const auto menuLines = help.topic("rpthlp");
+    ASSERT_TRUE(menuLines);
+    std::string menuTopic;
+    for (const std::string& line : *menuLines) menuTopic += line + "\n";
+    for (int choice = 1; choice <= 17; ++choice)
+        if (opensDateMenu(choice)) {
+            const std::string item(reports::REPORTMENU_ITEMS[static_cast<std::size_t>(choice - 1)].text);
+            EXPECT_NE(menuTopic.find(item), std::string::npos) << item << " is not named in the report menu's help";
+        }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(HelpFile, EveryTopicTheScreensNameHasItsText) {
     HelpFile h;
     ASSERT_TRUE(h.load(std::filesystem::path(ZOR_SOURCE_DIR) / "help" / "zor.hlp"));
     for (const char* topic : {"keys", "admmain", "rpthlp", "t", "c1", "ss4", "r1", "34", "35", "36", "38", "77", "act1",
-                              "act2", "act3", "help41", "help42", "help44", "zipcode1", "paytocod"}) {
+                              "act2", "act3", "help41", "help42", "help44", "zipcode1", "paytocod", "datehlp", "prnhlp"}) {
         auto text = h.topic(topic);
         ASSERT_TRUE(text) << "no topic [" << topic << "]";
         EXPECT_GE(text->size(), 2u) << topic;
