@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "  rekey DIR                   encipher every file under a new owner password\n"
     "  export FILE.DAT [OUT.csv]   write a data file as CSV (to standard output without OUT)\n"
     "  import FILE.DAT IN.csv      add the rows of a CSV file to a data file, all or none\n"
+    "                              (ORDERS.ORX: the freight-bill companions inside ORDERS.DAT)\n"
     "  import-orders FILE.csv      import into ORDERS.DAT of the current directory\n"
     "  --help, --version\n"
     "The owner password comes from ZOR_OWNER_PASSWORD, else from owner_password_file in\n"
@@ -150,10 +151,10 @@ int importFile(const std::string& dataFile, const std::string& csv, std::ostream
         err << csv << ", line " << p.line << (p.field.empty() ? "" : ", " + p.field) << ": " << p.reason << "\n";
     if (!result.error.empty()) err << "zoradmin: " << result.error << "\n";
     if (!result.ok()) {
-        err << "zoradmin: nothing was imported into " << entry->layout->fileName << "\n";
+        err << "zoradmin: nothing was imported into " << data::layoutName(*entry->layout) << "\n";
         return 1;
     }
-    out << "Imported " << result.added << " record(s) into " << entry->layout->fileName << "\n";
+    out << "Imported " << result.added << " record(s) into " << data::layoutName(*entry->layout) << "\n";
     return 0;
 }
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <unordered_set>
 
+#include "data/all_files.hpp"
 #include "services/files/key_value.hpp"
+#include "admin/admin_file.hpp"
 #include "admin/bulk_add.hpp"
 #include "admin/csv.hpp"
 #include "admin/field_text.hpp"
@@ -15,7 +17,7 @@ namespace zor::admin {
 namespace {
 
 std::string fileProblem(const files::DataFile& file) {
-    return std::string(file.layout().fileName) + ": " + file.errorText();
+    return data::layoutName(file.layout()) + ": " + file.errorText();
 }
 
 std::string upper(std::string s) {
@@ -92,10 +94,10 @@ private:
 }  // namespace
 
 std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out) {
-    std::vector<unsigned char> image(layout.recordLength);
-    files::DataFile file(env, layout, image.data());
-    file.open();
-    if (file.error()) return fileProblem(file);
+    AdminFile opened(env, layout);
+    if (auto problem = opened.open(); !problem.empty()) return data::layoutName(layout) + ": " + problem;
+    files::DataFile& file = opened.file();
+    const unsigned char* image = opened.image();
     std::vector<std::string> cells;
     for (const auto& f : layout.fields) cells.emplace_back(f.name);
     writeCsvRow(out, cells);
@@ -105,7 +107,7 @@ std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std:
         if (file.error() == files::RECORD_NOT_FOUND) break;
         if (file.error()) return fileProblem(file);
         cells.clear();
-        for (const auto& f : layout.fields) cells.push_back(fieldToText(f, image.data()));
+        for (const auto& f : layout.fields) cells.push_back(fieldToText(f, image));
         writeCsvRow(out, cells);
     }
     out.flush();
@@ -115,13 +117,13 @@ std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std:
 
 ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, const std::filesystem::path& csv) {
     ImportResult result;
-    std::vector<unsigned char> image(layout.recordLength);
-    files::DataFile file(env, layout, image.data());
-    file.open();
-    if (file.error()) {
-        result.error = fileProblem(file);
+    AdminFile opened(env, layout);
+    if (auto problem = opened.open(); !problem.empty()) {
+        result.error = data::layoutName(layout) + ": " + problem;
         return result;
     }
+    files::DataFile& file = opened.file();
+    const unsigned char* image = opened.image();
 
     // First pass: every row must convert, and no unique key may clash with the file or
     // with an earlier row.
@@ -146,7 +148,7 @@ ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, con
                 const auto& key = layout.keys[k];
                 const auto& field = layout.fields[key.field];
                 if (!key.unique) continue;
-                files::keyValueOf(field, key, image.data(), value);
+                files::keyValueOf(field, key, image, value);
                 if (value.null) continue;
                 bool clash = !seen[k].insert(value.text ? value.bytes : std::to_string(value.number)).second;
                 if (!clash && !startedEmpty) {

@@ -9,6 +9,7 @@
 #include "data/brokers.hpp"
 #include "data/drivers.hpp"
 #include "data/labels.hpp"
+#include "data/order_extras.hpp"
 #include "data/orders.hpp"
 #include "data/payto.hpp"
 #include "data/rates.hpp"
@@ -36,7 +37,8 @@ public:
     std::string run() {
         for (auto step : {&Generator::trailerTypes, &Generator::labels, &Generator::agents, &Generator::accounts,
                           &Generator::drivers, &Generator::tlCarriers, &Generator::tlDrivers,
-                          &Generator::brokers, &Generator::payto, &Generator::rates, &Generator::orders}) {
+                          &Generator::brokers, &Generator::payto, &Generator::rates, &Generator::orders,
+                          &Generator::orderExtras}) {
             if (auto problem = (this->*step)(); !problem.empty()) return problem;
         }
         return "";
@@ -371,6 +373,43 @@ private:
                 r.READYBILL = delivered && rng_.percent(60) ? "YES" : "NO";
             }
         });
+    }
+
+    // Each demo order's freight-bill companion, from the order as written. A random source
+    // of its own keeps the orders of a seed what they were before orders had companions.
+    std::string orderExtras() {
+        DemoRandom rng(sizes_.seed ^ 0x4F52582DULL);
+        const auto commodities = demo::commodities();
+        const auto labelled = std::min<std::int64_t>(sizes_.labels, static_cast<std::int64_t>(commodities.size()));
+        files::TypedFile<data::OrdersRecord> orders(env_, data::ORDERS);
+        orders.open();
+        if (orders.error()) return std::string(data::ORDERS.fileName) + ": " + orders.errorText();
+        files::TypedFile<data::OrderExtrasRecord> extras(orders, data::ORX);
+        extras.open();
+        if (extras.error()) return "ORDERS.ORX: " + extras.errorText();
+        BulkAdd bulk(extras);
+        orders.set(files::RECORD_ORDER);
+        for (;;) {
+            orders.next();
+            if (orders.error() == files::RECORD_NOT_FOUND) break;
+            if (orders.error()) return std::string(data::ORDERS.fileName) + ": " + orders.errorText();
+            const data::OrdersRecord& o = orders.rec;
+            auto& r = extras.rec;
+            extras.clear();
+            r.PRONUM = o.PRONUM.value();
+            r.WEIGHT = o.F05.value();
+            r.PIECES = static_cast<std::int16_t>(rng.between(1, 26));
+            if (labelled > 0) r.COMMODITY = commodities[static_cast<std::size_t>(rng.below(labelled))];
+            r.TRLRTYPE = std::string(o.F06.trimmed());
+            r.MILES = static_cast<std::int16_t>(rng.between(40, 1200));
+            r.BOLNUM = std::string(o.F02.trimmed());
+            if (rng.percent(70)) r.PONUM = "PO " + std::to_string(rng.between(10000, 999999));
+            if (o.PUDATE.value() != 0 && o.PUDATE.value() + 3 <= today_)
+                r.DELDATE = o.PUDATE.value() + static_cast<std::int32_t>(rng.between(1, 3));
+            if (!bulk.add()) return "ORDERS.ORX: " + extras.errorText();
+        }
+        if (!bulk.commit()) return "ORDERS.ORX: " + extras.errorText();
+        return "";
     }
 
     files::FileEnv& env_;

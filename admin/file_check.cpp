@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/all_files.hpp"
+#include "admin/admin_file.hpp"
 #include "admin/field_check.hpp"
 #include "admin/field_text.hpp"
 
@@ -36,6 +37,9 @@ constexpr Reference kReferences[] = {
     {"ORDERS.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
     {"ORDERS.DAT", "BRKCODE", "BRKCAR.DAT", "BRKCODE"},
     {"ORDERS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
+    {"ORDERS.ORX", "PRONUM", "ORDERS.DAT", "PRONUM"},
+    {"ORDERS.ORX", "COMMODITY", "LABELS.DAT", "LABEL"},
+    {"ORDERS.ORX", "TRLRTYPE", "TRLRTYPE.DAT", "TRLRTYPE"},
 };
 
 const files::FieldDesc* fieldNamed(const files::FileLayout& layout, std::string_view name) {
@@ -60,8 +64,9 @@ public:
 
     CheckSummary run() {
         // Targets first, so that references can be followed as each file is read.
-        for (const auto& entry : data::ALL_FILES) collectTargets(*entry.layout);
-        for (const auto& entry : data::ALL_FILES) checkFile(*entry.layout);
+        const auto layouts = data::allLayouts();
+        for (const auto* layout : layouts) collectTargets(*layout);
+        for (const auto* layout : layouts) checkFile(*layout);
         for (const auto& [what, missing] : missing_) {
             ++summary_.notes;
             out_ << what << ": " << missing.count << " record(s) name one that is not there, e.g. "
@@ -78,23 +83,23 @@ private:
 
     void problem(const files::FileLayout& layout, const std::string& text) {
         ++summary_.problems;
-        out_ << layout.fileName << ": " << text << "\n";
+        out_ << data::layoutName(layout) << ": " << text << "\n";
     }
 
     bool isTarget(const files::FileLayout& layout, std::string_view field) const {
         for (const auto& r : kReferences)
-            if (r.toFile == layout.fileName && r.toField == field) return true;
+            if (r.toFile == data::layoutName(layout) && r.toField == field) return true;
         return false;
     }
 
     void collectTargets(const files::FileLayout& layout) {
         bool any = false;
-        for (const auto& r : kReferences) any = any || r.toFile == layout.fileName;
+        for (const auto& r : kReferences) any = any || r.toFile == data::layoutName(layout);
         if (!any) return;
         readAll(layout, false, [&](const unsigned char* image) {
             for (const auto& f : layout.fields)
                 if (isTarget(layout, f.name))
-                    targets_[std::string(layout.fileName) + ":" + std::string(f.name)].insert(referenceValue(f, image));
+                    targets_[data::layoutName(layout) + ":" + std::string(f.name)].insert(referenceValue(f, image));
         });
     }
 
@@ -112,18 +117,18 @@ private:
             if (!bad) followReferences(layout, image);
         });
         if (faulty > 20) problem(layout, std::to_string(faulty - 20) + " more faulty field(s)");
-        if (opened) out_ << layout.fileName << ": " << count << " record(s)" << (faulty ? "" : ", sound") << "\n";
+        if (opened) out_ << data::layoutName(layout) << ": " << count << " record(s)" << (faulty ? "" : ", sound") << "\n";
     }
 
     void followReferences(const files::FileLayout& layout, const unsigned char* image) {
         for (const auto& r : kReferences) {
-            if (r.fromFile != layout.fileName) continue;
+            if (r.fromFile != data::layoutName(layout)) continue;
             const auto* f = fieldNamed(layout, r.field);
             std::string value = referenceValue(*f, image);
             if (emptyValue(value)) continue;
             const auto& known = targets_[std::string(r.toFile) + ":" + std::string(r.toField)];
             if (known.count(value)) continue;
-            auto& m = missing_[std::string(layout.fileName) + " " + std::string(r.field) + " -> " + std::string(r.toFile)];
+            auto& m = missing_[data::layoutName(layout) + " " + std::string(r.field) + " -> " + std::string(r.toFile)];
             if (++m.count <= 3) m.examples += (m.examples.empty() ? "" : ", ") + ("\"" + value + "\"");
         }
     }
@@ -131,13 +136,12 @@ private:
     // Opens the file, checks its keys when asked, and passes every record in record order.
     template <class Each>
     bool readAll(const files::FileLayout& layout, bool checkKeys, Each each) {
-        std::vector<unsigned char> image(layout.recordLength);
-        files::DataFile file(env_, layout, image.data());
-        file.open();
-        if (file.error()) {
-            if (checkKeys) problem(layout, "cannot be opened: " + file.errorText());
+        AdminFile opened(env_, layout);
+        if (auto why = opened.open(); !why.empty()) {
+            if (checkKeys) problem(layout, "cannot be opened: " + why);
             return false;
         }
+        files::DataFile& file = opened.file();
         if (checkKeys) {
             file.checkKeys();
             if (file.error()) problem(layout, "keys: " + file.errorText());
@@ -151,7 +155,7 @@ private:
                 break;
             }
             pos_ = file.pointer();
-            each(image.data());
+            each(opened.image());
         }
         return true;
     }

@@ -15,7 +15,23 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWorkDir = ".rekey";
 
-// Copies every record of one file, in record order, into the same file under newEnv.
+// Copies every record of one layout in record order; both files are open.
+std::string copyRecords(files::DataFile& from, files::DataFile& to) {
+    const std::string name = data::layoutName(from.layout());
+    BulkAdd bulk(to);
+    from.set(files::RECORD_ORDER);
+    for (;;) {
+        from.next();
+        if (from.error() == files::RECORD_NOT_FOUND) break;
+        if (from.error()) return name + ": " + from.errorText();
+        if (!bulk.add()) return name + ": " + to.errorText();
+    }
+    if (!bulk.commit()) return name + ": " + to.errorText();
+    if (to.records() != from.records()) return name + ": the copy lost records";
+    return "";
+}
+
+// Copies every record of one file and of its companions into the same file under newEnv.
 std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files::FileLayout& layout) {
     std::vector<unsigned char> image(layout.recordLength);
     files::DataFile from(oldEnv, layout, image.data());
@@ -30,16 +46,17 @@ std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files
     files::DataFile to(newEnv, layout, image.data());
     to.open();
     if (to.error()) return std::string(layout.fileName) + ": " + to.errorText();
-    BulkAdd bulk(to);
-    from.set(files::RECORD_ORDER);
-    for (;;) {
-        from.next();
-        if (from.error() == files::RECORD_NOT_FOUND) break;
-        if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
-        if (!bulk.add()) return std::string(layout.fileName) + ": " + to.errorText();
+    if (auto problem = copyRecords(from, to); !problem.empty()) return problem;
+    for (const files::FileLayout* companion : layout.companions) {
+        std::vector<unsigned char> companionImage(companion->recordLength);
+        files::DataFile fromCompanion(from, *companion, companionImage.data());
+        files::DataFile toCompanion(to, *companion, companionImage.data());
+        for (files::DataFile* f : {&fromCompanion, &toCompanion}) {
+            f->open();
+            if (f->error()) return data::layoutName(*companion) + ": " + f->errorText();
+        }
+        if (auto problem = copyRecords(fromCompanion, toCompanion); !problem.empty()) return problem;
     }
-    if (!bulk.commit()) return std::string(layout.fileName) + ": " + to.errorText();
-    if (to.records() != from.records()) return std::string(layout.fileName) + ": the copy lost records";
     return "";
 }
 

@@ -1,5 +1,7 @@
 #include "data/orders.hpp"
 
+#include "data/order_extras.hpp"
+
 namespace zor::data {
 namespace {
 using R = OrdersRecord;
@@ -37,8 +39,9 @@ constexpr files::KeyDesc keys[] = {
     {"BRKKEY", 43, false, false},
     {"AGTKEY", 42, false, false},
 };
+constexpr const files::FileLayout* companions[] = {&ORX};
 }  // namespace
 
-const files::FileLayout ORDERS{"ORDERS.DAT", "ORD", sizeof(R), fields, keys};
+const files::FileLayout ORDERS{"ORDERS.DAT", "ORD", sizeof(R), fields, keys, nullptr, companions};
 
 }  // namespace zor::data

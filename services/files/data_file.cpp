@@ -36,6 +36,9 @@ void DataFile::Impl::failStorage(const std::string& text) {
     errorText = std::string(files::errorText(STORAGE_ERROR)) + ": " + text;
 }
 
+DataFile::Impl::Impl(FileEnv& e, const FileLayout& l, unsigned char* b)
+    : env(e), layout(l), buffer(b), recordsTable(schema::recordsTable(l)), holdsTable(schema::holdsTable(l)) {}
+
 std::string DataFile::Impl::path() const { return (env.dataDir() / std::string(layout.fileName)).string(); }
 
 // --- statements
@@ -49,8 +52,8 @@ void DataFile::Impl::prepareSql() {
         k.column = recordOrder ? "pos" : schema::keyColumn(layout.keys[i]);
         k.text = !recordOrder && isTextField(layout.fields[layout.keys[i].field].type);
         const std::string from =
-            "SELECT pos, " + k.column + ", body FROM records" +
-            (recordOrder ? std::string() : " INDEXED BY " + schema::indexName(layout.keys[i])) + " WHERE ";
+            "SELECT pos, " + k.column + ", body FROM " + recordsTable +
+            (recordOrder ? std::string() : " INDEXED BY " + schema::indexName(layout, layout.keys[i])) + " WHERE ";
         const std::string& c = k.column;
         k.first = from + c + " IS NOT NULL ORDER BY " + c + ", pos LIMIT ?1";
         k.last = from + c + " IS NOT NULL ORDER BY " + c + " DESC, pos DESC LIMIT ?1";
@@ -58,8 +61,8 @@ void DataFile::Impl::prepareSql() {
         k.aboveForward = from + c + " > ?1 ORDER BY " + c + ", pos LIMIT ?2";
         k.equalBack = from + c + " = ?1 AND pos <= ?2 ORDER BY pos DESC LIMIT ?3";
         k.belowBack = from + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT ?2";
-        k.findEqual = "SELECT pos, body FROM records WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
-        k.findOther = "SELECT 1 FROM records WHERE " + c + " = ?1 AND pos <> ?2 LIMIT 1";
+        k.findEqual = "SELECT pos, body FROM " + recordsTable + " WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
+        k.findOther = "SELECT 1 FROM " + recordsTable + " WHERE " + c + " = ?1 AND pos <> ?2 LIMIT 1";
     }
     updates.clear();
 }
@@ -94,6 +97,10 @@ void DataFile::Impl::forgetReads() {
 }
 
 bool DataFile::Impl::begin() {
+    if (Impl& o = owner(); o.unit) {
+        if (o.unitFailed) failStorage("an earlier write of this change failed");
+        return !o.unitFailed;
+    }
     if (!sBegin.ready()) sBegin.prepare(db.get(), "BEGIN IMMEDIATE");
     const int rc = sBegin.step();
     sBegin.reset();
@@ -105,6 +112,7 @@ bool DataFile::Impl::begin() {
 }
 
 bool DataFile::Impl::commit() {
+    if (Impl& o = owner(); o.unit) return !o.unitFailed;
     if (!sCommit.ready()) sCommit.prepare(db.get(), "COMMIT");
     const int rc = sCommit.step();
     sCommit.reset();
@@ -117,6 +125,7 @@ bool DataFile::Impl::commit() {
 }
 
 void DataFile::Impl::rollback() {
+    if (Impl& o = owner(); o.unit) o.unitFailed = true;
     if (sqlite3_get_autocommit(db.get())) return;
     if (!sRollback.ready()) sRollback.prepare(db.get(), "ROLLBACK");
     sRollback.step();
@@ -190,7 +199,7 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
     Meta meta;
     {
         Stmt read;
-        if (read.prepare(db.get(), "SELECT name, value FROM meta") != SQLITE_OK) {
+        if (read.prepare(db.get(), "SELECT name, value FROM meta WHERE name NOT LIKE '%.%'") != SQLITE_OK) {
             read = Stmt();
             db.close();
             fail(NOT_A_DATA_FILE);
@@ -258,6 +267,72 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
     return OK;
 }
 
+// A companion's tables lie in its host's file: it reads them on the host's connection and
+// under the host's key. A host file made before the companion was declared lacks them,
+// which is 46: rebuilding the keys adds them.
+int DataFile::Impl::openCompanion(bool checkKeyDeclarations) {
+    if (!host || !host->open) {
+        fail(FILE_NOT_OPEN);
+        return error;
+    }
+    db.borrow(host->db.get());
+    std::string prefix, keyDecl;
+    std::int64_t length = -1;
+    {
+        Stmt read;
+        int rc = read.prepare(db.get(), "SELECT name, value FROM meta WHERE name IN (?1, ?2, ?3)");
+        if (rc != SQLITE_OK) {
+            failStorage(rc);
+            db.close();
+            return error;
+        }
+        const std::string names[] = {schema::metaName(layout, "prefix"), schema::metaName(layout, "record_length"),
+                                     schema::metaName(layout, "keys")};
+        for (int i = 0; i < 3; ++i) read.bindText(i + 1, names[i]);
+        while ((rc = read.step()) == SQLITE_ROW) {
+            const std::string name = read.columnText(0);
+            if (name == names[0]) prefix = read.columnText(1);
+            else if (name == names[1]) length = read.columnInt(1);
+            else keyDecl = read.columnText(1);
+        }
+        if (rc != SQLITE_DONE) {
+            failStorage(rc);
+            read = Stmt();
+            db.close();
+            return error;
+        }
+    }
+    if (prefix.empty() && checkKeyDeclarations) {
+        db.close();
+        fail(KEYS_MUST_BE_REBUILT);
+        return error;
+    }
+    if (prefix != layout.prefix || length != layout.recordLength) {
+        db.close();
+        fail(NOT_A_DATA_FILE);
+        return error;
+    }
+    std::memcpy(cipherKey.data(), host->cipherKey.data(), cipherKey.size());
+    prepareSql();
+    if (checkKeyDeclarations && (keyDecl != schema::keyDeclarations(layout) || probeIndexes() != OK)) {
+        const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
+        const std::string text = errorText;
+        closeConnection();
+        if (code == STORAGE_ERROR) failStorage(text); else fail(code);
+        return error;
+    }
+    open = true;
+    watch.attach(db.get());
+    if (!refreshVersion()) {
+        const std::string text = errorText;
+        closeConnection();
+        failStorage(text);
+        return error;
+    }
+    ok();
+    return OK;
+}
+
 // The quick check of the keys: every index the layout declares is there as declared, and
 // the first and last entries of each agree with their records.
 int DataFile::Impl::probeIndexes() {
@@ -265,8 +340,8 @@ int DataFile::Impl::probeIndexes() {
     {
         Stmt list;
         if (list.prepare(db.get(),
-                         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records' "
-                         "AND sql IS NOT NULL") != SQLITE_OK) {
+                         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +
+                             recordsTable + "' AND sql IS NOT NULL") != SQLITE_OK) {
             failStorage(0);
             return error;
         }
@@ -278,7 +353,7 @@ int DataFile::Impl::probeIndexes() {
         }
     }
     for (const KeyDesc& k : layout.keys) {
-        auto found = present.find(schema::indexName(k));
+        auto found = present.find(schema::indexName(layout, k));
         if (found == present.end() || found->second != schema::createIndexSql(layout, k)) {
             fail(KEYS_MUST_BE_REBUILT);
             return error;
@@ -286,10 +361,10 @@ int DataFile::Impl::probeIndexes() {
         const std::string c = schema::keyColumn(k);
         for (const char* order : {"", " DESC"}) {
             Stmt probe;
-            const std::string sql = "SELECT count(*) FROM (SELECT pos, " + c + " AS v FROM records INDEXED BY " +
-                                    schema::indexName(k) + " WHERE " + c + " IS NOT NULL ORDER BY " + c + order +
-                                    " LIMIT 32) AS i JOIN records AS r ON r.pos = i.pos WHERE r." + c +
-                                    " IS NOT i.v";
+            const std::string sql = "SELECT count(*) FROM (SELECT pos, " + c + " AS v FROM " + recordsTable +
+                                    " INDEXED BY " + schema::indexName(layout, k) + " WHERE " + c +
+                                    " IS NOT NULL ORDER BY " + c + order + " LIMIT 32) AS i JOIN " + recordsTable +
+                                    " AS r ON r.pos = i.pos WHERE r." + c + " IS NOT i.v";
             int rc = probe.prepare(db.get(), sql);
             if (rc == SQLITE_OK) rc = probe.step();
             if (rc != SQLITE_ROW || probe.columnInt(0) != 0) {
@@ -305,9 +380,23 @@ int DataFile::Impl::probeIndexes() {
 DataFile::DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer)
     : impl_(std::make_unique<Impl>(env, layout, buffer)) {
     schema::requireValidNames(layout);
+    if (layout.host) throw std::logic_error(std::string(layout.prefix) + " is opened only beside its host file");
 }
 
-DataFile::~DataFile() { close(); }
+DataFile::DataFile(DataFile& host, const FileLayout& layout, unsigned char* buffer)
+    : impl_(std::make_unique<Impl>(host.impl_->env, layout, buffer)) {
+    schema::requireValidNames(layout);
+    if (layout.host != &host.layout())
+        throw std::logic_error(std::string(layout.prefix) + " is no companion of " + std::string(host.layout().fileName));
+    impl_->host = host.impl_.get();
+    impl_->host->companions.push_back(impl_.get());
+}
+
+DataFile::~DataFile() {
+    close();
+    if (Impl* host = impl_->host) std::erase(host->companions, impl_.get());
+    for (Impl* companion : impl_->companions) companion->host = nullptr;
+}
 
 const FileLayout& DataFile::layout() const { return impl_->layout; }
 unsigned char* DataFile::buffer() { return impl_->buffer; }
@@ -321,7 +410,8 @@ void DataFile::open() {
         impl_->ok();
         return;
     }
-    impl_->openConnection(true);
+    if (impl_->layout.host) impl_->openCompanion(true);
+    else impl_->openConnection(true);
 }
 
 void DataFile::close() {
@@ -330,6 +420,13 @@ void DataFile::close() {
         d.ok();
         return;
     }
+    // A companion's statements run on this connection: they go first.
+    for (Impl* companion : d.companions)
+        if (companion->open) {
+            companion->releaseAll();
+            companion->closeConnection();
+        }
+    if (d.unit) abandonUnit();
     if (d.bulk) abandonBulk();
     d.releaseAll();
     d.closeConnection();
@@ -347,7 +444,7 @@ std::int64_t DataFile::records() {
         d.fail(FILE_NOT_OPEN);
         return 0;
     }
-    if (!d.sCount.ready() && d.sCount.prepare(d.db.get(), "SELECT count(*) FROM records") != SQLITE_OK) {
+    if (!d.sCount.ready() && d.sCount.prepare(d.db.get(), "SELECT count(*) FROM " + d.recordsTable) != SQLITE_OK) {
         d.failStorage(0);
         return 0;
     }
@@ -360,10 +457,67 @@ std::int64_t DataFile::records() {
     return d.sCount.columnInt(0);
 }
 
+// --- units
+
+void DataFile::beginUnit() {
+    Impl& o = impl_->owner();
+    if (!o.open) return impl_->fail(FILE_NOT_OPEN);
+    if (o.unit || o.bulk) return impl_->fail(ACCESS_DENIED);
+    if (!o.begin()) {
+        impl_->error = o.error;
+        impl_->errorText = o.errorText;
+        return;
+    }
+    o.unit = true;
+    o.unitFailed = false;
+    impl_->ok();
+}
+
+void DataFile::commitUnit() {
+    Impl& o = impl_->owner();
+    if (!o.unit) return impl_->fail(NO_CURRENT_RECORD);
+    if (o.unitFailed) {
+        abandonUnit();
+        return impl_->failStorage("an earlier write of this change failed; nothing was written");
+    }
+    o.unit = false;
+    if (!o.commit()) {
+        for (Impl* c : o.companions) c->unitWritten.clear(), c->forgetReads();
+        o.unitWritten.clear();
+        o.forgetReads();
+        impl_->error = o.error;
+        impl_->errorText = o.errorText;
+        return;
+    }
+    // The holds these writes ended are gone for good only now.
+    for (Impl* c : o.companions) {
+        for (std::int64_t pos : c->unitWritten) c->heldHere.erase(pos);
+        c->unitWritten.clear();
+    }
+    for (std::int64_t pos : o.unitWritten) o.heldHere.erase(pos);
+    o.unitWritten.clear();
+    impl_->ok();
+}
+
+void DataFile::abandonUnit() {
+    Impl& o = impl_->owner();
+    o.unit = false;
+    o.unitFailed = false;
+    o.rollback();
+    o.forgetReads();
+    o.unitWritten.clear();
+    for (Impl* c : o.companions) {
+        c->forgetReads();
+        c->unitWritten.clear();
+    }
+    impl_->ok();
+}
+
 // --- creating
 
 int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) {
     schema::requireValidNames(layout);
+    if (layout.host) throw std::logic_error(std::string(layout.prefix) + " is created with its host file");
     auto report = [&](int code, const std::string& detail) {
         if (text) *text = detail.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + detail;
         return code;
@@ -407,6 +561,14 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
         row("verifier", [&] { put.bindBlob(2, verifier); });
         row("kdf_ops", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.ops)); });
         row("kdf_mem", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.memBytes)); });
+        for (const FileLayout* companion : layout.companions) {
+            const std::string prefixRow = schema::metaName(*companion, "prefix");
+            const std::string lengthRow = schema::metaName(*companion, "record_length");
+            const std::string keysRow = schema::metaName(*companion, "keys");
+            row(prefixRow.c_str(), [&] { put.bindText(2, companion->prefix); });
+            row(lengthRow.c_str(), [&] { put.bindInt(2, companion->recordLength); });
+            row(keysRow.c_str(), [&] { put.bindText(2, schema::keyDeclarations(*companion)); });
+        }
         put = Stmt();
         if (rc == SQLITE_OK) rc = db.exec("PRAGMA journal_mode=WAL");
         if (rc != SQLITE_OK) {

@@ -60,6 +60,9 @@ class DataFile {
 public:
     // The buffer is the caller's record image of layout.recordLength bytes.
     DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer);
+    // A companion of an open host file (layout.host is host's layout): it opens after the
+    // host, on the host's connection, and closes with it.
+    DataFile(DataFile& host, const FileLayout& layout, unsigned char* buffer);
     ~DataFile();
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
@@ -72,7 +75,9 @@ public:
     void close();
     bool isOpen() const;
     void rebuildKeys();   // needs the file to itself (63 otherwise); file must be closed or open
-    // Creates an empty file (zoradmin only); fails if it exists.
+    // Creates an empty file with the tables of its companions (zoradmin only); fails if it exists.
+    // A companion opened on a file made before it was declared is 46: rebuilding the keys
+    // (of the host or the companion) adds its empty tables.
     static int create(FileEnv& env, const FileLayout& layout, std::string* text = nullptr);
 
     // --- the buffer ---
@@ -116,9 +121,19 @@ public:
     // values against its body; 46 when a key must be rebuilt.
     void checkKeys();
 
+    // --- units: the writes (add, put, del) of a host file and its companions between
+    // beginUnit() and commitUnit() are one commit: all or none of them reach the file, also
+    // when the process dies. Holds are taken before the unit begins. After a write in the
+    // unit failed, the rest fail too and commitUnit() writes nothing and leaves that error.
+    void beginUnit();
+    void commitUnit();
+    void abandonUnit();
+
     // --- bulk loading (zoradmin init and import): many adds in one transaction. Into an
     // empty file the keys are built once after the rows, which loads several times faster.
-    // Other stations read the file as it was until commitBulk().
+    // Other stations read the file as it was until commitBulk(). A companion's bulk begun
+    // while its host's runs joins the host's transaction: its commitBulk() comes first and
+    // the host's commits both.
     void beginBulk();
     void bulkAdd();          // the buffer as a new record; pointer() is its position
     void commitBulk();       // 40 and nothing written when a unique key would hold a value twice
@@ -139,6 +154,10 @@ class TypedFile : public DataFile {
 public:
     TypedFile(FileEnv& env, const FileLayout& layout)
         : DataFile(env, layout, reinterpret_cast<unsigned char*>(&rec)) {
+        clear();
+    }
+    TypedFile(DataFile& host, const FileLayout& layout)
+        : DataFile(host, layout, reinterpret_cast<unsigned char*>(&rec)) {
         clear();
     }
     Rec rec{};

@@ -65,11 +65,21 @@ struct KeySql {
 };
 
 struct DataFile::Impl {
-    Impl(FileEnv& e, const FileLayout& l, unsigned char* b) : env(e), layout(l), buffer(b) {}
+    Impl(FileEnv& e, const FileLayout& l, unsigned char* b);
 
     FileEnv& env;
     const FileLayout& layout;
     unsigned char* buffer;
+    const std::string recordsTable, holdsTable;
+
+    // A companion works on its host's connection; the host knows its open companions.
+    // A unit is one transaction of the host's connection that the writes of the host and
+    // its companions join instead of committing each on its own.
+    Impl* host = nullptr;
+    std::vector<Impl*> companions;
+    bool unit = false, unitFailed = false;
+    std::vector<std::int64_t> unitWritten;  // records put or deleted in the open unit
+    Impl& owner() { return host ? *host : *this; }
 
     Db db;
     bool open = false;
@@ -98,6 +108,7 @@ struct DataFile::Impl {
 
     bool bulk = false;
     bool bulkIndexesDropped = false;
+    bool bulkJoined = false;  // a companion loading in its host's bulk transaction
     std::int64_t bulkNextPos = 0;
 
     int error = OK;
@@ -123,6 +134,8 @@ struct DataFile::Impl {
     void rollback();
     std::string path() const;
     int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
+    int openCompanion(bool checkKeyDeclarations);   // on the open host's connection
+    void rebuildAll();  // every key of the file and of its companions (rebuild.cpp)
     int probeIndexes();
     std::int64_t nextPosition(bool& failed);
     bool insertRow(std::int64_t pos);  // the buffer, sealed, with its key columns
@@ -152,6 +165,11 @@ struct DataFile::Impl {
     // (the caller forgets it in heldHere once the write commits).
     bool mayWrite(std::int64_t pos, bool& failed);
     void releaseAll();
+    // After a put or delete of pos: its hold ended with the write, once the write is committed.
+    void wrote(std::int64_t pos) {
+        if (owner().unit) unitWritten.push_back(pos);
+        else heldHere.erase(pos);
+    }
 };
 
 double nowSeconds();

@@ -223,7 +223,7 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
     if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
     } else {
-        if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM records WHERE pos = ?1") != SQLITE_OK)
+        if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)
             return failStorage(0);
         StmtScope scope(sByPos);
         sByPos.bindInt(1, pos);

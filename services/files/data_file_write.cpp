@@ -25,8 +25,8 @@ std::int64_t DataFile::Impl::nextPosition(bool& failed) {
     failed = false;
     if (!sNextPos.ready() &&
         sNextPos.prepare(db.get(),
-                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'records'), 0), "
-                         "coalesce((SELECT max(pos) FROM records), 0)) + 1") != SQLITE_OK) {
+                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '" + recordsTable + "'), 0), "
+                         "coalesce((SELECT max(pos) FROM " + recordsTable + "), 0)) + 1") != SQLITE_OK) {
         failStorage(0);
         failed = true;
         return 0;
@@ -47,7 +47,7 @@ std::int64_t DataFile::Impl::nextPosition(bool& failed) {
 
 bool DataFile::Impl::insertRow(std::int64_t pos) {
     if (!sInsert.ready()) {
-        std::string sql = "INSERT INTO records(pos, body";
+        std::string sql = "INSERT INTO " + recordsTable + "(pos, body";
         std::string values = "?1, ?2";
         for (std::size_t i = 0; i < layout.keys.size(); ++i) {
             sql += ", " + schema::keyColumn(layout.keys[i]);
@@ -101,7 +101,7 @@ void DataFile::put() {
     if (!d.sKeysAt.ready()) {
         std::string sql = "SELECT pos";
         for (const KeyDesc& k : d.layout.keys) sql += ", " + schema::keyColumn(k);
-        if (d.sKeysAt.prepare(d.db.get(), sql + " FROM records WHERE pos = ?1") != SQLITE_OK)
+        if (d.sKeysAt.prepare(d.db.get(), sql + " FROM " + d.recordsTable + " WHERE pos = ?1") != SQLITE_OK)
             return d.failStorage(0), abandon();
     }
     d.computeKeys(d.keyScratch);
@@ -122,7 +122,7 @@ void DataFile::put() {
     }
     Stmt& update = d.updates[changed];
     if (!update.ready()) {
-        std::string sql = "UPDATE records SET body = ?2";
+        std::string sql = "UPDATE " + d.recordsTable + " SET body = ?2";
         for (std::size_t i = 0; i < d.layout.keys.size(); ++i)
             if (changed & (1u << i)) sql += ", " + schema::keyColumn(d.layout.keys[i]) + " = ?" + std::to_string(i + 3);
         if (update.prepare(d.db.get(), sql + " WHERE pos = ?1") != SQLITE_OK) return d.failStorage(0), abandon();
@@ -139,7 +139,7 @@ void DataFile::put() {
         if (rc != SQLITE_DONE) return d.failStorage(rc), abandon();
     }
     if (!d.bulk && !d.commit()) return;
-    d.heldHere.erase(pos);
+    d.wrote(pos);
     d.forgetReads();
     d.lastPointer = pos;
     d.ok();
@@ -157,7 +157,7 @@ void DataFile::del() {
     if (failed) return d.rollback();
     if (!allowed) return d.rollback(), d.fail(RECORD_HELD);
     if (!d.sDelete.ready() &&
-        d.sDelete.prepare(d.db.get(), "DELETE FROM records WHERE pos = ?1") != SQLITE_OK)
+        d.sDelete.prepare(d.db.get(), "DELETE FROM " + d.recordsTable + " WHERE pos = ?1") != SQLITE_OK)
         return d.failStorage(0), d.rollback();
     {
         StmtScope scope(d.sDelete);
@@ -165,7 +165,7 @@ void DataFile::del() {
         if (d.sDelete.step() != SQLITE_DONE) return d.failStorage(0), d.rollback();
         if (d.db.changes() == 0) return d.rollback(), d.fail(RECORD_NOT_FOUND);
     }
-    if (!d.sHoldClear.ready() && d.sHoldClear.prepare(d.db.get(), "DELETE FROM holds WHERE pos = ?1") != SQLITE_OK)
+    if (!d.sHoldClear.ready() && d.sHoldClear.prepare(d.db.get(), "DELETE FROM " + d.holdsTable + " WHERE pos = ?1") != SQLITE_OK)
         return d.failStorage(0), d.rollback();
     {
         StmtScope scope(d.sHoldClear);
@@ -173,7 +173,7 @@ void DataFile::del() {
         if (d.sHoldClear.step() != SQLITE_DONE) return d.failStorage(0), d.rollback();
     }
     if (!d.commit()) return;
-    d.heldHere.erase(pos);
+    d.wrote(pos);
     d.forgetReads();
     d.current = 0;
     d.ok();
@@ -206,13 +206,14 @@ void DataFile::beginBulk() {
     Impl& d = *impl_;
     if (!d.open) return d.fail(FILE_NOT_OPEN);
     if (d.bulk) return d.ok();
-    if (!d.begin()) return;
+    d.bulkJoined = d.host && d.host->bulk;
+    if (!d.bulkJoined && !d.begin()) return;
     const std::int64_t count = records();
     if (d.error != OK) return d.rollback();
     d.bulkIndexesDropped = count == 0;
     if (d.bulkIndexesDropped) {
         std::string sql;
-        for (const KeyDesc& k : d.layout.keys) sql += "DROP INDEX " + schema::indexName(k) + ";";
+        for (const KeyDesc& k : d.layout.keys) sql += "DROP INDEX " + schema::indexName(d.layout, k) + ";";
         // The cursor statements name their index, so they must be prepared again afterwards.
         d.prepareSql();
         if (d.db.exec(sql) != SQLITE_OK) return d.failStorage(0), d.rollback();
@@ -257,6 +258,11 @@ void DataFile::commitBulk() {
                 return;
             }
         }
+    }
+    if (d.bulkJoined) {
+        d.bulkJoined = false;
+        d.forgetReads();
+        return d.ok();
     }
     if (!d.commit()) return d.prepareSql();
     // A large load leaves the log as big as the file; fold it back and cut it (best effort:

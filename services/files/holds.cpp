@@ -18,7 +18,7 @@ constexpr double RETRY_SECONDS = 0.05;
 bool DataFile::Impl::heldByOther(std::int64_t pos, bool& failed) {
     failed = false;
     if (!sHoldOf.ready() &&
-        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM holds WHERE pos = ?1") != SQLITE_OK) {
+        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
         failStorage(0);
         failed = true;
         return false;
@@ -40,7 +40,7 @@ bool DataFile::Impl::heldByOther(std::int64_t pos, bool& failed) {
     }
     if (station == env.stationId()) return false;
     if (nowSeconds() - stamp < env.lockTimeout()) return true;
-    if (!sHoldClear.ready() && sHoldClear.prepare(db.get(), "DELETE FROM holds WHERE pos = ?1") != SQLITE_OK) {
+    if (!sHoldClear.ready() && sHoldClear.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
         failStorage(0);
         failed = true;
         return false;
@@ -59,10 +59,10 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
     const double deadline =
         holdLimit < 0 ? std::numeric_limits<double>::infinity() : nowSeconds() + static_cast<double>(holdLimit);
     if (!sHoldTake.ready() &&
-        sHoldTake.prepare(db.get(), "INSERT OR REPLACE INTO holds(pos, station, stamp) VALUES(?1, ?2, ?3)") !=
+        sHoldTake.prepare(db.get(), "INSERT OR REPLACE INTO " + holdsTable + "(pos, station, stamp) VALUES(?1, ?2, ?3)") !=
             SQLITE_OK)
         return failStorage(0), false;
-    if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM records WHERE pos = ?1") != SQLITE_OK)
+    if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)
         return failStorage(0), false;
     for (;;) {
         if (!begin()) return false;
@@ -109,7 +109,7 @@ bool DataFile::Impl::mayWrite(std::int64_t pos, bool& failed) {
     failed = false;
     const bool hadHold = heldHere.count(pos) > 0;
     if (!sHoldOf.ready() &&
-        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM holds WHERE pos = ?1") != SQLITE_OK) {
+        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
         failStorage(0);
         failed = true;
         return false;
@@ -129,7 +129,7 @@ bool DataFile::Impl::mayWrite(std::int64_t pos, bool& failed) {
     if (hadHold && !mine) return false;
     if (!mine) return !heldByOther(pos, failed);
     if (!sReleaseOne.ready() &&
-        sReleaseOne.prepare(db.get(), "DELETE FROM holds WHERE pos = ?1 AND station = ?2") != SQLITE_OK) {
+        sReleaseOne.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE pos = ?1 AND station = ?2") != SQLITE_OK) {
         failStorage(0);
         failed = true;
         return false;
@@ -147,7 +147,7 @@ bool DataFile::Impl::mayWrite(std::int64_t pos, bool& failed) {
 void DataFile::Impl::releaseAll() {
     if (heldHere.empty()) return;
     if (!sReleaseMine.ready() &&
-        sReleaseMine.prepare(db.get(), "DELETE FROM holds WHERE station = ?1") != SQLITE_OK)
+        sReleaseMine.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE station = ?1") != SQLITE_OK)
         return failStorage(0);
     StmtScope scope(sReleaseMine);
     sReleaseMine.bindText(1, env.stationId());

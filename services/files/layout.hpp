@@ -35,6 +35,11 @@ struct FileLayout {
     std::uint16_t recordLength;
     std::span<const FieldDesc> fields;
     std::span<const KeyDesc> keys;
+    // A companion layout keeps its records in tables of its own inside its host's file
+    // (fileName is the host's), under the host's cipher key, so that one commit can cover
+    // a record of the host and its companion record. The host names its companions.
+    const FileLayout* host = nullptr;
+    std::span<const FileLayout* const> companions = {};
 };
 
 template <class T> struct FieldTraits;

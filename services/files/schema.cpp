@@ -28,25 +28,44 @@ bool plainName(std::string_view name) {
 
 }  // namespace
 
-std::string keyColumn(const KeyDesc& key) { return "k_" + std::string(key.name); }
-std::string indexName(const KeyDesc& key) { return "ix_" + std::string(key.name); }
+namespace {
+std::string companionPart(const FileLayout& layout) {
+    return layout.host ? std::string(layout.prefix) + "_" : std::string();
+}
+}  // namespace
 
-std::string createIndexSql(const FileLayout&, const KeyDesc& key) {
+std::string recordsTable(const FileLayout& layout) { return companionPart(layout) + "records"; }
+std::string holdsTable(const FileLayout& layout) { return companionPart(layout) + "holds"; }
+std::string metaName(const FileLayout& layout, std::string_view name) {
+    return layout.host ? std::string(layout.prefix) + "." + std::string(name) : std::string(name);
+}
+std::string keyColumn(const KeyDesc& key) { return "k_" + std::string(key.name); }
+std::string indexName(const FileLayout& layout, const KeyDesc& key) {
+    return "ix_" + companionPart(layout) + std::string(key.name);
+}
+
+std::string createIndexSql(const FileLayout& layout, const KeyDesc& key) {
     std::string sql = key.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
-    sql += indexName(key) + " ON records(" + keyColumn(key) + ")";
+    sql += indexName(layout, key) + " ON " + recordsTable(layout) + "(" + keyColumn(key) + ")";
     if (key.leaveOutEmpty) sql += " WHERE " + keyColumn(key) + " IS NOT NULL";
     return sql;
 }
 
-std::string createTablesSql(const FileLayout& layout) {
-    std::string sql =
-        "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-        "CREATE TABLE holds(pos INTEGER PRIMARY KEY, station TEXT NOT NULL, stamp REAL NOT NULL);"
-        "CREATE TABLE records(pos INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB NOT NULL";
+std::string createRecordTablesSql(const FileLayout& layout) {
+    std::string sql = "CREATE TABLE " + holdsTable(layout) +
+                      "(pos INTEGER PRIMARY KEY, station TEXT NOT NULL, stamp REAL NOT NULL);"
+                      "CREATE TABLE " + recordsTable(layout) +
+                      "(pos INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB NOT NULL";
     for (const KeyDesc& key : layout.keys)
         sql += ", " + keyColumn(key) + (isTextField(layout.fields[key.field].type) ? " BLOB" : " INTEGER");
     sql += ");";
     for (const KeyDesc& key : layout.keys) sql += createIndexSql(layout, key) + ";";
+    return sql;
+}
+
+std::string createTablesSql(const FileLayout& layout) {
+    std::string sql = "CREATE TABLE meta(name TEXT PRIMARY KEY, value);" + createRecordTablesSql(layout);
+    for (const FileLayout* companion : layout.companions) sql += createRecordTablesSql(*companion);
     return sql;
 }
 
@@ -63,6 +82,11 @@ std::string keyDeclarations(const FileLayout& layout) {
 }
 
 void requireValidNames(const FileLayout& layout) {
+    if (!plainName(layout.prefix)) throw std::logic_error("bad prefix in " + std::string(layout.fileName));
+    for (const FileLayout* companion : layout.companions)
+        if (companion->host != &layout || companion->fileName != layout.fileName)
+            throw std::logic_error("companion " + std::string(companion->prefix) + " is not declared for " +
+                                   std::string(layout.fileName));
     for (const KeyDesc& key : layout.keys)
         if (!plainName(key.name) || key.field >= layout.fields.size())
             throw std::logic_error("bad key declaration in " + std::string(layout.fileName));

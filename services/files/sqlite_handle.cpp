@@ -63,12 +63,13 @@ std::string Stmt::columnText(int column) const {
 
 Db::~Db() { close(); }
 
-Db::Db(Db&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+Db::Db(Db&& other) noexcept : db_(std::exchange(other.db_, nullptr)), owned_(other.owned_) {}
 
 Db& Db::operator=(Db&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
+        owned_ = other.owned_;
     }
     return *this;
 }
@@ -85,11 +86,16 @@ int Db::open(const std::string& path, bool create) {
     return rc;
 }
 
+void Db::borrow(sqlite3* db) {
+    close();
+    db_ = db;
+    owned_ = false;
+}
+
 void Db::close() {
-    if (db_ != nullptr) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+    if (db_ != nullptr && owned_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    owned_ = true;
 }
 
 int Db::exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }

@@ -63,6 +63,8 @@ public:
     Db& operator=(const Db&) = delete;
 
     int open(const std::string& path, bool create);
+    // Uses another Db's connection without owning it: close() only lets go of it.
+    void borrow(sqlite3* db);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* get() const { return db_; }
@@ -75,6 +77,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    bool owned_ = true;
 };
 
 }  // namespace zor::files

@@ -9,10 +9,12 @@
 
 #include "data/accounts.hpp"
 #include "data/all_files.hpp"
+#include "data/order_extras.hpp"
 #include "data/orders.hpp"
 #include "services/values/dates.hpp"
 #include "support/temp_dir.hpp"
 #include "admin/admin_cli.hpp"
+#include "admin/admin_file.hpp"
 #include "admin/installation.hpp"
 
 namespace {
@@ -49,14 +51,13 @@ std::vector<std::string> images(const fs::path& dir, const zor::files::FileLayou
     std::string problem;
     auto inst = zor::admin::openInstallation(dir, problem, noPrompt);
     if (!inst) throw std::runtime_error(problem);
-    std::vector<unsigned char> image(layout.recordLength);
-    zor::files::DataFile file(*inst->env, layout, image.data());
-    file.open();
-    if (file.error()) throw std::runtime_error(file.errorText());
+    zor::admin::AdminFile opened(*inst->env, layout);  // a companion opens its host first
+    if (auto why = opened.open(); !why.empty()) throw std::runtime_error(why);
+    auto& file = opened.file();
     std::vector<std::string> all;
     file.set(zor::files::RECORD_ORDER);
     for (file.next(); file.error() == zor::files::OK; file.next())
-        all.emplace_back(reinterpret_cast<const char*>(image.data()), image.size());
+        all.emplace_back(reinterpret_cast<const char*>(opened.image()), layout.recordLength);
     return all;
 }
 
@@ -91,7 +92,8 @@ TEST_F(Admin, InitDemoWritesAConsistentCompanyThatChecksSound) {
     for (const char* count : {"ACCOUNTS.DAT: 200 record(s)", "AGTSLS.DAT: 10 record(s)", "DRVRCONT.DAT: 25 record(s)",
                               "TLCAR.DAT: 15 record(s)", "TLDRV.DAT: 30 record(s)", "BRKCAR.DAT: 20 record(s)",
                               "LABELS.DAT: 40 record(s)", "TRLRTYPE.DAT: 8 record(s)", "PAYTO.DAT: 3 record(s)",
-                              "RATES.DAT: 150 record(s)", "ORDERS.DAT: 5000 record(s)"})
+                              "RATES.DAT: 150 record(s)", "ORDERS.DAT: 5000 record(s)",
+                              "ORDERS.ORX: 5000 record(s)"})
         EXPECT_NE(check.out.find(count), std::string::npos) << count;
 }
 
@@ -122,8 +124,10 @@ TEST_F(Admin, ExportThenImportGivesEveryFileBackByteForByte) {
     const fs::path from = tmp / "from", to = tmp / "to";
     ASSERT_EQ(admin({"init", from.string(), "--orders", "500"}).status, 0);
     ASSERT_EQ(admin({"init", to.string()}).status, 0);
-    for (const auto& entry : zor::data::ALL_FILES) {
-        const std::string name(entry.layout->fileName);
+    std::vector<zor::data::DataFileEntry> entries(zor::data::ALL_FILES.begin(), zor::data::ALL_FILES.end());
+    entries.insert(entries.end(), zor::data::COMPANION_FILES.begin(), zor::data::COMPANION_FILES.end());
+    for (const auto& entry : entries) {
+        const std::string name = zor::data::layoutName(*entry.layout);  // ORDERS.ORX for the companions
         SCOPED_TRACE(name);
         const fs::path csv = tmp / (entry.label.data() + std::string(".csv"));
         auto exported = admin({"export", (from / name).string(), csv.string()});
@@ -187,12 +191,15 @@ TEST_F(Admin, RekeyChangesThePasswordOfEveryFile) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string(), "--orders", "50"}).status, 0);
     const auto before = images(dir, zor::data::ORDERS);
+    const auto companionsBefore = images(dir, zor::data::ORX);
+    ASSERT_EQ(companionsBefore.size(), 50u);
     const std::string oldPassword = readFile(dir / "owner.key");
     auto run = admin({"rekey", dir.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(readFile(dir / "owner.key"), oldPassword);
     EXPECT_FALSE(fs::exists(dir / ".rekey"));
     EXPECT_EQ(images(dir, zor::data::ORDERS), before);
+    EXPECT_EQ(images(dir, zor::data::ORX), companionsBefore);
     EXPECT_EQ(admin({"check", dir.string()}).status, 0);
 
     // The old password opens none of the files any more.

@@ -276,6 +276,16 @@ const FieldRow kFields[] = {
     {"TLD", "SSNUM", T::Text, 162, 15, 0, 0},
     {"LAB", "LABEL", T::Text, 0, 25, 0, 0},
     {"TTY", "TRLRTYPE", T::Text, 0, 8, 0, 0},
+    {"ORX", "PRONUM", T::Long, 0, 4, 0, 0},
+    {"ORX", "WEIGHT", T::Long, 4, 4, 0, 0},
+    {"ORX", "PIECES", T::Short, 8, 2, 0, 0},
+    {"ORX", "COMMODITY", T::Text, 10, 25, 0, 0},
+    {"ORX", "TRLRTYPE", T::Text, 35, 8, 0, 0},
+    {"ORX", "MILES", T::Short, 43, 2, 0, 0},
+    {"ORX", "BOLNUM", T::Text, 45, 20, 0, 0},
+    {"ORX", "PONUM", T::Text, 65, 20, 0, 0},
+    {"ORX", "DELDATE", T::Date, 85, 4, 0, 0},
+    {"ORX", "NOTES", T::Text, 89, 60, 0, 0},
 };
 
 const KeyRow kKeys[] = {
@@ -313,6 +323,7 @@ const KeyRow kKeys[] = {
     {"TLD", "TLCKEY", "TLCCODE", false, true},
     {"LAB", "LABELKEY", "LABEL", false, true},
     {"TTY", "TYPEKEY", "TRLRTYPE", false, true},
+    {"ORX", "PROKEY", "PRONUM", true, true},
 };
 
 struct FileRow {
@@ -351,10 +362,10 @@ TEST(Layouts, EveryFileIsListedOnceWithItsNameLabelAndLength) {
 TEST(Layouts, FieldsMatchTheTablesInOrderTypeOffsetAndSize) {
     std::map<std::string, std::vector<const FieldRow*>> byPrefix;
     for (const auto& row : kFields) byPrefix[row.prefix].push_back(&row);
-    for (const auto& entry : ALL_FILES) {
-        const auto& layout = *entry.layout;
+    for (const auto* each : zor::data::allLayouts()) {
+        const auto& layout = *each;
         const auto& rows = byPrefix[std::string(layout.prefix)];
-        SCOPED_TRACE(std::string(layout.fileName));
+        SCOPED_TRACE(zor::data::layoutName(layout));
         ASSERT_EQ(layout.fields.size(), rows.size());
         int next = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -376,10 +387,10 @@ TEST(Layouts, FieldsMatchTheTablesInOrderTypeOffsetAndSize) {
 TEST(Layouts, KeysMatchTheTablesWithUniqueAndLeftOut) {
     std::map<std::string, std::vector<const KeyRow*>> byPrefix;
     for (const auto& row : kKeys) byPrefix[row.prefix].push_back(&row);
-    for (const auto& entry : ALL_FILES) {
-        const auto& layout = *entry.layout;
+    for (const auto* each : zor::data::allLayouts()) {
+        const auto& layout = *each;
         const auto& rows = byPrefix[std::string(layout.prefix)];
-        SCOPED_TRACE(std::string(layout.fileName));
+        SCOPED_TRACE(zor::data::layoutName(layout));
         ASSERT_EQ(layout.keys.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& k = layout.keys[i];
@@ -403,15 +414,17 @@ TEST(Layouts, KeyNumbersNameTheirKeys) {
 }
 
 TEST(Layouts, FindFileTakesAFileNameOrALabelInAnyCase) {
-    struct Case { const char* given; const char* fileName; };
+    struct Case { const char* given; const char* fileName; const char* prefix; };
     const Case cases[] = {
-        {"ORDERS.DAT", "ORDERS.DAT"}, {"orders.dat", "ORDERS.DAT"},
-        {"/srv/zor/DRVRCONT.DAT", "DRVRCONT.DAT"}, {"trlrtype", "TRLRTYPE.DAT"},
+        {"ORDERS.DAT", "ORDERS.DAT", "ORD"}, {"orders.dat", "ORDERS.DAT", "ORD"},
+        {"/srv/zor/DRVRCONT.DAT", "DRVRCONT.DAT", "DRV"}, {"trlrtype", "TRLRTYPE.DAT", "TTY"},
+        {"/srv/zor/orders.orx", "ORDERS.DAT", "ORX"}, {"ORX", "ORDERS.DAT", "ORX"},
     };
     for (const auto& c : cases) {
         const auto* entry = zor::data::findFile(c.given);
         ASSERT_NE(entry, nullptr) << c.given;
         EXPECT_EQ(entry->layout->fileName, c.fileName);
+        EXPECT_EQ(entry->layout->prefix, c.prefix);
     }
     EXPECT_EQ(zor::data::findFile("ORDERS.BAK"), nullptr);
     EXPECT_EQ(zor::data::findFile(""), nullptr);
