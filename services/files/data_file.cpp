@@ -245,15 +245,19 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         fail(WRONG_PASSWORD);
         return error;
     }
+    return finishOpen(checkKeyDeclarations, meta.keys);
+}
+
+// The connection is ready and the key known: the statements, the keys' check when asked,
+// and the first look at the file's version.
+int DataFile::Impl::finishOpen(bool checkKeyDeclarations, const std::string& storedKeys) {
     prepareSql();
-    if (checkKeyDeclarations) {
-        if (meta.keys != schema::keyDeclarations(layout) || probeIndexes() != OK) {
-            const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
-            const std::string text = errorText;
-            closeConnection();
-            if (code == STORAGE_ERROR) failStorage(text); else fail(code);
-            return error;
-        }
+    if (checkKeyDeclarations && (storedKeys != schema::keyDeclarations(layout) || probeIndexes() != OK)) {
+        const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
+        const std::string text = errorText;
+        closeConnection();
+        if (code == STORAGE_ERROR) failStorage(text); else fail(code);
+        return error;
     }
     open = true;
     watch.attach(db.get());
@@ -313,24 +317,7 @@ int DataFile::Impl::openCompanion(bool checkKeyDeclarations) {
         return error;
     }
     std::memcpy(cipherKey.data(), host->cipherKey.data(), cipherKey.size());
-    prepareSql();
-    if (checkKeyDeclarations && (keyDecl != schema::keyDeclarations(layout) || probeIndexes() != OK)) {
-        const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
-        const std::string text = errorText;
-        closeConnection();
-        if (code == STORAGE_ERROR) failStorage(text); else fail(code);
-        return error;
-    }
-    open = true;
-    watch.attach(db.get());
-    if (!refreshVersion()) {
-        const std::string text = errorText;
-        closeConnection();
-        failStorage(text);
-        return error;
-    }
-    ok();
-    return OK;
+    return finishOpen(checkKeyDeclarations, keyDecl);
 }
 
 // The quick check of the keys: every index the layout declares is there as declared, and

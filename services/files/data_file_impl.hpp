@@ -135,6 +135,7 @@ struct DataFile::Impl {
     std::string path() const;
     int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
     int openCompanion(bool checkKeyDeclarations);   // on the open host's connection
+    int finishOpen(bool checkKeyDeclarations, const std::string& storedKeys);
     void rebuildAll();  // every key of the file and of its companions (rebuild.cpp)
     int probeIndexes();
     std::int64_t nextPosition(bool& failed);
