@@ -2,9 +2,8 @@
 // The update forms of the base files, each page a declaration on the form engine:
 // customers and accounts (UPDACCT), sales agents (UPDAGT), brokerage carriers (UPDBRC,
 // BRC2, BRC3), company drivers (UPDDRV, DRV2), trip-lease owner/carriers (UPDTLC, TLC2)
-// and trip-lease drivers (UPDTLD). A browse calls the first page with the request code
-// (1, 2, 3 or 5); a page that chains calls the next one with 2 after its own save. REQUEST
-// is 0 on return when the page and every page after it were saved or the delete was done.
+// and trip-lease drivers (UPDTLD). A browse calls the first page with its request; a page
+// that chains calls the next one with Change after its own save. REQUEST is Done on return when the page and every page after it were saved or the delete was done.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -11,6 +11,8 @@
 
 namespace zor::basefiles {
 
+using station::Request;
+
 using files::Clear;
 
 bool Browse::addWithNextNumber() {
@@ -49,7 +51,7 @@ bool Browse::addWithNextNumber() {
             return false;
         }
         placeholder_ = file_.pointer();
-        st_.REQUEST = 5;
+        st_.REQUEST = Request::AddIntoPlaceholder;
         return true;
     }
 }
@@ -77,7 +79,7 @@ void Browse::formOnPlaceholder() {
     DropOnUnwind guard{*this};
     if (decl_.beforeAddForm) decl_.beforeAddForm(*this);
     callForm(st_.REQUEST);
-    if (st_.REQUEST != 0) removePlaceholder();
+    if (st_.REQUEST != Request::Done) removePlaceholder();
 }
 
 void Browse::removePlaceholder() {

@@ -33,7 +33,7 @@ struct LocatorDecl {
 
 enum class BrowseRole {
     Maintenance,  // Ins, Enter and Del call the update form
-    Lookup,       // no form: Enter picks (request code 4), the other keys only re-read
+    Lookup,       // no form: Enter picks (the Lookup request), the other keys only re-read
 };
 
 enum class AddRule {

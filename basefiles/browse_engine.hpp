@@ -93,7 +93,7 @@ private:
     std::optional<std::string> dropPlaceholder();
     struct DropOnUnwind;
     void rereadAround(const Entry& e);
-    void callForm(int request);
+    void callForm(station::Request request);
     void clearNotice();
 
     void blankList();
@@ -113,7 +113,7 @@ private:
     bool found_ = false;
     std::int32_t positionToShow_ = 0;
     bool recordsExist_ = true;
-    int savedRequest_ = 0;
+    station::Request savedRequest_ = station::Request::Done;
     std::string locator_;
     int locatorLength_ = 0;
     std::int32_t placeholder_ = 0;

@@ -8,9 +8,9 @@
 namespace zor::basefiles {
 
 namespace keys = screen::keys;
+using station::Request;
 
 namespace {
-constexpr int LOOKUP = 4;
 bool isLocatorKey(int key) { return keys::isCharacter(key) || key == keys::BACKSPACE; }
 }  // namespace
 
@@ -31,7 +31,7 @@ void Browse::run() {
     recordsExist_ = true;
     if (decl_.onOpen) {
         decl_.onOpen(*this);
-    } else if (st_.REQUEST == LOOKUP) {
+    } else if (st_.REQUEST == Request::Lookup) {
         openOnBuffer();
     } else {
         firstPage();
@@ -112,12 +112,12 @@ void Browse::emptyBar() {
     screen::Screen& scr = screen();
     file_.clear();
     scr.update();
-    st_.REQUEST = 1;
+    st_.REQUEST = Request::Add;
     file_.getAt(0);  // no pending record
     std::int32_t added = 0;
     if (decl_.role == BrowseRole::Maintenance) {
         addAndForm();
-        if (st_.REQUEST == 0) added = file_.pointer();
+        if (st_.REQUEST == Request::Done) added = file_.pointer();
     }
     positionToShow_ = added;
     firstPage();
@@ -128,17 +128,17 @@ void Browse::emptyBar() {
 }
 
 // The add of a maintenance browse: the placeholder (or nothing, for a plain add), the form,
-// and the placeholder's removal when the form did not finish. REQUEST is 0 when it did.
+// and the placeholder's removal when the form did not finish. REQUEST is Done when it did.
 void Browse::addAndForm() {
     if (decl_.addRule == AddRule::NextNumber) {
         if (addWithNextNumber()) formOnPlaceholder();
         return;
     }
     if (decl_.beforeAddForm) decl_.beforeAddForm(*this);
-    callForm(1);
+    callForm(Request::Add);
 }
 
-void Browse::callForm(int request) {
+void Browse::callForm(Request request) {
     st_.REQUEST = request;
     if (decl_.form) decl_.form(st_);
 }
@@ -204,11 +204,11 @@ bool Browse::barKey(int key) {
     switch (key) {
     case keys::INS:
         file_.clear();
-        st_.REQUEST = 1;
+        st_.REQUEST = Request::Add;
         if (!maintenance) break;
         file_.getAt(0);
         addAndForm();
-        if (st_.REQUEST == 0) {
+        if (st_.REQUEST == Request::Done) {
             positionToShow_ = file_.pointer();
             findRecord();
         } else if (decl_.addRule == AddRule::NextNumber) {
@@ -219,24 +219,24 @@ bool Browse::barKey(int key) {
     case keys::F10: {
         const Entry under = table_.at(static_cast<std::size_t>(barIndex_ - 1));
         const bool read = getRecord();
-        if (st_.REQUEST == LOOKUP && key == keys::ENTER) {
+        if (st_.REQUEST == Request::Lookup && key == keys::ENTER) {
             if (read) {
-                st_.REQUEST = 0;
+                st_.REQUEST = Request::Done;
                 return true;
             }
             rereadAround(under);
             break;
         }
         if (!maintenance) {
-            st_.REQUEST = 2;
+            st_.REQUEST = Request::Change;
             break;
         }
         if (!read) {
             rereadAround(under);
             break;
         }
-        callForm(2);
-        if (st_.REQUEST != 0) break;
+        callForm(Request::Change);
+        if (st_.REQUEST != Request::Done) break;
         positionToShow_ = file_.pointer();
         findRecord();
         break;
@@ -244,12 +244,12 @@ bool Browse::barKey(int key) {
     case keys::DEL: {
         const bool read = getRecord();
         if (!maintenance) {
-            st_.REQUEST = 3;
+            st_.REQUEST = Request::Delete;
             break;
         }
         if (!read) break;
-        callForm(3);
-        if (st_.REQUEST != 0) break;
+        callForm(Request::Delete);
+        if (st_.REQUEST != Request::Done) break;
         const std::int16_t bar = barIndex_;
         samePage();
         setBarIndex(std::min<int>(bar, std::max<int>(1, static_cast<int>(table_.size()))));

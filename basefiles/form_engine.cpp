@@ -9,6 +9,7 @@
 
 namespace zor::basefiles {
 namespace keys = screen::keys;
+using station::Request;
 
 RecordImage PageRun::buffer() const {
     const unsigned char* b = file.buffer();
@@ -21,12 +22,21 @@ void PageRun::setBuffer(const RecordImage& image) {
 
 namespace {
 
-const char* modeText(int request) {
+const char* modeText(Request request) {
     switch (request) {
-    case 1: return ADD_TEXT;
-    case 2: return CHANGE_TEXT;
-    case 3: return DELETE_TEXT;
+    case Request::Add: return ADD_TEXT;
+    case Request::Change: return CHANGE_TEXT;
+    case Request::Delete: return DELETE_TEXT;
     default: return nullptr;
+    }
+}
+
+PageMode modeOf(Request request) {
+    switch (request) {
+    case Request::Add: return PageMode::Add;
+    case Request::Change: return PageMode::Rewrite;
+    case Request::Delete: return PageMode::Delete;
+    default: throw std::logic_error("a form page opened without an add, change or delete");
     }
 }
 
@@ -70,14 +80,14 @@ void runFormPage(station::Station& st, const FormPage& page) {
     screen::Window window(scr, windowOf(page));
     scr.cursorOff();
     if (page.setupDate.bound() && page.setupDate.number().isZero()) page.setupDate.setNumber(screen::Screen::today());
-    if (st.REQUEST == 5) {
-        r.mode = 2;  // the placeholder is rewritten while the screen says it is added
-        st.REQUEST = 1;
+    if (st.REQUEST == Request::AddIntoPlaceholder) {
+        r.mode = PageMode::Rewrite;  // the placeholder is rewritten while the screen says it is added
+        st.REQUEST = Request::Add;
     } else {
-        r.mode = st.REQUEST;
+        r.mode = modeOf(st.REQUEST);
     }
     scr.display();
-    r.position = r.mode == 1 ? 0 : r.file.pointer();
+    r.position = r.mode == PageMode::Add ? 0 : r.file.pointer();
 
     for (;;) {
         r.savedRequest = st.REQUEST;
@@ -101,7 +111,7 @@ void runFormPage(station::Station& st, const FormPage& page) {
         }
         if (const KeyAction* action = pageKey(page, key)) {
             scr.update(field);
-            const int request = st.REQUEST;
+            const Request request = st.REQUEST;
             action->run(st);
             st.REQUEST = request;
             scr.select(field);
@@ -110,7 +120,7 @@ void runFormPage(station::Station& st, const FormPage& page) {
 
         if (field == r.n.first) {
             if (key == keys::ESC) return;
-            if (r.mode == 3) scr.select(r.n.confirm);
+            if (r.mode == PageMode::Delete) scr.select(r.n.confirm);
         } else if (field <= r.n.lastData) {
             runCheck(r, field);
         } else if (field == r.n.savePrompt) {

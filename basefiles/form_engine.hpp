@@ -2,8 +2,8 @@
 // The update-form engine: runs one page of a form under the request code, for every page
 // of every form.
 //
-// On entry REQUEST is 1 (add), 2 (change the record in the buffer), 3 (delete it) or 5 (fill
-// in the placeholder record the browse has just added). On return it is 0 when this page and
+// On entry REQUEST is Add, Change (the record in the buffer), Delete (it) or AddIntoPlaceholder
+// (fill in the record the browse has just added). On return it is Done when this page and
 // every page after it were saved, or the delete was done; otherwise the caller sees the work
 // as not done. A change or delete is written only while the record on disk is still the one
 // the page started from; otherwise the user sees the other station's version and

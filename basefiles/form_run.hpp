@@ -9,15 +9,18 @@ namespace zor::basefiles {
 
 using RecordImage = std::vector<unsigned char>;
 
+// The file operation a page's save performs.
+enum class PageMode { Add, Rewrite, Delete };
+
 struct PageRun {
     station::Station& st;
     const FormPage& page;
     files::DataFile& file;
     screen::Screen& scr;
     PageFields n;
-    int mode = 0;               // the save's file operation: 1 add, 2 rewrite, 3 delete
+    PageMode mode = PageMode::Add;
     std::int32_t position = 0;  // of the record worked on; 0 for an add until it is saved
-    int savedRequest = 0;       // the request code at the top of the accept loop
+    station::Request savedRequest = station::Request::Done;  // the request at the top of the accept loop
     RecordImage base{};         // the record as read when the page opened (or last saved)
 
     RecordImage buffer() const;

@@ -8,6 +8,8 @@
 namespace zor::basefiles {
 namespace {
 
+using station::Request;
+
 enum class DiskCheck { Write, Refused, AlreadyDeleted };
 
 // A failure the form does not expect: the stop window, then back to the form.
@@ -31,8 +33,8 @@ DiskCheck againstDisk(PageRun& r, bool& held) {
         r.file.release();
         held = false;
         r.setBuffer(user);
-        if (r.mode == 3) return DiskCheck::AlreadyDeleted;
-        r.mode = 1;
+        if (r.mode == PageMode::Delete) return DiskCheck::AlreadyDeleted;
+        r.mode = PageMode::Add;
         return DiskCheck::Write;
     }
     if (r.file.error() != files::OK) {
@@ -57,9 +59,9 @@ DiskCheck againstDisk(PageRun& r, bool& held) {
 
 void perform(PageRun& r) {
     switch (r.mode) {
-    case 1: r.file.add(); break;
-    case 2: r.file.put(); break;
-    default: r.file.del(); break;
+    case PageMode::Add: r.file.add(); break;
+    case PageMode::Rewrite: r.file.put(); break;
+    case PageMode::Delete: r.file.del(); break;
     }
 }
 
@@ -75,8 +77,8 @@ void backFromNextPage(PageRun& r, const RecordImage& saved) {
         unexpected(r, false);
     }
     r.base = r.buffer();
-    r.st.REQUEST = 2;
-    r.mode = 2;
+    r.st.REQUEST = Request::Change;
+    r.mode = PageMode::Rewrite;
     r.scr.display();
     r.scr.select(r.n.savePrompt ? r.n.savePrompt : r.n.lastData);
 }
@@ -86,18 +88,18 @@ void backFromNextPage(PageRun& r, const RecordImage& saved) {
 bool savePage(PageRun& r) {
     station::Station& st = r.st;
     bool held = false;
-    if (st.REQUEST == 2 || st.REQUEST == 3) {
+    if (st.REQUEST == Request::Change || st.REQUEST == Request::Delete) {
         switch (againstDisk(r, held)) {
         case DiskCheck::Refused: return false;
         case DiskCheck::AlreadyDeleted:
             // Nothing is left to delete: the request counts as done, without a message.
-            st.REQUEST = 0;
+            st.REQUEST = Request::Done;
             return true;
         case DiskCheck::Write: break;
         }
     }
 
-    const int operation = r.mode;
+    const PageMode operation = r.mode;
     perform(r);
     if (r.file.error() == files::DUPLICATE_KEY) {
         st.MESSAGE = r.file.errorText();
@@ -111,17 +113,17 @@ bool savePage(PageRun& r) {
     }
     // Disarms a hold that the add of a vanished record never used.
     if (held) r.file.release();
-    if (operation != 3) r.position = r.file.pointer();
+    if (operation != PageMode::Delete) r.position = r.file.pointer();
     const RecordImage saved = r.buffer();
     st.REQUEST = r.savedRequest;
 
-    if (!r.page.next || r.mode == 3) {
-        st.REQUEST = 0;
+    if (!r.page.next || r.mode == PageMode::Delete) {
+        st.REQUEST = Request::Done;
         return true;
     }
-    st.REQUEST = 2;
+    st.REQUEST = Request::Change;
     r.page.next(st);
-    if (st.REQUEST == 0) return true;
+    if (st.REQUEST == Request::Done) return true;
     backFromNextPage(r, saved);
     return false;
 }

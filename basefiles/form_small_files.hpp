@@ -1,7 +1,7 @@
 #pragma once
 // The update forms of the small base files: labels and descriptions, trailer types and the
 // pay-to company. Each is one page on the form engine, called by its browse with the
-// request code (1, 2, 3 or 5); REQUEST is 0 on return when the work was done.
+// request (Add, Change, Delete or AddIntoPlaceholder); REQUEST is Done on return when the work was done.
 #include "basefiles/form_page.hpp"
 
 namespace zor::basefiles {

@@ -29,10 +29,10 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
         // an earlier lookup of this file left current.
         file.getAt(0);
         decl.seek(st, field);
-        const int request = st.REQUEST;
-        st.REQUEST = 4;
+        const station::Request request = st.REQUEST;
+        st.REQUEST = station::Request::Lookup;
         browse(st);
-        const bool picked = st.REQUEST == 0;
+        const bool picked = st.REQUEST == station::Request::Done;
         st.REQUEST = request;
         if (!picked) return false;
         decl.pick(st, field);

@@ -1,7 +1,7 @@
 #pragma once
 // Lookup completion checks: a field that names a record of another file is looked up there
 // by key; when no record matches, the lookup browse opens under the lookup contract
-// (request code 4 in, 0 when a record was picked, the record in the buffer), a picked key
+// (the Lookup request in, Done when a record was picked, the record in the buffer), a picked key
 // value is copied back into the field, and with nothing picked the cursor stays on the
 // field with the typed value. The request code is restored in both cases, so the form
 // keeps its mode. Each check works on the variable of the field it is attached to.

@@ -1,7 +1,7 @@
 #pragma once
 // UPDRATE: the rate form, one page on the form engine, called by the rate browse with the
-// request code 2, 3 or 5 (REQUEST is 0 on return when the rate was saved or deleted). F8 on
-// any field opens the rate calculator over it. DESTCITY and DESTSTATE run after the
+// request Change, Delete or AddIntoPlaceholder (REQUEST is Done on return when the rate was
+// saved or deleted). F8 on any field opens the rate calculator over it. DESTCITY and DESTSTATE run after the
 // destination fields: a consignee's city and state replace what was typed.
 #include "basefiles/form_page.hpp"
 

@@ -16,6 +16,8 @@
 #include "basefiles/browses.hpp"
 #include "basefiles/small_file_browses.hpp"
 
+using zor::station::Request;
+
 namespace zor::bench {
 namespace {
 
@@ -90,11 +92,11 @@ void browseKeys(benchmark::State& state, const FileCase& fc, const Script& scrip
     for (auto _ : state) {
         station.keys.forget();
         script(station.keys, file, nameField);  // a first pass warms what a user's first minutes would
-        station.st.REQUEST = 0;
+        station.st.REQUEST = Request::Done;
         basefiles::runBrowse(station.st, decl);
         station.keys.forget();
         script(station.keys, file, nameField);
-        station.st.REQUEST = 0;
+        station.st.REQUEST = Request::Done;
         basefiles::runBrowse(station.st, decl);
         times = station.keys.times(TIMED);
         if (times.empty()) return state.SkipWithError("no key was timed");

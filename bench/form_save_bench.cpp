@@ -12,6 +12,8 @@
 #include "bench/bench_station.hpp"
 #include "basefiles/form_small_files.hpp"
 
+using zor::station::Request;
+
 namespace zor::bench {
 namespace {
 
@@ -36,10 +38,10 @@ void formSave(benchmark::State& state) {
             std::snprintf(label, sizeof label, "BENCH LABEL %06d", i);
             for (const char* c = label; *c; ++c) station.keys.push(static_cast<unsigned char>(*c));
             station.keys.push(keys::F10, SAVE);
-            st.REQUEST = 2;
+            st.REQUEST = Request::Change;
             basefiles::UPDLABEL(st);
             station.keys.finish();
-            if (st.REQUEST != 0) ++refused;
+            if (st.REQUEST != Request::Done) ++refused;
         }
         const auto& times = station.keys.times(SAVE);
         if (times.empty()) return state.SkipWithError("no save was timed");

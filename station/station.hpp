@@ -1,6 +1,6 @@
 #pragma once
 // One station's program state: its open data files with their record buffers (ACC, AGT, ...),
-// the request code and the message line that its procedures share. A second Station in the
+// the request and the message line that its procedures share. A second Station in the
 // same process is a second station on the same files.
 #include <cstdint>
 #include <stdexcept>
@@ -21,6 +21,16 @@
 #include "services/screen/screen.hpp"
 
 namespace zor::station {
+
+// What a procedure is asked to do with the record in the buffer; Done once it did it.
+enum class Request {
+    Done,
+    Add,
+    Change,
+    Delete,
+    Lookup,              // a browse picks a record for a form's field
+    AddIntoPlaceholder,  // a form fills in a record its browse added with the next number
+};
 
 struct Station {
     explicit Station(files::FileEnv& fileEnv)
@@ -58,8 +68,7 @@ struct Station {
     data::LabelsRecord& LAB = labels.rec;
     data::TrailerTypesRecord& TTY = trailerTypes.rec;
 
-    // Request code: 1 add, 2 change, 3 delete, 4 lookup, 5 add into a placeholder; 0 = done.
-    int REQUEST = 0;
+    Request REQUEST = Request::Done;
     // The 30-character message line of the update forms.
     std::string MESSAGE;
     // What was last typed into the rate calculator: kept for the whole run, zero at start.

@@ -64,7 +64,7 @@ protected:
     }
     // Opens the record at pos into the buffer for a change (2) or delete (3).
     template <class Record>
-    void openOn(files::TypedFile<Record>& file, std::int32_t pos, int request) {
+    void openOn(files::TypedFile<Record>& file, std::int32_t pos, station::Request request) {
         file.getAt(pos);
         ASSERT_EQ(file.error(), files::OK) << file.errorText();
         st.REQUEST = request;

@@ -3,6 +3,8 @@
 // and when the field is passed, and record fields no page shows, kept through a change.
 #include "base_form_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -67,7 +69,7 @@ TEST(BaseFormRanges, OutsideTheRangeBeepsAndKeepsTheCursorEitherWay) {
         HeadlessStation s(dir);
         const std::int32_t pos = storeFor(s.st, c.proc, c.stored);
         fileFor(s.st, c.proc).getAt(pos);
-        s.st.REQUEST = 2;
+        s.st.REQUEST = Request::Change;
         for (int i = 2; i < c.field; ++i) s.keys.key(keys::ENTER);
         s.keys.type(c.typed).key(c.key).then([&] {
             EXPECT_EQ(s.keys.beeps(), c.accepted ? 0 : 1);
@@ -132,7 +134,7 @@ TEST(BaseFormSetupDate, BlankIsTodayOnOpeningAndAfterTheFieldIsPassed) {
         dates::setTodaySource([] { return TODAY; });
         const std::int32_t pos = d.add(s.st);
         firstPageFile(s.st, d.proc).getAt(pos);
-        s.st.REQUEST = 2;
+        s.st.REQUEST = Request::Change;
         auto shown = [&] { return s.keys.text(s.scr.windowRow() + d.row - 1, s.scr.windowCol() + d.col - 1, 8); };
         s.keys.then([&] {
             EXPECT_EQ(shown(), " 6/30/25") << "on opening";
@@ -151,10 +153,10 @@ TEST(BaseFormSetupDate, BlankIsTodayOnOpeningAndAfterTheFieldIsPassed) {
 }
 
 TEST_F(BaseFormTest, AddedRecordIsSetUpToday) {
-    st.REQUEST = 1;
+    st.REQUEST = Request::Add;
     keys.key(keys::F10);
     UPDAGT(st);
-    ASSERT_EQ(st.REQUEST, 0);
+    ASSERT_EQ(st.REQUEST, Request::Done);
     data::AgentsRecord saved{};
     ASSERT_TRUE(onDisk(&station::Station::agents, 1, saved));
     EXPECT_EQ(saved.SETUPDATE.value(), TODAY);
@@ -177,19 +179,19 @@ TEST_F(BaseFormTest, FieldsNoPageShowsKeepTheirValuesThroughAChange) {
         st.TLD.NAME2 = "JANE SMITH";
     });
 
-    openOn(st.accounts, acc, 2);
+    openOn(st.accounts, acc, Request::Change);
     enters(7).type("AMES").key(keys::F10);
     UPDACCT(st);
-    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(st.REQUEST, Request::Done);
     data::AccountsRecord account{};
     ASSERT_TRUE(onDisk(&station::Station::accounts, acc, account));
     EXPECT_EQ(account.CITY, "AMES");
     EXPECT_EQ(account.LOCATOR, "PRAIRIE");
 
-    openOn(st.tldrivers, tld, 2);
+    openOn(st.tldrivers, tld, Request::Change);
     enters(4).type("AMES").key(keys::F10);
     UPDTLD(st);
-    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(st.REQUEST, Request::Done);
     data::TlDriversRecord driver{};
     ASSERT_TRUE(onDisk(&station::Station::tldrivers, tld, driver));
     EXPECT_EQ(driver.CITY, "AMES");

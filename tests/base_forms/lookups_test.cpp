@@ -3,6 +3,8 @@
 // record's key replaces the field; with nothing picked the cursor stays on the field.
 #include "base_form_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -38,7 +40,7 @@ protected:
     // An add on the page, with the cursor brought to the trailer field and `typed` entered.
     void typeIntoTrailerField(const TrailerField& t, std::string_view typed) {
         st.TLD.TLCCODE = 1;
-        st.REQUEST = 1;
+        st.REQUEST = Request::Add;
         enters(t.field - 2).type(typed).key(keys::ENTER);
     }
 };
@@ -69,7 +71,7 @@ TEST_F(TrailerLookup, AMissingCodeOpensTheLookupAndThePickReplacesTheWholeField)
                 EXPECT_EQ(scr.field(), t.field + 1) << "on to the next field";
                 EXPECT_EQ(t.value(st), "REEFER53");
                 EXPECT_EQ(shownAt(t.row, t.col, t.width), std::string("REEFER53").append(static_cast<std::size_t>(t.width - 8), ' '));
-                EXPECT_EQ(st.REQUEST, 1) << "the form keeps its mode";
+                EXPECT_EQ(st.REQUEST, Request::Add) << "the form keeps its mode";
             })
             .key(keys::CTRL_ESC);
         t.proc(st);
@@ -84,7 +86,7 @@ TEST_F(TrailerLookup, NothingPickedKeepsTheCursorAndTheTypedValue) {
             EXPECT_EQ(scr.depth(), 1);
             EXPECT_EQ(scr.field(), t.field);
             EXPECT_EQ(shownAt(t.row, t.col, 9), "FLATBED4Z");
-            EXPECT_EQ(st.REQUEST, 1);
+            EXPECT_EQ(st.REQUEST, Request::Add);
         })
         .key(keys::CTRL_ESC);
     t.proc(st);
@@ -101,7 +103,7 @@ TEST_F(BaseFormTest, AgentCodeIsLookedUpUnlessZeroOrKnown) {
         DataDir fresh;
         HeadlessStation s(fresh);
         zor::testing::addAgent(s.st, 3, "MIDWEST SALES");
-        s.st.REQUEST = 1;
+        s.st.REQUEST = Request::Add;
         s.keys.type(c.typed).key(keys::F10);
         if (c.lookup) {
             s.keys.then([&] { EXPECT_EQ(s.scr.depth(), 2) << "the agent lookup"; })
@@ -110,7 +112,7 @@ TEST_F(BaseFormTest, AgentCodeIsLookedUpUnlessZeroOrKnown) {
                 .key(keys::CTRL_ESC);
         }
         UPDACCT(s.st);
-        EXPECT_EQ(s.st.REQUEST, c.lookup ? 1 : 0);
+        EXPECT_EQ(s.st.REQUEST, c.lookup ? Request::Add : Request::Done);
         s.st.accounts.getAt(1);
         if (c.lookup) {
             EXPECT_NE(s.st.accounts.error(), files::OK) << "nothing saved";
@@ -124,7 +126,7 @@ TEST_F(BaseFormTest, AgentCodeIsLookedUpUnlessZeroOrKnown) {
 
 TEST_F(BaseFormTest, PickedAgentGoesIntoTheField) {
     zor::testing::addAgent(st, 3, "MIDWEST SALES");
-    st.REQUEST = 1;
+    st.REQUEST = Request::Add;
     keys.type("12").key(keys::ENTER).key(keys::ENTER).then([&] {
         EXPECT_EQ(st.ACC.AGTCODE.value(), 3);
         EXPECT_EQ(shownAt(5, 18, 5), "    3");
@@ -142,7 +144,7 @@ TEST_F(BaseFormTest, TripLeaseCarrierIsLookedUpAlsoForZero) {
     };
     for (const Case& c : {Case{"0", true}, Case{"7", false}, Case{"99", true}}) {
         SCOPED_TRACE("carrier " + c.typed);
-        st.REQUEST = 1;
+        st.REQUEST = Request::Add;
         keys.type(c.typed).key(keys::ENTER);
         if (c.lookup) {
             keys.then([&] { EXPECT_EQ(scr.depth(), 2) << "the carrier lookup" << picture(); }).key(keys::ENTER);
@@ -152,7 +154,7 @@ TEST_F(BaseFormTest, TripLeaseCarrierIsLookedUpAlsoForZero) {
                 EXPECT_EQ(scr.field(), 3);
                 EXPECT_EQ(st.TLD.TLCCODE.value(), 7);
                 EXPECT_EQ(shownAt(5, 17, 5), "    7");
-                EXPECT_EQ(st.REQUEST, 1);
+                EXPECT_EQ(st.REQUEST, Request::Add);
             })
             .key(keys::CTRL_ESC);
         UPDTLD(st);
@@ -162,7 +164,7 @@ TEST_F(BaseFormTest, TripLeaseCarrierIsLookedUpAlsoForZero) {
 TEST_F(BaseFormTest, ProductIsLookedUpInTheLabels) {
     zor::testing::addRecord(st.labels, [&] { st.LAB.LABEL = "DRY GOODS"; });
     zor::testing::addRecord(st.labels, [&] { st.LAB.LABEL = "PAPER PRODUCTS"; });
-    st.REQUEST = 1;
+    st.REQUEST = Request::Add;
     enters(18).type("DRY GOODS").key(keys::ENTER).then([&] {
         EXPECT_EQ(scr.depth(), 1) << "a known label";
         EXPECT_EQ(scr.field(), 21);

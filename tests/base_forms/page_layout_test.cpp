@@ -15,6 +15,8 @@
 #include "services/screen/keys.hpp"
 #include "support/station_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -391,7 +393,7 @@ TEST(BaseFormPages, ShowTheirFixedTextsAndFieldsWhereDeclared) {
         if (p.setNumber) {
             p.setNumber(s.st, 123);
         }
-        s.st.REQUEST = 1;
+        s.st.REQUEST = Request::Add;
         bool shown = false;
         s.keys.then([&] {
                   checkShownPage(p, s.scr, s.keys);
@@ -400,7 +402,7 @@ TEST(BaseFormPages, ShowTheirFixedTextsAndFieldsWhereDeclared) {
             .key(keys::CTRL_ESC);
         p.proc(s.st);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(s.st.REQUEST, 1) << "left with Ctrl-Esc: not done";
+        EXPECT_EQ(s.st.REQUEST, Request::Add) << "left with Ctrl-Esc: not done";
         EXPECT_EQ(s.scr.depth(), 0);
         EXPECT_EQ(p.decl(s.st).next, p.next) << "the page that follows";
     }

@@ -2,11 +2,13 @@
 // removal when the add is abandoned, the page shown again after a change or a delete.
 #include "browse_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
 struct FormCall {
-    int request;
+    Request request;
     int number;
     std::string name;
 };
@@ -27,7 +29,7 @@ protected:
         s.ACC.COMPANY = name;
         s.accounts.put();
         ASSERT_EQ(s.accounts.error(), files::OK) << s.accounts.errorText();
-        s.REQUEST = 0;
+        s.REQUEST = Request::Done;
     }
     int highestNumber() {
         st.accounts.set(data::ACC_CODEKEY);
@@ -46,7 +48,7 @@ TEST_F(FormTest, InsAddsThePlaceholderWithTheNextNumberAndShowsTheSavedRecord) {
     keys.key(keys::CTRL_ESC);
     run();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].request, 5);
+    EXPECT_EQ(calls[0].request, Request::AddIntoPlaceholder);
     EXPECT_EQ(calls[0].number, 6);
     EXPECT_EQ(calls[0].name, "");
     EXPECT_EQ(st.accounts.records(), 6);
@@ -78,7 +80,7 @@ TEST_F(FormTest, EnterChangesTheRecordUnderTheBarAndTheListFollowsIt) {
     keys.key(keys::CTRL_ESC);
     run();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].request, 2);
+    EXPECT_EQ(calls[0].request, Request::Change);
     EXPECT_EQ(calls[0].name, "N03");
 }
 
@@ -91,8 +93,8 @@ TEST_F(FormTest, AFormLeftUnfinishedLeavesTheListAsItWas) {
     keys.key(keys::CTRL_ESC);
     run();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].request, 2);
-    EXPECT_EQ(calls[1].request, 3);
+    EXPECT_EQ(calls[0].request, Request::Change);
+    EXPECT_EQ(calls[1].request, Request::Delete);
     EXPECT_EQ(st.accounts.records(), 12);
 }
 
@@ -101,7 +103,7 @@ TEST_F(FormTest, DeleteShowsThePageAgainFromItsFirstEntryWithTheBarOnTheSameRow)
     action = [](station::Station& s) {
         s.accounts.del();
         ASSERT_EQ(s.accounts.error(), files::OK);
-        s.REQUEST = 0;
+        s.REQUEST = Request::Done;
     };
     keys.keys({keys::PGDN, keys::DOWN, keys::DOWN, keys::DEL}).then([&] {
         EXPECT_EQ(nameAt(1), "N11") << keys.dump();
@@ -125,7 +127,7 @@ TEST_F(FormTest, DeletingTheLastRecordsKeepsTheBarOnARowWithARecord) {
     accounts({"ALPHA", "BRAVO", "CHARLIE"});
     action = [](station::Station& s) {
         s.accounts.del();
-        s.REQUEST = 0;
+        s.REQUEST = Request::Done;
     };
     keys.keys({keys::CTRL_PGDN, keys::DEL}).then([&] {
         EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "BRAVO"})) << keys.dump();
@@ -138,7 +140,7 @@ TEST_F(FormTest, DeletingTheLastRecordsKeepsTheBarOnARowWithARecord) {
 TEST_F(FormTest, AnEmptyFileGoesStraightIntoAnAddAndLeavesWhenItIsAbandoned) {
     run();  // no keys: the abandoned add ends the browse
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].request, 5);
+    EXPECT_EQ(calls[0].request, Request::AddIntoPlaceholder);
     EXPECT_EQ(calls[0].number, 1);
     EXPECT_EQ(st.accounts.records(), 0);
 }
@@ -176,7 +178,7 @@ TEST_F(FormTest, TwoStationsAddingAtOnceGetDifferentNumbersAndKeepBothRecords) {
     HeadlessStation other(dir);
     BrowseDecl otherDecl = SHOWACCT_BROWSE();
     otherDecl.form = [](station::Station& s) {
-        EXPECT_EQ(s.REQUEST, 5);
+        EXPECT_EQ(s.REQUEST, Request::AddIntoPlaceholder);
         EXPECT_EQ(s.ACC.ACCTCODE, 4);  // the first station's placeholder holds 3
         saveAs(s, "FROM STATION B");
     };

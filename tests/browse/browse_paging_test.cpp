@@ -1,6 +1,8 @@
 // The list in name order, the bar keys and the page routines behind them.
 #include "browse_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -128,10 +130,10 @@ TEST_F(BrowseTest, CtrlPgDnOnAShortListPutsTheBarOnTheLastRowWithARecord) {
 
 TEST_F(BrowseTest, EscOnTheBarLeavesAndTheRequestCodeComesBackAsItWas) {
     accounts({"ALPHA"});
-    st.REQUEST = 0;
+    st.REQUEST = Request::Done;
     keys.key(keys::ESC);
     run();
-    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(st.REQUEST, Request::Done);
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(station.scr.depth(), 0);
 }

@@ -8,6 +8,8 @@
 #include "browse_fixture.hpp"
 #include "support/holds_in.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -56,7 +58,7 @@ TEST_P(ProgramEndsInTheAddForm, LeavesNoPlaceholderAndNoHold) {
     int formCalls = 0;
     decl.form = [&](station::Station& s) {
         ++formCalls;
-        EXPECT_EQ(s.REQUEST, 5);
+        EXPECT_EQ(s.REQUEST, Request::AddIntoPlaceholder);
         EXPECT_EQ(s.accounts.records(), c.accountsBefore + 1) << "the placeholder is on disk";
         c.formThenEnd(s);
     };

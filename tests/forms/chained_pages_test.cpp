@@ -1,7 +1,9 @@
-// A form of two pages on the pay-to file: page 1 saves and calls page 2 with request 2;
+// A form of two pages on the pay-to file: page 1 saves and calls page 2 with the Change request;
 // a page 2 left unfinished brings the user back to page 1, whose data is saved.
 #include "form_fixture.hpp"
 #include "basefiles/form_engine.hpp"
+
+using zor::station::Request;
 
 namespace zor::basefiles::testing {
 namespace {
@@ -58,7 +60,7 @@ protected:
     std::int32_t placeholder() {
         const auto pos = zor::testing::addRecord(a->st.payto, [&] { a->st.PTO.CODE = 4; });
         a->st.payto.getAt(pos);
-        a->st.REQUEST = 5;
+        a->st.REQUEST = Request::AddIntoPlaceholder;
         return pos;
     }
     data::PaytoRecord onDisk(std::int32_t pos) {
@@ -75,12 +77,12 @@ TEST_F(ChainedPages, BothPagesSavedReturnZero) {
         .key(keys::F10)
         .then([&] {
             EXPECT_EQ(onDisk(pos).COMPANY.trimmed(), "ALPHA") << "page 1 is saved before page 2 opens";
-            EXPECT_EQ(a->st.REQUEST, 2);
+            EXPECT_EQ(a->st.REQUEST, Request::Change);
         })
         .type("1 MAIN ST")
         .key(keys::F10);
     PAGE1(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(onDisk(pos).ADDRESS.trimmed(), "1 MAIN ST");
     EXPECT_EQ(a->st.payto.records(), 1);
     EXPECT_EQ(holdsIn(dir, "PAYTO.DAT"), 0);
@@ -98,7 +100,7 @@ TEST_F(ChainedPages, AddSavedOnPage1AndLeftOnBothPagesIsNotDone) {
         })
         .key(keys::CTRL_ESC);  // page 1
     PAGE1(a->st);
-    EXPECT_NE(a->st.REQUEST, 0);
+    EXPECT_NE(a->st.REQUEST, Request::Done);
     EXPECT_EQ(holdsIn(dir, "PAYTO.DAT"), 0);
 }
 
@@ -118,7 +120,7 @@ TEST_F(ChainedPages, BackOnPage1TheNextSaveSucceedsWithoutThePage2Edits) {
         })
         .key(keys::F10);  // page 2 saved as it stands
     PAGE1(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(onDisk(pos).COMPANY.trimmed(), "ALPHA");
     EXPECT_EQ(onDisk(pos).ADDRESS.trimmed(), "");
 }
@@ -140,17 +142,17 @@ TEST_F(ChainedPages, BackOnPage1TheBaseCopyIsTheRecordAsItStandsNow) {
         .then([&] { EXPECT_EQ(a->keys.text(15, 31, 4), "AMES") << picture(*a); })
         .key(keys::F10);
     PAGE1(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(a->keys.beeps(), 0);
     EXPECT_EQ(onDisk(pos).CITY.trimmed(), "AMES");
 }
 
 TEST_F(ChainedPages, DeleteOnPage1DoesNotChain) {
     const auto pos = placeholder();
-    a->st.REQUEST = 3;
+    a->st.REQUEST = Request::Delete;
     a->keys.key(keys::ENTER);
     PAGE1(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     b->st.payto.getAt(pos);
     EXPECT_EQ(b->st.payto.error(), files::RECORD_NOT_FOUND);
 }

@@ -10,16 +10,18 @@
 #include "basefiles/lookup_checks.hpp"
 #include "services/values/dates.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
 constexpr std::int32_t TODAY = 82000;
 
-// A lookup browse as the lookup contract sees it: called with request 4, it either puts
-// the chosen record into the buffer and sets 0, or leaves with 4.
+// A lookup browse as the lookup contract sees it: called with the Lookup request, it either puts
+// the chosen record into the buffer and sets Done, or leaves with Lookup.
 struct Picker {
     int calls = 0;
-    int requestSeen = -1;
+    std::optional<Request> requestSeen;
     std::string bufferSeen;  // the lookup record's key text as the browse found it
     std::function<bool(station::Station&)> pick;  // false: nothing picked
 
@@ -28,7 +30,7 @@ struct Picker {
             ++calls;
             requestSeen = st.REQUEST;
             bufferSeen = keyText(st);
-            if (pick && pick(st)) st.REQUEST = 0;
+            if (pick && pick(st)) st.REQUEST = Request::Done;
         };
     }
 };
@@ -84,7 +86,7 @@ protected:
         st().TLD.TLDCODE = 1;
         st().TLD.TLCCODE = static_cast<std::int16_t>(carrier);
         st().TLD.TRLRSPEC = spec;
-        st().REQUEST = 1;
+        st().REQUEST = Request::Add;
     }
 };
 
@@ -104,9 +106,9 @@ TEST_F(Completion, F10RunsEveryRemainingCheckAndSaves) {
     };
     a->keys.key(keys::F10);
     run();
-    EXPECT_EQ(st().REQUEST, 0);
+    EXPECT_EQ(st().REQUEST, Request::Done);
     EXPECT_EQ(carriers.calls, 1) << "carrier 0 is looked up too";
-    EXPECT_EQ(carriers.requestSeen, 4);
+    EXPECT_EQ(carriers.requestSeen, Request::Lookup);
     EXPECT_EQ(trailers.calls, 1);
     EXPECT_EQ(trailers.bufferSeen, "REEFER  ") << "the lookup opens on the typed text";
 
@@ -124,7 +126,7 @@ TEST_F(Completion, ReplayStopsOnALookupThatPicksNothing) {
     a->keys.key(keys::F10)
         .then([&] {
             EXPECT_EQ(a->scr.nextField(), 6) << "the cursor stays on the trailer field";
-            EXPECT_EQ(st().REQUEST, 1) << "the request code is restored";
+            EXPECT_EQ(st().REQUEST, Request::Add) << "the request code is restored";
             EXPECT_EQ(a->keys.text(8, 32, 9), "TANKER   ") << "the typed value stays";
             EXPECT_EQ(st().tldrivers.records(), 0);
         })
@@ -132,7 +134,7 @@ TEST_F(Completion, ReplayStopsOnALookupThatPicksNothing) {
     run();
     EXPECT_EQ(trailers.calls, 1);
     EXPECT_EQ(carriers.calls, 0) << "carrier 3 is on file";
-    EXPECT_EQ(st().REQUEST, 1);
+    EXPECT_EQ(st().REQUEST, Request::Add);
 }
 
 TEST_F(Completion, ReplayStopsOnARangeThatRefuses) {
@@ -147,7 +149,7 @@ TEST_F(Completion, ReplayStopsOnARangeThatRefuses) {
         .type("50000")
         .key(keys::F10);
     run();
-    EXPECT_EQ(st().REQUEST, 0);
+    EXPECT_EQ(st().REQUEST, Request::Done);
     EXPECT_EQ(trailers.calls, 0) << "a blank trailer spec is not looked up";
 }
 
@@ -171,7 +173,7 @@ TEST_F(Completion, TrailerSpecIsLookedUpByItsFirstEightCharacters) {
     startAdd(3, "FLATBEDXL");
     a->keys.key(keys::F10);
     run();
-    EXPECT_EQ(st().REQUEST, 0);
+    EXPECT_EQ(st().REQUEST, Request::Done);
     EXPECT_EQ(trailers.calls, 0);
     EXPECT_EQ(st().TLD.TRLRSPEC.str(), "FLATBEDXL");
 }
@@ -198,10 +200,10 @@ TEST_F(Completion, ChangeWithAnOldSetupDateKeepsIt) {
         st().TLD.SETUPDATE = 70000;
     });
     st().tldrivers.getAt(pos);
-    st().REQUEST = 2;
+    st().REQUEST = Request::Change;
     a->keys.key(keys::F10);
     run();
-    EXPECT_EQ(st().REQUEST, 0);
+    EXPECT_EQ(st().REQUEST, Request::Done);
     EXPECT_EQ(st().TLD.SETUPDATE, 70000);
 }
 
@@ -241,11 +243,11 @@ TEST_F(Completion, PageKeyRunsOverAnyFieldAndComesBackToIt) {
     addCarrier(3);
     FormPage p = driverPage();
     std::string nameSeen;
-    int requestSeen = -1;
+    std::optional<Request> requestSeen;
     p.keys = {{screen::keys::F8, [&](station::Station& s) {
                    nameSeen = s.TLD.NAME.trimmed();
                    requestSeen = s.REQUEST;
-                   s.REQUEST = 4;  // what the called procedure does with it is its own
+                   s.REQUEST = Request::Lookup;  // what the called procedure does with it is its own
                }}};
     startAdd(3, "");
     a->keys.keys({keys::ENTER, keys::ENTER})
@@ -253,13 +255,13 @@ TEST_F(Completion, PageKeyRunsOverAnyFieldAndComesBackToIt) {
         .key(keys::F8)
         .then([&] {
             EXPECT_EQ(a->scr.nextField(), 4);
-            EXPECT_EQ(st().REQUEST, 1);
+            EXPECT_EQ(st().REQUEST, Request::Add);
         })
         .key(keys::F10);
     runFormPage(st(), p);
     EXPECT_EQ(nameSeen, "HALF TYPED") << "the field's screen value is in its variable";
-    EXPECT_EQ(requestSeen, 1);
-    EXPECT_EQ(st().REQUEST, 0);
+    EXPECT_EQ(requestSeen, Request::Add);
+    EXPECT_EQ(st().REQUEST, Request::Done);
 }
 
 TEST_F(Completion, LabelLookupCopiesThePickedLabel) {

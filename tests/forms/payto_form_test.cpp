@@ -8,6 +8,8 @@
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_small_files.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -33,7 +35,7 @@ protected:
         c.st.payto.getAt(pos);
         return c.st.payto.error() == files::OK ? c.st.PTO.COMPANY.trimmed() : "<gone>";
     }
-    static void open(HeadlessStation& s, std::int32_t pos, int request) {
+    static void open(HeadlessStation& s, std::int32_t pos, Request request) {
         s.st.payto.getAt(pos);
         ASSERT_EQ(s.st.payto.error(), files::OK);
         s.st.REQUEST = request;
@@ -44,13 +46,13 @@ protected:
 
 TEST_F(PayToForm, ChangeWithNothingChangedOnDiskIsWritten) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.then([&] { EXPECT_EQ(message(*a), centred(CHANGE_TEXT)) << picture(*a); })
         .key(keys::ENTER)
         .type("FIRST CAPITAL")
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(companyOnDisk(pos), "FIRST CAPITAL");
     EXPECT_EQ(a->keys.beeps(), 0);
     expectNoHolds();
@@ -58,14 +60,14 @@ TEST_F(PayToForm, ChangeWithNothingChangedOnDiskIsWritten) {
 
 TEST_F(PayToForm, SecondStationToSaveSeesTheFirstOnesVersionAndCanSaveAgain) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
-    open(*b, pos, 2);
+    open(*a, pos, Request::Change);
+    open(*b, pos, Request::Change);
     b->keys.key(keys::ENTER).type("BRAVO FUNDS").key(keys::F10);
     a->keys.key(keys::ENTER)
         .type("ALPHA FUNDS")
         .then([&] {
             UPDPAYCODE(b->st);  // the other station saves first
-            EXPECT_EQ(b->st.REQUEST, 0);
+            EXPECT_EQ(b->st.REQUEST, Request::Done);
         })
         .key(keys::F10)
         .then([&] {
@@ -80,14 +82,14 @@ TEST_F(PayToForm, SecondStationToSaveSeesTheFirstOnesVersionAndCanSaveAgain) {
         .then([&] { EXPECT_EQ(message(*a), centred(CHANGE_TEXT)) << "the warning goes with the next field"; })
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(companyOnDisk(pos), "ALPHA AGAIN");
     expectNoHolds();
 }
 
 TEST_F(PayToForm, ChangeOfARecordAnotherStationDeletedWritesItAnew) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.key(keys::ENTER)
         .type("REVIVED")
         .then([&] {
@@ -97,7 +99,7 @@ TEST_F(PayToForm, ChangeOfARecordAnotherStationDeletedWritesItAnew) {
         })
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(a->st.payto.records(), 1);
     a->st.PTO.CODE = 1;
     a->st.payto.get(data::PTO_CODEKEY);
@@ -108,7 +110,7 @@ TEST_F(PayToForm, ChangeOfARecordAnotherStationDeletedWritesItAnew) {
 TEST_F(PayToForm, DeleteOfARecordAnotherStationDeletedIsDoneWithoutAMessage) {
     const auto pos = addPayTo(1, "ACME FACTORING");
     addPayTo(2, "KEEPS ITS PLACE");
-    open(*a, pos, 3);
+    open(*a, pos, Request::Delete);
     a->keys
         .then([&] {
             b->st.payto.getAt(pos);
@@ -116,7 +118,7 @@ TEST_F(PayToForm, DeleteOfARecordAnotherStationDeletedIsDoneWithoutAMessage) {
         })
         .key(keys::ENTER);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(a->st.payto.records(), 1) << "the delete of a vanished record deletes nothing else";
     EXPECT_EQ(a->keys.beeps(), 0);
     for (const auto& g : a->keys.history())
@@ -139,14 +141,14 @@ class DeleteConfirmation : public PayToForm, public ::testing::WithParamInterfac
 TEST_P(DeleteConfirmation, OpensOnTheConfirmation) {
     const ConfirmCase& c = GetParam();
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 3);
+    open(*a, pos, Request::Delete);
     a->keys.then([&] {
         EXPECT_EQ(a->scr.field(), CONFIRM);
         EXPECT_EQ(message(*a), centred(DELETE_TEXT)) << picture(*a);
     });
     for (int k : c.script) a->keys.key(k);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, c.deleted ? 0 : 3);
+    EXPECT_EQ(a->st.REQUEST, c.deleted ? Request::Done : Request::Delete);
     EXPECT_EQ(a->st.payto.records(), c.deleted ? 0 : 1);
     EXPECT_EQ(a->keys.beeps(), c.beeps);
     expectNoHolds();
@@ -172,7 +174,7 @@ class SavePromptKeys : public PayToForm, public ::testing::WithParamInterface<Pr
 TEST_P(SavePromptKeys, OnlyEnterAndF10Save) {
     const PromptCase& c = GetParam();
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.key(keys::ENTER).type("CHANGED CO");
     for (int i = 0; i < 6; ++i) a->keys.key(keys::ENTER);  // company .. xzip
     a->keys.then([&] { EXPECT_EQ(a->scr.field(), SAVE_PROMPT); }).key(c.key);
@@ -186,7 +188,7 @@ TEST_P(SavePromptKeys, OnlyEnterAndF10Save) {
             .key(keys::ENTER);
     }
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(companyOnDisk(pos), "CHANGED CO");
     EXPECT_EQ(a->keys.beeps(), c.saves ? 0 : 1);
 }
@@ -201,31 +203,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, SavePromptKeys,
 
 TEST_F(PayToForm, EscOnTheSavePromptGoesBackToTheLastField) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     for (int i = 0; i < 7; ++i) a->keys.key(keys::ENTER);
     a->keys.key(keys::ESC).then([&] { EXPECT_EQ(a->scr.field(), 8); }).key(keys::CTRL_ESC);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 2);
+    EXPECT_EQ(a->st.REQUEST, Request::Change);
     EXPECT_EQ(a->keys.beeps(), 0);
 }
 
 // The browse has written the placeholder with the next code; the form fills it in.
 TEST_F(PayToForm, PlaceholderIsRewrittenWhileTheFormSaysAdded) {
     const auto pos = addPayTo(1, "");
-    open(*a, pos, 5);
+    open(*a, pos, Request::AddIntoPlaceholder);
     a->keys.then([&] { EXPECT_EQ(message(*a), centred(ADD_TEXT)) << picture(*a); })
         .key(keys::ENTER)
         .type("NEW PAYEE")
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(a->st.payto.records(), 1);
     EXPECT_EQ(companyOnDisk(pos), "NEW PAYEE");
 }
 
 TEST_F(PayToForm, CodeZeroIsRefusedAlsoByF10) {
     const auto pos = addPayTo(1, "");
-    open(*a, pos, 5);
+    open(*a, pos, Request::AddIntoPlaceholder);
     a->keys.type("0")
         .key(keys::ENTER)
         .then([&] { EXPECT_EQ(a->scr.nextField(), 2); })
@@ -238,14 +240,14 @@ TEST_F(PayToForm, CodeZeroIsRefusedAlsoByF10) {
         .type("7")
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(a->st.PTO.CODE, 7);
 }
 
 TEST_F(PayToForm, CodeOfAnotherRecordCreatesDuplicateEntry) {
     addPayTo(1, "FIRST");
     const auto pos = addPayTo(2, "");
-    open(*a, pos, 5);
+    open(*a, pos, Request::AddIntoPlaceholder);
     a->keys.type("1")
         .key(keys::ENTER)
         .then([&] {
@@ -258,13 +260,13 @@ TEST_F(PayToForm, CodeOfAnotherRecordCreatesDuplicateEntry) {
         .then([&] { EXPECT_EQ(message(*a), centred(ADD_TEXT)); })
         .key(keys::CTRL_ESC);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 1) << "left without saving";
+    EXPECT_EQ(a->st.REQUEST, Request::Add) << "left without saving";
 }
 
 // The code was free when its field was completed; another station took it before the save.
 TEST_F(PayToForm, DuplicateKeyAtSaveShowsTheErrorAndWritesNothing) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.type("5")
         .key(keys::ENTER)
         .then([&] {
@@ -282,7 +284,7 @@ TEST_F(PayToForm, DuplicateKeyAtSaveShowsTheErrorAndWritesNothing) {
         .type("6")
         .key(keys::F10);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     a->st.PTO.CODE = 6;
     a->st.payto.get(data::PTO_CODEKEY);
     EXPECT_EQ(a->st.payto.pointer(), pos);
@@ -291,7 +293,7 @@ TEST_F(PayToForm, DuplicateKeyAtSaveShowsTheErrorAndWritesNothing) {
 
 TEST_F(PayToForm, UnexpectedFileErrorGoesToTheStopWindow) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.key(keys::F10)
         .then([&] {
             bool stopped = false;
@@ -304,16 +306,16 @@ TEST_F(PayToForm, UnexpectedFileErrorGoesToTheStopWindow) {
         .key(keys::CTRL_ESC);
     a->st.payto.close();
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 2);
+    EXPECT_EQ(a->st.REQUEST, Request::Change);
     expectNoHolds();
 }
 
 TEST_F(PayToForm, EscFromTheFirstFieldLeaves) {
     const auto pos = addPayTo(1, "ACME FACTORING");
-    open(*a, pos, 2);
+    open(*a, pos, Request::Change);
     a->keys.type("9").key(keys::ESC);
     UPDPAYCODE(a->st);
-    EXPECT_EQ(a->st.REQUEST, 2);
+    EXPECT_EQ(a->st.REQUEST, Request::Change);
     EXPECT_EQ(companyOnDisk(pos), "ACME FACTORING");
     EXPECT_EQ(a->scr.depth(), 0) << "the form's window goes when it returns";
 }

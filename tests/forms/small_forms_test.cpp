@@ -3,6 +3,8 @@
 #include "form_fixture.hpp"
 #include "basefiles/form_small_files.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -11,11 +13,11 @@ protected:
     void addThrough(void (*form)(station::Station&), files::DataFile& file, std::string_view text,
                     std::initializer_list<int> after) {
         file.clear();
-        a->st.REQUEST = 1;
+        a->st.REQUEST = Request::Add;
         a->keys.type(text);
         for (int k : after) a->keys.key(k);
         form(a->st);
-        EXPECT_EQ(a->st.REQUEST, 0) << text;
+        EXPECT_EQ(a->st.REQUEST, Request::Done) << text;
     }
     static std::vector<std::string> listed(files::DataFile& file, const std::function<std::string()>& text) {
         std::vector<std::string> out;
@@ -37,17 +39,17 @@ TEST_F(SmallForms, LabelFormShowsNoSavePromptAndDeletesOnConfirmation) {
     addThrough(UPDLABEL, a->st.labels, "LUMBER", {keys::ENTER});
     a->st.labels.set(0);
     a->st.labels.next();
-    a->st.REQUEST = 3;
+    a->st.REQUEST = Request::Delete;
     a->keys.then([&] { EXPECT_EQ(a->scr.field(), 4) << picture(*a); }).key(keys::ENTER);
     UPDLABEL(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     EXPECT_EQ(b->st.labels.records(), 0);
     EXPECT_EQ(holdsIn(dir, "LABELS.DAT"), 0);
 }
 
 TEST_F(SmallForms, TrailerTypeGoesThroughItsSavePrompt) {
     a->st.trailerTypes.clear();
-    a->st.REQUEST = 1;
+    a->st.REQUEST = Request::Add;
     a->keys.type("FLATBED")
         .key(keys::ENTER)
         .then([&] {
@@ -56,7 +58,7 @@ TEST_F(SmallForms, TrailerTypeGoesThroughItsSavePrompt) {
         })
         .key(keys::ENTER);
     UPDTRLRTYP(a->st);
-    EXPECT_EQ(a->st.REQUEST, 0);
+    EXPECT_EQ(a->st.REQUEST, Request::Done);
     addThrough(UPDTRLRTYP, a->st.trailerTypes, "FLATBED", {keys::F10});
     EXPECT_EQ(listed(b->st.trailerTypes, [&] { return b->st.TTY.TRLRTYPE.trimmed(); }),
               (std::vector<std::string>{"FLATBED", "FLATBED"}));
@@ -70,7 +72,7 @@ TEST_F(SmallForms, ABlankTextIsRefusedAndNothingIsWritten) {
     };
     for (const Case& c : {Case{UPDLABEL, &a->st.labels}, Case{UPDTRLRTYP, &a->st.trailerTypes}}) {
         c.file->clear();
-        a->st.REQUEST = 1;
+        a->st.REQUEST = Request::Add;
         const int beepsBefore = a->keys.beeps();
         a->keys.key(keys::ENTER)
             .then([&] {
@@ -79,7 +81,7 @@ TEST_F(SmallForms, ABlankTextIsRefusedAndNothingIsWritten) {
             })
             .key(keys::CTRL_ESC);
         c.form(a->st);
-        EXPECT_EQ(a->st.REQUEST, 1);
+        EXPECT_EQ(a->st.REQUEST, Request::Add);
         EXPECT_EQ(c.file->records(), 0);
     }
 }

@@ -7,6 +7,8 @@
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_small_files.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -31,17 +33,17 @@ TEST(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
         if (read(go[0], &c, 1) == 1) {
             HeadlessStation other(dir);
             other.st.payto.getAt(pos);
-            other.st.REQUEST = 2;
+            other.st.REQUEST = Request::Change;
             other.keys.key(keys::ENTER).type("CHILD CAPITAL").key(keys::F10);
             UPDPAYCODE(other.st);
-            status = other.st.REQUEST == 0 ? 0 : 1;
+            status = other.st.REQUEST == Request::Done ? 0 : 1;
         }
         _exit(status);
     }
 
     HeadlessStation here(dir);
     here.st.payto.getAt(pos);
-    here.st.REQUEST = 2;
+    here.st.REQUEST = Request::Change;
     int childStatus = -1;
     here.keys.key(keys::ENTER)
         .type("PARENT FUNDS")
@@ -59,7 +61,7 @@ TEST(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
     UPDPAYCODE(here.st);
     ASSERT_TRUE(WIFEXITED(childStatus));
     EXPECT_EQ(WEXITSTATUS(childStatus), 0) << "the child's form saved";
-    EXPECT_EQ(here.st.REQUEST, 0);
+    EXPECT_EQ(here.st.REQUEST, Request::Done);
     here.st.payto.getAt(pos);
     EXPECT_EQ(here.st.PTO.COMPANY.trimmed(), "CHILD CAPITAL");
     EXPECT_EQ(holdsIn(dir, "PAYTO.DAT"), 0);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr int PAGE = 9;
 class RateBrowse : public RatesTest {
 protected:
     BrowseDecl decl = SHOWRATE_BROWSE();
-    std::vector<int> formRequests;
+    std::vector<Request> formRequests;
 
     void run() { runBrowse(st, decl); }
     // A form that saves what the browse hands it, as UPDRATE does, without its keys.
@@ -22,7 +24,7 @@ protected:
             formRequests.push_back(s.REQUEST);
             s.rates.put();
             ASSERT_EQ(s.rates.error(), files::OK) << s.rates.errorText();
-            s.REQUEST = 0;
+            s.REQUEST = Request::Done;
         };
     }
     void leavingForm() {
@@ -94,7 +96,7 @@ TEST_F(RateBrowse, NewCodesFollowTheHighestInTheFile) {
     st.RAT.RCODE = 20501;
     st.rates.get(data::RAT_CODEKEY);
     EXPECT_EQ(st.rates.error(), files::OK);
-    EXPECT_EQ(formRequests, (std::vector<int>{5}));
+    EXPECT_EQ(formRequests, (std::vector<Request>{Request::AddIntoPlaceholder}));
 }
 
 TEST_F(RateBrowse, AbandonedAddOnAShipperWithoutRatesReturnsToTheShipperEntry) {
@@ -220,8 +222,8 @@ TEST_F(RateScope, EnterChangesAndDelDeletesTheRateUnderTheBar) {
     decl.form = [this](station::Station& s) {
         formRequests.push_back(s.REQUEST);
         EXPECT_EQ(s.RAT.RCODE.value(), 10014) << "the rate under the bar is in the buffer";
-        if (s.REQUEST == 3) s.rates.del();
-        s.REQUEST = 0;
+        if (s.REQUEST == Request::Delete) s.rates.del();
+        s.REQUEST = Request::Done;
     };
     shipper(2);
     keys.key(keys::DOWN).key(keys::ENTER).key(keys::DEL);
@@ -229,7 +231,7 @@ TEST_F(RateScope, EnterChangesAndDelDeletesTheRateUnderTheBar) {
     keys.then([&] { EXPECT_EQ(codes(), shipper2(2, 9)) << picture(); });
     keys.key(keys::CTRL_ESC);
     run();
-    EXPECT_EQ(formRequests, (std::vector<int>{2, 3}));
+    EXPECT_EQ(formRequests, (std::vector<Request>{Request::Change, Request::Delete}));
     st.RAT.RCODE = 10014;
     st.rates.get(data::RAT_CODEKEY);
     EXPECT_EQ(st.rates.error(), files::RECORD_NOT_FOUND);

@@ -3,6 +3,8 @@
 // opening the calculator in the middle of a change.
 #include "rates_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -25,7 +27,7 @@ protected:
             if (more) more();
         });
         readRate(pos);
-        st.REQUEST = 2;
+        st.REQUEST = Request::Change;
     }
     void enters(int n) {
         for (int i = 0; i < n; ++i) keys.key(keys::ENTER);
@@ -74,7 +76,7 @@ TEST_F(RateForm, AConsigneesCityAndStateReplaceWhatWasTyped) {
     });
     keys.key(keys::F10);
     UPDRATE(st);
-    EXPECT_EQ(st.REQUEST, 0);
+    EXPECT_EQ(st.REQUEST, Request::Done);
     readRate(pos);
     EXPECT_EQ(st.RAT.CONSACCT.value(), 2);
     EXPECT_EQ(st.RAT.DESTCITY, "OMAHA");
@@ -163,7 +165,7 @@ TEST_P(RateRanges, FuelSurchargeAndMilesOutsideTheirRangeKeepTheCursor) {
         keys.key(keys::CTRL_ESC);
     }
     UPDRATE(st);
-    EXPECT_EQ(st.REQUEST, c.stopsOn ? 2 : 0);
+    EXPECT_EQ(st.REQUEST, c.stopsOn ? Request::Change : Request::Done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, RateRanges,
@@ -181,7 +183,7 @@ TEST_F(RateForm, TypedHighestFuelSurchargeAndMilesAreSaved) {
     keys.then([&] { EXPECT_EQ(currentField(), 10) << picture(); });
     keys.key(keys::F10);
     UPDRATE(st);
-    ASSERT_EQ(st.REQUEST, 0);
+    ASSERT_EQ(st.REQUEST, Request::Done);
     readRate(pos);
     EXPECT_EQ(st.RAT.FSUR.value(), Decimal::fromUnits(99, 2));
     EXPECT_EQ(st.RAT.MILES.value(), 9999);
@@ -208,7 +210,7 @@ TEST_F(RateForm, F8InTheMiddleOfAChangeOpensTheCalculatorAndComesBackUnchanged) 
     });
     keys.key(keys::F10);
     UPDRATE(st);
-    ASSERT_EQ(st.REQUEST, 0);
+    ASSERT_EQ(st.REQUEST, Request::Done);
     EXPECT_EQ(st.CALC.CALCWEIGHT, 9500);
     EXPECT_EQ(st.rates.records(), 1) << "still a change: no record added";
     readRate(pos);
@@ -225,7 +227,7 @@ TEST_F(RateForm, AConsigneeNotOnFileOpensTheLookupAndStaysWithoutAPick) {
     keys.then([&] {
         EXPECT_EQ(currentField(), 3) << picture();
         EXPECT_EQ(form(6, 16, 5), "   55");
-        EXPECT_EQ(st.REQUEST, 2) << "the form keeps its mode";
+        EXPECT_EQ(st.REQUEST, Request::Change) << "the form keeps its mode";
     });
     keys.key(keys::CTRL_ESC);
     UPDRATE(st);

@@ -4,6 +4,8 @@
 #include "basefiles/base_forms.hpp"
 #include "small_files_fixture.hpp"
 
+using zor::station::Request;
+
 namespace zor::basefiles::testing {
 namespace {
 
@@ -25,7 +27,7 @@ protected:
     // An add on the customer form, with the cursor brought to the field and `typed` entered.
     void typeIntoField(const FieldLookup& m) {
         st.accounts.clear();
-        st.REQUEST = 1;
+        st.REQUEST = Request::Add;
         keys.then([&] {
             formRow = scr.windowRow();
             formCol = scr.windowCol();
@@ -52,7 +54,7 @@ TEST_P(FormLookups, ATextNotInTheListOpensTheBrowseBesideItsFieldOnTheNextText) 
         .then([&] {
             EXPECT_EQ(scr.depth(), 1);
             EXPECT_EQ(m.field(st), m.first) << "picked";
-            EXPECT_EQ(st.REQUEST, 1) << "the form keeps its mode";
+            EXPECT_EQ(st.REQUEST, Request::Add) << "the form keeps its mode";
         })
         .key(keys::CTRL_ESC);
     UPDACCT(st);
@@ -76,7 +78,7 @@ protected:
     static constexpr int PRODUCT_ENTERS = 18, PRODUCT_FIELD = 20;
     void typeProduct(std::string_view typed, int completingKey = keys::ENTER) {
         st.accounts.clear();
-        st.REQUEST = 1;
+        st.REQUEST = Request::Add;
         for (int i = 0; i < PRODUCT_ENTERS; ++i) keys.key(keys::ENTER);
         keys.type(typed).key(completingKey);
         keys.then([&] { EXPECT_EQ(scr.depth(), 3) << "the label form over the lookup" << picture(); });
@@ -123,7 +125,7 @@ TEST_F(EmptyLabelLookup, NothingAddedPicksNothing) {
         .then([&] {
             EXPECT_EQ(scr.depth(), 1) << "the lookup returned by itself" << picture();
             EXPECT_EQ(scr.nextField(), PRODUCT_FIELD) << "the cursor stays on the product";
-            EXPECT_EQ(st.REQUEST, 1);
+            EXPECT_EQ(st.REQUEST, Request::Add);
         })
         .key(keys::CTRL_ESC);
     UPDACCT(st);

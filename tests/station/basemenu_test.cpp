@@ -16,13 +16,14 @@ template <int N>
 void item(Station& st) {
     g_calls.push_back(N);
     // A browse of its own over the menu, left with Ctrl-Esc.
+    int picked = 0;
     WindowDecl d;
     d.row = 5;
     d.col = 11;
     d.height = 10;
     d.width = 40;
     d.attr = 0x17;
-    d.fields = {hidden(1, 1), hidden(1, 1), list(3, 2, 5, 30, bind(st.REQUEST))};
+    d.fields = {hidden(1, 1), hidden(1, 1), list(3, 2, 5, 30, bind(picked))};
     Window w(st.screen(), d);
     st.screen().select(3);
     st.screen().alert(keys::CTRL_ESC);

@@ -6,12 +6,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "services/screen/headless.hpp"
 #include "services/screen/screen.hpp"
 #include "station/station.hpp"
+
+namespace zor::station {
+// Failed checks name the request.
+inline void PrintTo(Request request, std::ostream* out) {
+    static const char* const NAMES[] = {"Done", "Add", "Change", "Delete", "Lookup", "AddIntoPlaceholder"};
+    *out << "Request::" << NAMES[static_cast<int>(request)];
+}
+}  // namespace zor::station
 
 namespace zor::testing {
 
