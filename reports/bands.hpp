@@ -11,7 +11,11 @@
 // of its last field) and a carriage return and line feed; an empty line is a bare line feed;
 // a band that starts with empty lines returns the head with a carriage return before its
 // first text; a band of no lines is a single carriage return. An amount wider than its mask
-// takes blank columns on its left (see Field::width).
+// takes blank columns on its left (see Field::widened).
+//
+// A field writes its characters straight into the band's image (masks are read once, when
+// the field is declared): a report prints a band for every record it lists.
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -23,17 +27,19 @@
 
 #include "services/values/decimal.hpp"
 #include "services/values/fields.hpp"
+#include "services/values/masks.hpp"
 
 namespace zor::reports {
 
 struct Field {
     int line = 1;
     int column = 1;
-    std::function<std::string()> text;
-    // An amount's mask width (0 for other fields). An amount too wide for its mask extends
-    // to the left over blank columns of its line, keeping at least one blank before it, and
-    // prints as asterisks only when there is no such room.
-    int width = 0;
+    int width = 0;                       // characters the field takes on its line
+    std::function<void(char*)> write;    // writes exactly `width` characters there
+    // An amount's text beyond its mask (empty for other fields). An amount too wide for its
+    // mask extends to the left over blank columns of its line, keeping at least one blank
+    // before it, and prints as asterisks only when there is no such room.
+    std::function<std::string()> widened{};
 };
 
 struct Band {
@@ -41,6 +47,10 @@ struct Band {
     std::vector<Field> fields;
 
     std::string render() const;
+    void renderInto(std::string& image) const;  // the same, in storage the caller keeps
+
+private:
+    void widenAmounts(std::string& image, const std::vector<std::size_t>& lineStart) const;
 };
 
 enum class Zero { Shown, Blank };  // a numeric field that prints only blanks for zero: Zero::Blank
@@ -73,9 +83,7 @@ auto hold(const S& source) {
 template <class S>
 concept Getter = std::invocable<const S&>;
 
-std::string fitText(std::string_view text, int width);
-std::string formatNumber(const Decimal& value, std::string_view mask, Zero zero);
-std::string formatDay(std::int32_t day, std::string_view mask);
+void fitText(char* out, std::string_view text, int width);
 
 }  // namespace detail
 
@@ -87,25 +95,33 @@ Field rule(int line, int column, int count, char c = '-');
 // The first `width` characters of a text variable, blank-padded to the width.
 template <class S>
 Field text(int line, int column, const S& source, int width) {
-    return {line, column, [src = detail::hold(source), width] {
-                return detail::fitText(detail::textOf(src()), width);
+    width = std::max(width, 0);
+    return {line, column, width, [src = detail::hold(source), width](char* out) {
+                detail::fitText(out, detail::textOf(src()), width);
             }};
 }
 
 // A number through a mask (services/values/masks.hpp), right-aligned in the mask.
 template <class S>
-Field number(int line, int column, const S& source, std::string mask, Zero zero = Zero::Shown) {
-    const int width = static_cast<int>(mask.size());
-    return {line, column, [src = detail::hold(source), mask = std::move(mask), zero] {
-                return detail::formatNumber(detail::numberOf(src()), mask, zero);
-            }, width};
+Field number(int line, int column, const S& source, masks::Mask mask, Zero zero = Zero::Shown) {
+    const int width = static_cast<int>(mask.width());
+    auto src = detail::hold(source);
+    return {line, column, width,
+            [src, mask, zero](char* out) { mask.formatInto(out, detail::numberOf(src()), zero == Zero::Blank); },
+            [src, mask, zero] { return mask.formatWidened(detail::numberOf(src()), zero == Zero::Blank); }};
+}
+template <class S>
+Field number(int line, int column, const S& source, std::string_view mask, Zero zero = Zero::Shown) {
+    return number(line, column, source, masks::Mask(mask), zero);
 }
 
 // A day number through a date mask; no date prints blanks.
 template <class S>
-Field date(int line, int column, const S& source, std::string mask = "#0/00/00") {
-    return {line, column, [src = detail::hold(source), mask = std::move(mask)] {
-                return detail::formatDay(detail::dayOf(src()), mask);
+Field date(int line, int column, const S& source, std::string_view mask = "#0/00/00") {
+    masks::Mask picture(mask);
+    const int width = static_cast<int>(picture.width());
+    return {line, column, width, [src = detail::hold(source), picture = std::move(picture)](char* out) {
+                picture.formatDateInto(out, detail::dayOf(src()));
             }};
 }
 
@@ -113,8 +129,10 @@ Field date(int line, int column, const S& source, std::string mask = "#0/00/00")
 template <class S> requires(!detail::Getter<S>)
 Field text(int, int, const S&&, int) = delete;
 template <class S> requires(!detail::Getter<S>)
-Field number(int, int, const S&&, std::string, Zero = Zero::Shown) = delete;
+Field number(int, int, const S&&, std::string_view, Zero = Zero::Shown) = delete;
 template <class S> requires(!detail::Getter<S>)
-Field date(int, int, const S&&, std::string = "#0/00/00") = delete;
+Field number(int, int, const S&&, masks::Mask, Zero = Zero::Shown) = delete;
+template <class S> requires(!detail::Getter<S>)
+Field date(int, int, const S&&, std::string_view = "#0/00/00") = delete;
 
 }  // namespace zor::reports

@@ -3,16 +3,17 @@
 // it to the mask's decimals, so totals add exactly the amounts the report shows. A value too
 // large for its mask prints as asterisks but keeps its amount (and its sign), so no total
 // loses it.
-#include <string>
+#include <string_view>
 
 #include "reports/bands.hpp"
 #include "services/values/decimal.hpp"
+#include "services/values/masks.hpp"
 
 namespace zor::reports {
 
 class PrintedAmount {
 public:
-    explicit PrintedAmount(std::string mask, Zero zero = Zero::Shown);
+    explicit PrintedAmount(std::string_view mask, Zero zero = Zero::Shown);
 
     PrintedAmount& operator=(const Decimal& value);
     PrintedAmount& operator+=(const Decimal& value) { return *this = value_ + value; }
@@ -21,12 +22,9 @@ public:
     // The value printed through its own mask at a place of a band.
     Field at(int line, int column) const { return number(line, column, *this, mask_, zero_); }
 
-    static int decimalsOf(const std::string& mask);
-
 private:
-    std::string mask_;
+    masks::Mask mask_;
     Zero zero_;
-    int places_;
     Decimal value_{};
 };
 

@@ -122,7 +122,8 @@ bool ReportFrame::printBody(print::PageLayout& page) {
 }
 
 bool ReportFrame::printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard) {
-    page.print(band.render());
+    band.renderInto(image_);
+    page.print(image_);
     return !thenLookAtKeyboard || lookAtKeyboard();
 }
 
@@ -145,7 +146,8 @@ bool ReportFrame::printEmptyGroup(print::PageLayout& page) {
 bool ReportFrame::closeGroup(print::PageLayout& page) {
     const GroupBands& group = *report_->group;
     call(group.beforeFooter);
-    page.print(group.footer.render());
+    group.footer.renderInto(image_);
+    page.print(image_);
     call(group.afterFooter);
     return !group.keyboardAfterBands || lookAtKeyboard();
 }

@@ -96,6 +96,7 @@ private:
     const ReportDeclaration* report_ = nullptr;
     bool end_ = false;
     long read_ = 0;
+    std::string image_;  // the band printing now, in storage kept from band to band
     std::int64_t groupValue_ = 0;
 };
 

@@ -23,39 +23,27 @@ namespace {
 
 bool finishes(int key) { return movesBack(key) || movesOn(key); }
 
-struct MaskShape {
-    int intPlaces = 0, decPlaces = 0;
-    bool sign = false;
-};
-
-MaskShape shapeOf(std::string_view mask) {
-    MaskShape s;
-    bool afterPoint = false;
-    const auto first = mask.find_first_of("#0");
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char c = mask[i];
-        if (c == '#' || c == '0') ++(afterPoint ? s.decPlaces : s.intPlaces);
-        else if (c == '.' && !afterPoint) afterPoint = true;
-        else if (c == '-' && (i < first || i > mask.find_last_of("#0"))) s.sign = true;
-    }
-    return s;
+// A phone number is typed as its ten digits.
+const masks::Mask& phoneDigits() {
+    static const masks::Mask ten("##########");
+    return ten;
 }
 
 class NumberEdit {
 public:
     NumberEdit(const FieldDecl& f, const Decimal& start)
-        : f_(f), shape_(shapeOf(f.picture.kind == Picture::Kind::Phone ? "##########" : f.picture.mask)), value_(start) {}
+        : f_(f), shape_(f.picture.kind == Picture::Kind::Phone ? phoneDigits() : f.picture.mask), value_(start) {}
 
     // False when the key was refused (the caller beeps).
     bool key(int k) {
         if (k >= '0' && k <= '9') return digit(static_cast<char>(k));
-        if (k == '.' && shape_.decPlaces > 0) {
+        if (k == '.' && shape_.decPlaces() > 0) {
             touch(true);
             if (dot_) return false;
             dot_ = true;
             return true;
         }
-        if (k == '-' && shape_.sign) {
+        if (k == '-' && shape_.hasSign()) {
             touch(false);
             negative_ = !negative_;
             return fits() || (negative_ = !negative_, false);
@@ -95,11 +83,11 @@ public:
     std::string shown() const {
         if (f_.picture.kind == Picture::Kind::Phone) {
             const Decimal v = value();
-            return v.isZero() && !fresh_ && intPart_.empty() ? std::string(14, ' ') : masks::format(v, "(###) ###-####", true);
+            return v.isZero() && !fresh_ && intPart_.empty() ? std::string(14, ' ') : f_.picture.mask.format(v, true);
         }
         if (!fresh_ && intPart_.empty() && decPart_.empty() && !dot_ && !negative_)
-            return std::string(f_.picture.mask.size(), ' ');
-        return masks::format(value(), f_.picture.mask, fresh_ && f_.picture.blankWhenZero);
+            return std::string(f_.picture.mask.width(), ' ');
+        return f_.picture.mask.format(value(), fresh_ && f_.picture.blankWhenZero);
     }
 
 private:
@@ -109,7 +97,7 @@ private:
         if (!fresh_) return;
         fresh_ = false;
         if (clear) return;
-        Decimal v = value_.rounded(shape_.decPlaces);
+        Decimal v = value_.rounded(shape_.decPlaces());
         negative_ = v.negative();
         if (negative_) v = -v;
         std::string t = v.toString();
@@ -126,12 +114,12 @@ private:
     bool digit(char c) {
         touch(true);
         if (dot_) {
-            if (static_cast<int>(decPart_.size()) >= shape_.decPlaces) return false;
+            if (static_cast<int>(decPart_.size()) >= shape_.decPlaces()) return false;
             decPart_ += c;
             return fits() || (decPart_.pop_back(), false);
         }
         if (intPart_.empty() && c == '0') return true;  // leading zeros add nothing
-        if (static_cast<int>(intPart_.size()) >= shape_.intPlaces) return false;
+        if (static_cast<int>(intPart_.size()) >= shape_.intPlaces()) return false;
         intPart_ += c;
         return fits() || (intPart_.pop_back(), false);
     }
@@ -144,7 +132,7 @@ private:
     }
 
     const FieldDecl& f_;
-    MaskShape shape_;
+    const masks::Mask& shape_;
     Decimal value_;
     bool fresh_ = true;
     std::string intPart_, decPart_;
@@ -190,20 +178,21 @@ public:
     }
 
     std::string shown() const {
-        const std::size_t width = f_.picture.mask.size();
-        if (fresh_) return masks::formatDate(day_, f_.picture.mask);
+        const std::size_t width = f_.picture.mask.width();
+        if (fresh_) return f_.picture.mask.formatDate(day_);
         std::string t = typed_.size() > width ? typed_.substr(typed_.size() - width) : typed_;
         t.resize(width, ' ');
         return t;
     }
     int cursorOffset() const {
-        const int width = static_cast<int>(f_.picture.mask.size());
+        const int width = static_cast<int>(f_.picture.mask.width());
         return fresh_ ? 0 : std::min(static_cast<int>(typed_.size()), width - 1);
     }
 
 private:
     std::string digitsOf(std::int32_t day) const {
-        std::string s = masks::formatDate(day, "00/00/00");
+        static const masks::Mask typedDigits("00/00/00");
+        std::string s = typedDigits.formatDate(day);
         return day == 0 ? std::string() : s;
     }
 

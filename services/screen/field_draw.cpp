@@ -7,7 +7,7 @@ std::string fieldText(const FieldDecl& f, const FieldState& s) {
     const Picture& p = f.picture;
     switch (p.kind) {
     case Picture::Kind::Number: return p.formatNumber(s.number);
-    case Picture::Kind::Date: return masks::formatDate(static_cast<std::int32_t>(s.number.whole()), p.mask);
+    case Picture::Kind::Date: return p.mask.formatDate(static_cast<std::int32_t>(s.number.whole()));
     case Picture::Kind::Phone:
         return s.number.isZero() ? std::string(14, ' ') : masks::phoneText(s.number.whole());
     case Picture::Kind::Text: {

@@ -15,13 +15,13 @@ std::string fit(std::string s, int width) {
 }  // namespace
 
 std::string Picture::formatNumber(const Decimal& value) const {
-    return masks::format(value, mask, blankWhenZero);
+    return mask.format(value, blankWhenZero);
 }
 
 std::string Picture::format(const Var& v) const {
     switch (kind) {
     case Kind::Number: return formatNumber(v.number());
-    case Kind::Date: return masks::formatDate(static_cast<std::int32_t>(v.number().whole()), mask);
+    case Kind::Date: return mask.formatDate(static_cast<std::int32_t>(v.number().whole()));
     case Kind::Text: return fit(v.text(), width);
     case Kind::Phone:
         if (v.type() == Var::Type::Phone || !v.numeric()) return fit(v.text(), width);
@@ -40,7 +40,7 @@ Picture number(std::string_view mask, Zero zero) {
     }
     Picture p;
     p.kind = Picture::Kind::Number;
-    p.mask = mask;
+    p.mask = masks::Mask(mask);
     p.width = static_cast<int>(mask.size());
     p.blankWhenZero = zero == Zero::Blank;
     return p;
@@ -49,7 +49,7 @@ Picture number(std::string_view mask, Zero zero) {
 Picture date(std::string_view mask) {
     Picture p;
     p.kind = Picture::Kind::Date;
-    p.mask = mask;
+    p.mask = masks::Mask(mask);
     p.width = static_cast<int>(mask.size());
     return p;
 }
@@ -64,7 +64,7 @@ Picture text(int width) {
 Picture phone() {
     Picture p;
     p.kind = Picture::Kind::Phone;
-    p.mask = "(###) ###-####";
+    p.mask = masks::Mask("(###) ###-####");
     p.width = 14;
     return p;
 }

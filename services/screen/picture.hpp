@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/screen/var.hpp"
+#include "services/values/masks.hpp"
 
 namespace zor::screen {
 
@@ -17,7 +18,7 @@ struct ChoiceItem {
 struct Picture {
     enum class Kind { None, Number, Date, Text, Phone, Choice };
     Kind kind = Kind::None;
-    std::string mask;          // Number: "####0", "$#,##0", ".00"; Date: "#0/00/00"
+    masks::Mask mask;          // Number: "####0", "$#,##0", ".00"; Date: "#0/00/00"
     int width = 0;             // cells the field takes on the screen
     bool blankWhenZero = true;
     std::vector<ChoiceItem> items;  // Choice

@@ -139,7 +139,7 @@ void Screen::show(int row, int col, std::string_view cp437) {
 
 void Screen::show(int row, int col, const Decimal& value, const Picture& picture) {
     if (picture.kind == Picture::Kind::Date) {
-        show(row, col, masks::formatDate(static_cast<std::int32_t>(value.whole()), picture.mask));
+        show(row, col, picture.mask.formatDate(static_cast<std::int32_t>(value.whole())));
     } else {
         show(row, col, picture.formatNumber(value));
     }

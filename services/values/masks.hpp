@@ -10,16 +10,55 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/values/decimal.hpp"
 
 namespace zor::masks {
 
+// A mask read once, where the field that prints through it is declared: formatting a value
+// then never reads the mask text again, and writes into the caller's line without a string.
+class Mask {
+public:
+    Mask() = default;
+    explicit Mask(std::string_view text);
+
+    const std::string& text() const { return text_; }
+    std::size_t width() const { return text_.size(); }
+    int intPlaces() const { return intPlaces_; }
+    int decPlaces() const { return decPlaces_; }
+    bool hasSign() const { return hasSign_; }  // a '-' place: the value may be negative
+
+    // Each writes exactly width() characters at out.
+    void formatInto(char* out, const Decimal& value, bool blankWhenZero = false) const;
+    void formatDateInto(char* out, std::int32_t day) const;  // blank for 0
+
+    std::string format(const Decimal& value, bool blankWhenZero = false) const;
+    std::string formatDate(std::int32_t day) const;
+    // As format(), but a value with more integer digits than the mask holds gets as many more
+    // digit places in front of the mask's first one (with separators when the mask has them),
+    // so its text (without leading blanks) is longer than the mask instead of asterisks. A
+    // value that fits is format()'s.
+    std::string formatWidened(const Decimal& value, bool blankWhenZero = false) const;
+
+    friend bool operator==(const Mask& a, const Mask& b) { return a.text_ == b.text_; }
+
+private:
+    enum class Kind : unsigned char { Digit, ZeroDigit, Point, Comma, FloatDollar, FloatSign, TrailSign, Literal };
+
+    std::string text_;
+    std::vector<Kind> cells_;
+    int intPlaces_ = 0;
+    int decPlaces_ = 0;
+    int alwaysShown_ = 0;  // integer places from the units up to the leftmost '0'
+    bool hasSign_ = false;
+    bool floatDollar_ = false;
+    bool floatSign_ = false;
+    // Runs of digit places read as month, day and year by a date.
+    std::vector<int> dateRuns_;
+};
+
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero = false);
-// As format(), but a value with more integer digits than the mask holds gets as many more
-// digit places in front of the mask's first one (with separators when the mask has them),
-// so its text (without leading blanks) is longer than the mask instead of asterisks. A value
-// that fits is format()'s.
 std::string formatWidened(const Decimal& value, std::string_view mask, bool blankWhenZero = false);
 // A day number through a date mask such as "#0/00/00" (mm/dd/yy); blank for 0.
 std::string formatDate(std::int32_t day, std::string_view mask = "#0/00/00");

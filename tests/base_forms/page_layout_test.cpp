@@ -358,7 +358,7 @@ void checkShownPage(const PageRow& p, const screen::Screen& scr, const screen::H
                           f.format.items[i].text);
             }
         } else {
-            EXPECT_EQ(d.picture.mask, f.format.mask);
+            EXPECT_EQ(d.picture.mask.text(), f.format.mask);
             EXPECT_EQ(d.picture.width, f.format.width);
         }
         const bool mark = f.label == ":" || f.label == "-";

@@ -105,6 +105,28 @@ TEST(Mask, OtherCharactersStandAsTheyAre) {
     check(std::begin(cases), std::end(cases));
 }
 
+// The places an entry field takes and the decimals a printed amount keeps come from the same
+// reading of the mask as its formatting.
+TEST(Mask, PlacesAndSignAsFormatted) {
+    struct PlacesCase { const char* mask; int intPlaces, decPlaces; bool sign; };
+    const PlacesCase cases[] = {
+        {"$-##,##0.00", 5, 2, true}, {"##,###.##-", 5, 2, true}, {"-##0", 3, 0, true},
+        {".00", 0, 2, false},        {"(000) 000-0000", 10, 0, false}, {"#0/00/00", 6, 0, false},
+        {"0.00000000000000000000", 1, 18, false}, {"$#,##0", 4, 0, false},
+    };
+    for (const auto& c : cases) {
+        const Mask m(c.mask);
+        EXPECT_EQ(m.intPlaces(), c.intPlaces) << c.mask;
+        EXPECT_EQ(m.decPlaces(), c.decPlaces) << c.mask;
+        EXPECT_EQ(m.hasSign(), c.sign) << c.mask;
+        EXPECT_EQ(m.width(), std::string_view(c.mask).size()) << c.mask;
+    }
+    // Written in place: exactly its width, nothing around it touched.
+    char line[] = "[..........]";
+    Mask("$##,##0.00").formatInto(line + 1, D("-1187.5"));
+    EXPECT_STREQ(line, "[-$1,187.50]");
+}
+
 TEST(MaskDate, MonthDayYear) {
     struct DateCase { int y, m, d; const char* mask; const char* shown; };
     const DateCase cases[] = {
