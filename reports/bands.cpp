@@ -87,8 +87,12 @@ void Band::widenAmounts(std::string& image, const std::vector<std::size_t>& line
         const auto at = static_cast<std::size_t>(f.column - 1);
         if (!f.widened || f.width <= 0 || image[line + at] != '*') continue;
         const std::string value = f.widened();
-        if (value.size() <= static_cast<std::size_t>(f.width)) continue;
-        const std::size_t extra = value.size() - static_cast<std::size_t>(f.width);
+        const auto width = static_cast<std::size_t>(f.width);
+        if (value.size() <= width) {  // the sign's place was room enough
+            image.replace(line + at, width, std::string(width - value.size(), ' ') + value);
+            continue;
+        }
+        const std::size_t extra = value.size() - width;
         if (at < extra + 1) continue;
         const std::size_t from = line + at - extra;
         if (image.find_first_not_of(' ', from - 1) < line + at) continue;
