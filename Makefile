@@ -1,9 +1,11 @@
-# make run   - install what is missing, build, create a demo data directory if none, start ZORFILES
-# make test  - install what is missing, build from scratch, run every test
-# make bench - build the benchmarks in Release and print the results table
+# make run    - install what is missing, build, create a demo data directory if none, start ZORFILES
+# make test   - install what is missing, build from scratch, run every test; then the same tests
+#               built with AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench  - build the benchmarks in Release and print the results table
+# make format - lay out every C++ file of the tree by .clang-format
 DATA ?= $(CURDIR)/demo-data
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test test-ci test-asan bench format clean
 
 deps:
 	scripts/install-deps
@@ -17,15 +19,28 @@ run: build
 	cd "$(DATA)" && $(CURDIR)/build/debug/ZORFILES
 
 test: deps
+	$(MAKE) --no-print-directory test-ci
+	$(MAKE) --no-print-directory test-asan
+
+test-ci:
 	rm -rf build/ci
 	cmake --preset ci
 	cmake --build --preset ci
 	ctest --preset ci
 
+test-asan:
+	rm -rf build/asan
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
 bench: deps
-	cmake --preset release >/dev/null
-	cmake --build --preset release
-	bench/run build/release
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench
+	bench/run build/bench
+
+format: deps
+	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format-14 -i
 
 clean:
 	rm -rf build

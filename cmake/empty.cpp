@@ -1,1 +1,0 @@
-// placeholder translation unit for a library folder that holds headers only
