@@ -46,8 +46,10 @@ std::optional<std::int64_t> count(const std::string& text, std::int64_t most) {
     return v;
 }
 
-int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt,
+         files::KdfCost keyCost) {
     InitOptions options;
+    options.keyCost = keyCost;
     bool haveDir = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -161,7 +163,7 @@ int importFile(const std::string& dataFile, const std::string& csv, std::ostream
 }  // namespace
 
 int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const station::PasswordPrompt& prompt) {
+             const station::PasswordPrompt& prompt, files::KdfCost keyCost) {
     if (args.empty()) return usage(err, "a command is needed");
     const std::string& command = args[0];
     const auto want = [&](std::size_t least, std::size_t most) {
@@ -175,9 +177,9 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "zoradmin " << kVersion << "\n";
         return 0;
     }
-    if (command == "init") return init(args, out, err, prompt);
+    if (command == "init") return init(args, out, err, prompt, keyCost);
     if (command == "check" && want(1, 1)) return check(args[1], out, err, prompt);
-    if (command == "rekey" && want(1, 1)) return rekeyDirectory(args[1], out, err, prompt);
+    if (command == "rekey" && want(1, 1)) return rekeyDirectory(args[1], out, err, prompt, keyCost);
     if (command == "export" && want(1, 2)) return exportFile(args, out, err, prompt);
     if (command == "import" && want(2, 2)) return importFile(args[1], args[2], out, err, prompt);
     if (command == "import-orders" && want(1, 1)) return importFile("ORDERS.DAT", args[1], out, err, prompt);

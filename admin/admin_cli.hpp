@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "services/files/kdf_cost.hpp"
 #include "station/password.hpp"
 
 namespace zor::admin {
 
+// keyCost: the key cost of the files init and rekey write; tests pass the minimum.
 int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const station::PasswordPrompt& prompt = station::promptPassword);
+             const station::PasswordPrompt& prompt = station::promptPassword,
+             files::KdfCost keyCost = files::KdfCost::standard());
 
 }  // namespace zor::admin

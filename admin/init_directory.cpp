@@ -75,8 +75,8 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
         password = std::move(got.password);
     } else {
         std::string passwordFile;
-        if (const char* env = std::getenv(station::kPasswordVariable); env && *env) {
-            password = env;
+        if (auto fromEnvironment = process::takeSecretVariable(station::kPasswordVariable)) {
+            password = std::move(*fromEnvironment);
         } else {
             password = randomPassword();
             passwordFile = kGeneratedPasswordFile;
@@ -95,7 +95,7 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             out << "Owner password generated into " << (dir / passwordFile).string() << " (named in zor.toml)\n";
     }
 
-    files::FileEnv env(dir, password);
+    files::FileEnv env(dir, std::move(password), options.keyCost);
     for (const auto& entry : data::ALL_FILES) {
         std::string text;
         undo.made(dir / entry.layout->fileName);

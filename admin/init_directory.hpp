@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "services/files/kdf_cost.hpp"
 #include "station/password.hpp"
 #include "admin/demo_company.hpp"
 
@@ -13,6 +14,7 @@ struct InitOptions {
     std::filesystem::path dir;
     bool demo = false;
     DemoSizes sizes;
+    files::KdfCost keyCost = files::KdfCost::standard();
 };
 
 inline constexpr const char* kGeneratedPasswordFile = "owner.key";

@@ -61,7 +61,7 @@ std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files
 }
 
 station::PasswordResult newPassword(const station::Settings& settings, const station::PasswordPrompt& prompt) {
-    if (const char* env = std::getenv(kNewPasswordVariable); env && *env) return {env, {}};
+    if (auto fromEnvironment = process::takeSecretVariable(kNewPasswordVariable)) return {std::move(*fromEnvironment), {}};
     if (settings.ownerPasswordFile) return {randomPassword(), {}};
     auto first = prompt("New owner password: ");
     if (!first.ok()) return first;
@@ -73,7 +73,8 @@ station::PasswordResult newPassword(const station::Settings& settings, const sta
 
 }  // namespace
 
-int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt,
+                   files::KdfCost keyCost) {
     std::string problem;
     auto inst = openInstallation(dir, problem, prompt);
     if (!inst) {
@@ -99,7 +100,7 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         return 1;
     }
     {
-        files::FileEnv newEnv(work, fresh.password);
+        files::FileEnv newEnv(work, fresh.password, keyCost);
         for (const auto& entry : data::ALL_FILES) {
             problem = copyFile(*inst->env, newEnv, *entry.layout);
             if (!problem.empty()) break;

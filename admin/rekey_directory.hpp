@@ -4,16 +4,18 @@
 #include <filesystem>
 #include <ostream>
 
+#include "services/files/kdf_cost.hpp"
 #include "station/password.hpp"
 
 namespace zor::admin {
 
-inline constexpr const char* kNewPasswordVariable = "ZOR_NEW_OWNER_PASSWORD";
+inline constexpr const char* kNewPasswordVariable = process::NEW_OWNER_PASSWORD_VARIABLE;
 
 // The new password comes from ZOR_NEW_OWNER_PASSWORD; else, when zor.toml names a password
 // file, a new one is generated into it; else it is asked for twice on the terminal.
 // Exit status: 0 done, 1 refused or failed (nothing changed).
 int rekeyDirectory(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
-                   const station::PasswordPrompt& prompt = station::promptPassword);
+                   const station::PasswordPrompt& prompt = station::promptPassword,
+                   files::KdfCost keyCost = files::KdfCost::standard());
 
 }  // namespace zor::admin

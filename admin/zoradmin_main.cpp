@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "admin/admin_cli.hpp"
+#include "services/process/core_dumps.hpp"
 
 int main(int argc, char** argv) {
+    zor::process::refuseCoreDumps();
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return zor::admin::runAdmin(args, std::cout, std::cerr);

@@ -57,7 +57,8 @@ void say(int fd, std::string_view text) {
 
 PasswordResult readPasswordFile(const std::filesystem::path& file) {
     const std::string name = file.string();
-    Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a FIFO or a device could otherwise wait for ever for a writer.
+    Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.fd < 0) return {{}, "Owner password file " + name + ": " + std::strerror(errno)};
     struct stat st {};
     if (::fstat(fd.fd, &st) != 0) return {{}, "Owner password file " + name + ": " + std::strerror(errno)};
@@ -125,7 +126,7 @@ PasswordResult promptPassword(const std::string& prompt) {
 }
 
 PasswordResult ownerPassword(const Settings& settings, const PasswordPrompt& prompt) {
-    if (const char* env = std::getenv(kPasswordVariable); env && *env) return {env, {}};
+    if (auto fromEnvironment = process::takeSecretVariable(kPasswordVariable)) return {std::move(*fromEnvironment), {}};
     if (settings.ownerPasswordFile) return readPasswordFile(*settings.ownerPasswordFile);
     return prompt("Owner password: ");
 }

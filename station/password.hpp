@@ -1,12 +1,14 @@
 #pragma once
 // Where the owner password of the data files comes from, in this order: the environment
-// variable ZOR_OWNER_PASSWORD, the file named by owner_password_file in zor.toml (refused
+// variable ZOR_OWNER_PASSWORD (taken out of the environment once read, so that no command
+// the programs start sees it), the file named by owner_password_file in zor.toml (refused
 // when group or others may read it), a masked prompt on the terminal. The password is never
 // shown, logged or written by the programs.
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "services/process/secret_environment.hpp"
 #include "station/settings.hpp"
 
 namespace zor::station {
@@ -17,7 +19,7 @@ struct PasswordResult {
     bool ok() const { return error.empty(); }
 };
 
-inline constexpr const char* kPasswordVariable = "ZOR_OWNER_PASSWORD";
+inline constexpr const char* kPasswordVariable = process::OWNER_PASSWORD_VARIABLE;
 
 // The first line of the file, without its line end. Refused when the file is not a regular
 // file, when group or others have any right to it, or when it is empty.

@@ -4,6 +4,8 @@
 #include <exception>
 #include <iostream>
 
+#include "services/process/core_dumps.hpp"
+#include "services/process/secret_environment.hpp"
 #include "services/screen/terminal.hpp"
 #include "station/command_line.hpp"
 #include "station/password.hpp"
@@ -16,9 +18,9 @@
 namespace zor::station {
 
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               const std::string& ownerPassword) {
+               std::string ownerPassword) {
     screen::Screen scr(backend);
-    files::FileEnv env(dataDir, ownerPassword);
+    files::FileEnv env(dataDir, std::move(ownerPassword));  // keeps it in locked memory, wipes this copy
     Station st(env);
     st.scr = &scr;
     return runMainProcedure(st, program);
@@ -42,6 +44,7 @@ int runMainProcedure(Station& st, const ProgramInfo& program) {
 }
 
 int runProgram(int argc, char** argv, const ProgramInfo& program) {
+    process::refuseCoreDumps();
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.action) {
     case CommandLine::Action::Help:
@@ -67,13 +70,14 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
         std::cerr << program.name << ": " << settings.error << "\n";
         return 1;
     }
-    const PasswordResult password = ownerPassword(settings.settings);
+    PasswordResult password = ownerPassword(settings.settings);
+    process::wipeSecretVariables();  // a station never uses a new owner password
     if (!password.ok()) {
         std::cerr << program.name << ": " << password.error << "\n";
         return 1;
     }
     screen::Terminal terminal;
-    return runStation(terminal, program, dataDir, password.password);
+    return runStation(terminal, program, dataDir, std::move(password.password));
 }
 
 int runZORFILES(int argc, char** argv, MenuProc basemenu) {

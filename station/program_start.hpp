@@ -27,7 +27,7 @@ int runZORRPT(int argc, char** argv, MenuProc reportmenu);
 
 // The program on a given display and keyboard, once the password is known.
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               const std::string& ownerPassword);
+               std::string ownerPassword);
 // The main procedure on a station that has its screen, with the stop window for anything
 // unexpected: the exit status.
 int runMainProcedure(Station& st, const ProgramInfo& program);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace zor::files {
@@ -41,12 +42,20 @@ std::array<unsigned char, SALT_BYTES> randomSalt() {
     return salt;
 }
 
-bool deriveKey(std::string_view password, std::span<const unsigned char> salt, KdfCost cost, CipherKey& key) {
+namespace {
+std::atomic<std::int64_t> g_derivations{0};
+}  // namespace
+
+std::int64_t keyDerivations() { return g_derivations.load(); }
+
+bool deriveKey(std::string_view password, std::span<const unsigned char> salt, KdfCost cost,
+               std::span<unsigned char, KEY_BYTES> key) {
     initCrypto();
     if (salt.size() != crypto_pwhash_SALTBYTES) return false;
     if (cost.ops < crypto_pwhash_OPSLIMIT_MIN || cost.memBytes < crypto_pwhash_MEMLIMIT_MIN ||
         cost.memBytes > 1024u * 1024u * 1024u)
         return false;
+    ++g_derivations;
     return crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(), cost.ops,
                          static_cast<std::size_t>(cost.memBytes), crypto_pwhash_ALG_ARGON2ID13) == 0;
 }

@@ -20,7 +20,10 @@ using CipherKey = std::array<unsigned char, KEY_BYTES>;
 
 void initCrypto();  // stops the program when libsodium cannot start
 std::array<unsigned char, SALT_BYTES> randomSalt();
-bool deriveKey(std::string_view password, std::span<const unsigned char> salt, KdfCost cost, CipherKey& key);
+bool deriveKey(std::string_view password, std::span<const unsigned char> salt, KdfCost cost,
+               std::span<unsigned char, KEY_BYTES> key);
+// How many times this process has run the key derivation (tests and benchmarks count them).
+std::int64_t keyDerivations();
 // A keyed hash of a fixed text that tells whether a key is the file's without revealing it.
 std::array<unsigned char, VERIFIER_BYTES> verifierFor(const CipherKey& key);
 

@@ -37,7 +37,11 @@ void DataFile::Impl::failStorage(const std::string& text) {
 }
 
 DataFile::Impl::Impl(FileEnv& e, const FileLayout& l, unsigned char* b)
-    : env(e), layout(l), buffer(b), recordsTable(schema::recordsTable(l)), holdsTable(schema::holdsTable(l)) {}
+    : env(e), layout(l), buffer(b), recordsTable(schema::recordsTable(l)), holdsTable(schema::holdsTable(l)) {
+    sodium_mlock(cipherKey.data(), cipherKey.size());
+}
+
+DataFile::Impl::~Impl() { sodium_munlock(cipherKey.data(), cipherKey.size()); }  // also wipes it
 
 std::string DataFile::Impl::path() const { return (env.dataDir() / std::string(layout.fileName)).string(); }
 
@@ -254,17 +258,19 @@ int DataFile::Impl::finishOpen(bool checkKeyDeclarations, const std::string& sto
     prepareSql();
     if (checkKeyDeclarations && (storedKeys != schema::keyDeclarations(layout) || probeIndexes() != OK)) {
         const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
-        const std::string text = errorText;
+        std::string text = code == STORAGE_ERROR ? errorText : files::errorText(code);
         closeConnection();
-        if (code == STORAGE_ERROR) failStorage(text); else fail(code);
+        error = code;
+        errorText = std::move(text);
         return error;
     }
     open = true;
     watch.attach(db.get());
     if (!refreshVersion()) {
-        const std::string text = errorText;
+        std::string text = errorText;
         closeConnection();
-        failStorage(text);
+        error = STORAGE_ERROR;
+        errorText = std::move(text);
         return error;
     }
     ok();

@@ -28,7 +28,9 @@ namespace zor::files {
 // derived key, the station's identity and its lock time-out.
 class FileEnv {
 public:
-    FileEnv(std::filesystem::path dataDir, std::string ownerPassword);
+    // createCost: the key cost of the files created through this environment. Only tests
+    // pass anything but the standard cost.
+    FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost = KdfCost::standard());
     ~FileEnv();
     FileEnv(const FileEnv&) = delete;
     FileEnv& operator=(const FileEnv&) = delete;
@@ -37,13 +39,10 @@ public:
     const std::string& stationId() const;  // unique per FileEnv, also across processes
     void setLockTimeout(int seconds);       // a hold unchanged this long is abandoned
     int lockTimeout() const;
-    // Internal: the cipher key for an installation salt (derived once per process and salt).
-    const unsigned char* keyFor(std::span<const unsigned char> salt, bool& ok);
+    // Internal: the key for a salt and cost, derived once per environment and kept in
+    // locked memory until the environment goes.
     const unsigned char* keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok);
-    const std::string& password() const;
 
-    // The key cost that files created through this environment record. Standard unless a
-    // test asks for the minimum here or with ZOR_TEST_MINIMUM_KDF=1 in the environment.
     KdfCost createCost() const;
     void useMinimumKdfCostForTests();
 

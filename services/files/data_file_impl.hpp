@@ -66,6 +66,9 @@ struct KeySql {
 
 struct DataFile::Impl {
     Impl(FileEnv& e, const FileLayout& l, unsigned char* b);
+    ~Impl();  // wipes the key
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     FileEnv& env;
     const FileLayout& layout;
@@ -83,7 +86,7 @@ struct DataFile::Impl {
 
     Db db;
     bool open = false;
-    CipherKey cipherKey{};
+    CipherKey cipherKey{};  // locked in memory: never swapped out
     std::int64_t dataVersion = -1;
     ChangeWatch watch;
 

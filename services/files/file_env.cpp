@@ -9,33 +9,21 @@
 
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
+#include "services/process/locked_bytes.hpp"
 
 namespace zor::files {
 namespace {
 
-// Keys already derived in this process, by a hash of (password, salt, cost): Argon2id runs
-// once per process per installation, however many files and stations open.
-struct KeyCache {
-    std::mutex mutex;
-    std::map<std::array<unsigned char, 32>, CipherKey> keys;
-};
+using Identity = std::array<unsigned char, 32>;
 
-KeyCache& keyCache() {
-    static KeyCache cache;
-    return cache;
-}
-
-std::array<unsigned char, 32> cacheIdentity(std::string_view password, std::span<const unsigned char> salt,
-                                            KdfCost cost) {
+// What a derived key is found by: a hash of the salt and the cost (one password per FileEnv).
+Identity keyIdentity(std::span<const unsigned char> salt, KdfCost cost) {
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, 32);
-    const std::uint64_t size = password.size();
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&size), sizeof size);
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.data()), password.size());
     crypto_generichash_update(&state, salt.data(), salt.size());
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&cost.ops), sizeof cost.ops);
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&cost.memBytes), sizeof cost.memBytes);
-    std::array<unsigned char, 32> out{};
+    Identity out{};
     crypto_generichash_final(&state, out.data(), out.size());
     return out;
 }
@@ -53,58 +41,52 @@ std::string newStationId() {
     return id;
 }
 
-bool minimumCostRequested() {
-    const char* value = std::getenv("ZOR_TEST_MINIMUM_KDF");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 }  // namespace
 
 struct FileEnv::Impl {
     std::filesystem::path dataDir;
-    std::string password;
+    process::LockedBytes password;
     std::string stationId = newStationId();
     int lockTimeout = 60;
-    KdfCost createCost = minimumCostRequested() ? KdfCost::minimum() : KdfCost::standard();
+    KdfCost createCost = KdfCost::standard();
+    // Keys derived through this environment, by salt and cost: Argon2id runs once per salt
+    // however many files and stations open. Kept in locked memory, wiped with the environment.
+    std::mutex keysMutex;
+    std::map<Identity, process::LockedBytes> keys;
 };
 
-FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword) : impl_(std::make_unique<Impl>()) {
+FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost)
+    : impl_(std::make_unique<Impl>()) {
     impl_->dataDir = std::move(dataDir);
-    impl_->password = std::move(ownerPassword);
+    impl_->password = process::LockedBytes(ownerPassword);
+    sodium_memzero(ownerPassword.data(), ownerPassword.size());
+    impl_->createCost = createCost;
 }
 
-FileEnv::~FileEnv() {
-    sodium_memzero(impl_->password.data(), impl_->password.size());
-}
+FileEnv::~FileEnv() = default;
 
 const std::filesystem::path& FileEnv::dataDir() const { return impl_->dataDir; }
 const std::string& FileEnv::stationId() const { return impl_->stationId; }
 void FileEnv::setLockTimeout(int seconds) { impl_->lockTimeout = seconds < 0 ? 0 : seconds; }
 int FileEnv::lockTimeout() const { return impl_->lockTimeout; }
-const std::string& FileEnv::password() const { return impl_->password; }
 
 void FileEnv::useMinimumKdfCostForTests() { impl_->createCost = KdfCost::minimum(); }
 KdfCost FileEnv::createCost() const { return impl_->createCost; }
 
-const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, bool& ok) {
-    return keyFor(salt, KdfCost::standard(), ok);
-}
-
 const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok) {
-    KeyCache& cache = keyCache();
-    const auto identity = cacheIdentity(impl_->password, salt, cost);
-    std::lock_guard lock(cache.mutex);
-    auto found = cache.keys.find(identity);
-    if (found == cache.keys.end()) {
-        CipherKey key{};
-        if (!deriveKey(impl_->password, salt, cost, key)) {
+    const Identity identity = keyIdentity(salt, cost);
+    std::lock_guard lock(impl_->keysMutex);
+    auto found = impl_->keys.find(identity);
+    if (found == impl_->keys.end()) {
+        process::LockedBytes key(KEY_BYTES);
+        if (!deriveKey(impl_->password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(key.data(), KEY_BYTES))) {
             ok = false;
             return nullptr;
         }
-        found = cache.keys.emplace(identity, key).first;
+        found = impl_->keys.emplace(identity, std::move(key)).first;
     }
     ok = true;
-    return found->second.data();  // map nodes stay put, so the pointer lives with the process
+    return found->second.data();  // the locked block stays put while the environment lives
 }
 
 }  // namespace zor::files

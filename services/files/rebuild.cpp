@@ -123,7 +123,8 @@ void DataFile::Impl::rebuildAll() {
                 for (const auto& [pos, sealed] : chunk) {
                     if (code != OK) break;
                     if (!t.decipher(pos, sealed, record.data())) {
-                        failWith(STORAGE_ERROR, t.errorText);
+                        code = t.error;  // its text already says what it is
+                        text = t.errorText;
                         break;
                     }
                     update.bindInt(1, pos);

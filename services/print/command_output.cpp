@@ -9,8 +9,7 @@
 #include <mutex>
 
 #include "services/print/fd_output.hpp"
-
-extern char** environ;
+#include "services/process/secret_environment.hpp"
 
 namespace zor::print {
 
@@ -101,7 +100,8 @@ std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::
     args.push_back(nullptr);
 
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const process::ChildEnvironment childEnv;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), childEnv.get());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (rc != 0) {

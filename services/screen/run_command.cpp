@@ -8,9 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "services/process/secret_environment.hpp"
 #include "services/screen/screen_impl.hpp"
-
-extern char** environ;
 
 namespace zor::screen {
 namespace {
@@ -34,7 +33,8 @@ bool Screen::run(std::string_view command, const std::filesystem::path& workDir)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    const int rc = posix_spawn(&pid, interp.c_str(), &actions, nullptr, argv, environ);
+    const process::ChildEnvironment childEnv;
+    const int rc = posix_spawn(&pid, interp.c_str(), &actions, nullptr, argv, childEnv.get());
     posix_spawn_file_actions_destroy(&actions);
     if (rc == 0) {
         int status = 0;

@@ -1,5 +1,6 @@
 // zoradmin as its user runs it: init, check, export and import, rekey, and its usage errors.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -23,9 +24,8 @@ namespace fs = std::filesystem;
 using zor::testing::TempDir;
 using zor::testing::readFile;
 
-// Argon2 at its least cost, and no password from the environment of whoever runs the tests.
+// No password from the environment of whoever runs the tests.
 const bool kTestEnvironment = [] {
-    ::setenv("ZOR_TEST_MINIMUM_KDF", "1", 1);
     ::unsetenv("ZOR_OWNER_PASSWORD");
     ::unsetenv("ZOR_NEW_OWNER_PASSWORD");
     return true;
@@ -40,7 +40,7 @@ struct Run {
 
 Run admin(std::vector<std::string> args) {
     std::ostringstream out, err;
-    int status = zor::admin::runAdmin(args, out, err, noPrompt);
+    int status = zor::admin::runAdmin(args, out, err, noPrompt, zor::files::KdfCost::minimum());  // Argon2 at its least
     return {status, out.str(), err.str()};
 }
 
@@ -59,6 +59,16 @@ std::vector<std::string> images(const fs::path& dir, const zor::files::FileLayou
     for (file.next(); file.error() == zor::files::OK; file.next())
         all.emplace_back(reinterpret_cast<const char*>(opened.image()), layout.recordLength);
     return all;
+}
+
+// Changes a data file behind the file layer's back, as someone with write access could.
+void alterFile(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
 }
 
 class Admin : public ::testing::Test {
@@ -230,6 +240,19 @@ TEST_F(Admin, RekeyWithAnotherStationOpenChangesNothing) {
     EXPECT_EQ(readFile(dir / "owner.key"), key);
     open.close();
     EXPECT_EQ(admin({"check", dir.string()}).status, 0);
+}
+
+TEST_F(Admin, RekeyOverARecordThatCannotBeDecipheredNamesItOnce) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);
+    const std::string key = readFile(dir / "owner.key");
+    alterFile(dir / "ORDERS.DAT", "UPDATE records SET body = (SELECT body FROM records WHERE pos = 1) WHERE pos = 2");
+    auto run = admin({"rekey", dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("ORDERS.DAT"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("record 2"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ERROR: STORAGE ERROR"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(dir / "owner.key"), key);
 }
 
 TEST_F(Admin, CheckSaysWhatIsWrong) {

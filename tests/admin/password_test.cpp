@@ -1,8 +1,12 @@
 // Where the owner password comes from, and that a password file others may read is refused.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "station/password.hpp"
 #include "support/temp_dir.hpp"
@@ -47,6 +51,29 @@ TEST(PasswordFile, MissingOrEmptyIsRefused) {
     EXPECT_NE(r.error.find("holds no password"), std::string::npos);
 }
 
+// A FIFO named as the password file must be refused at once: a blocking open would wait for
+// a writer for ever.
+TEST(PasswordFile, OnlyARegularFileIsRead) {
+    zor::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        auto reading = std::async(std::launch::async, [&] { return zor::station::readPasswordFile(dir / name); });
+        if (reading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            // Give the blocked open its writer, so that the test ends and reports the hang.
+            const int writer = ::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK);
+            ADD_FAILURE() << "reading the password file blocks";
+            reading.wait();
+            if (writer >= 0) ::close(writer);
+            continue;
+        }
+        auto r = reading.get();
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("is not a plain file"), std::string::npos) << r.error;
+    }
+}
+
 TEST(OwnerPassword, EnvironmentThenFileThenPrompt) {
     NoEnvPassword clean;
     zor::testing::TempDir dir;
@@ -65,6 +92,8 @@ TEST(OwnerPassword, EnvironmentThenFileThenPrompt) {
     ::setenv(zor::station::kPasswordVariable, "from-env", 1);
     EXPECT_EQ(zor::station::ownerPassword(withFile, prompt).password, "from-env");
     EXPECT_EQ(prompted, 1);
+    // Once read, the password is no longer in the environment anything started later gets.
+    EXPECT_EQ(std::getenv(zor::station::kPasswordVariable), nullptr);
 }
 
 }  // namespace

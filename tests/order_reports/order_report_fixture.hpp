@@ -30,9 +30,8 @@ inline std::int32_t day(int month, int dayOfMonth, int year) { return *dates::da
 // zoradmin on the command line's terms; the test fails with its messages when it fails.
 inline void zoradmin(const std::vector<std::string>& args) {
     ::setenv("ZOR_OWNER_PASSWORD", ORDER_PASSWORD, 1);
-    ::setenv("ZOR_TEST_MINIMUM_KDF", "1", 1);
     std::ostringstream out, err;
-    ASSERT_EQ(admin::runAdmin(args, out, err), 0) << "zoradmin " << args[0] << ": " << err.str();
+    ASSERT_EQ(admin::runAdmin(args, out, err, station::promptPassword, files::KdfCost::minimum()), 0) << "zoradmin " << args[0] << ": " << err.str();
 }
 
 class OrderFiles {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/secrets_in_environment.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zor::print {
@@ -156,6 +157,16 @@ TEST(Printer, TheCommandsOwnMessagesStayOffTheScreen) {
     send(printer, "LPT1", "report");
     EXPECT_EQ(printer.endRun(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Printer, APrintCommandGetsNoSecretOfTheProgram) {
+    TempDir dir;
+    testing::SecretsInEnvironment secrets;
+    const std::string dump = "env > '" + (dir / "env.txt").string() + "'; cat > /dev/null";
+    Printer printer({{"LPT1", Destination::run({"/bin/sh", "-c", dump})}}, dir.path());
+    send(printer, "LPT1", "report");
+    EXPECT_EQ(printer.endRun(), "");
+    EXPECT_EQ(testing::SecretsInEnvironment::faultsIn(readFile(dir / "env.txt")), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "menu_fixture.hpp"
 #include "reports/report_writer.hpp"
 #include "station/open_files.hpp"
+#include "support/secrets_in_environment.hpp"
 
 namespace zor::testing {
 namespace {
@@ -88,6 +89,13 @@ TEST_F(ReportWriterTest, TheInterpreterNamedByComspecGetsTheCommandAsItsOneArgum
     comspec.set(interpreter.string());
     runReportWriter();
     EXPECT_EQ(readFile(dir.path() / "args.txt"), "1|rpt.bat|" + std::filesystem::canonical(dir.path()).string() + "\n");
+}
+
+TEST_F(ReportWriterTest, TheCommandGetsNoSecretOfTheProgram) {
+    SecretsInEnvironment secrets;
+    writeFile(dir.path() / "rpt.bat", "env > env.txt\n");
+    runReportWriter();
+    EXPECT_EQ(SecretsInEnvironment::faultsIn(readFile(dir.path() / "env.txt")), "");
 }
 
 TEST_F(ReportWriterTest, DataFilesAreClosedWhileTheCommandRuns) {
