@@ -17,36 +17,36 @@ constexpr int MENU_FIELD = 3;
 constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
 
 WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> menuItems) {
-    WindowDecl d;
-    d.row = 1;
-    d.col = 1;
-    d.height = ROWS;
-    d.width = COLS;
-    d.attr = 0x71;
-    d.help = "admmain";
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
                                static_cast<char>(cp437::ARROW_UP) + ", <Enter>";
-    d.items = {
-        bar(1, 1, 80, 0x17),
-        text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
-        fill(2, 1, 23, 80, cp437::MEDIUM_SHADE, 0x37),
-        fill(5, 30, 1, 27, cp437::LIGHT_SHADE, 0x07),
-        fill(6, 30, 16, 1, cp437::LIGHT_SHADE, 0x07),
-        fill(6, 31, 17, 28, ' ', 0x71),
-        box(6, 31, 17, 28, Line::Single, 0x71),
-        bar(7, 37, 18, 0x74),
-        text(7, 37, "BASE FILES MENU", 0x74),
-        hrule(8, 34, 21, Line::Single, 0x71),
-        hrule(20, 34, 21, Line::Single, 0x71),
-        bar(21, 35, 19, 0x74),
-        text(21, 36, select, 0x74),
-        bar(25, 1, 80, 0x17),
-    };
     std::vector<MenuItem> items;
     int row = 9;
     for (const BaseMenuItem& item : menuItems) items.push_back({row++, 34, std::string(item.text)});
-    d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)};
-    return d;
+    return WindowDecl{
+        .row = 1,
+        .col = 1,
+        .height = ROWS,
+        .width = COLS,
+        .attr = 0x71,
+        .help = "admmain",
+        .items = {
+            bar(1, 1, 80, 0x17),
+            text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+            fill(2, 1, 23, 80, cp437::MEDIUM_SHADE, 0x37),
+            fill(5, 30, 1, 27, cp437::LIGHT_SHADE, 0x07),
+            fill(6, 30, 16, 1, cp437::LIGHT_SHADE, 0x07),
+            fill(6, 31, 17, 28, ' ', 0x71),
+            box(6, 31, 17, 28, Line::Single, 0x71),
+            bar(7, 37, 18, 0x74),
+            text(7, 37, "BASE FILES MENU", 0x74),
+            hrule(8, 34, 21, Line::Single, 0x71),
+            hrule(20, 34, 21, Line::Single, 0x71),
+            bar(21, 35, 19, 0x74),
+            text(21, 36, select, 0x74),
+            bar(25, 1, 80, 0x17),
+        },
+        .fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)},
+    };
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ enum class BrowseRole {
 };
 
 enum class AddRule {
-    NextNumber,  // a placeholder with the highest number plus one, then the form with code 5
-    Plain,       // the form with code 1 on a cleared buffer; nothing written beforehand
+    NextNumber,  // a placeholder with the highest number plus one, then the form to fill it in
+    Plain,       // the add form on a cleared buffer; nothing written beforehand
 };
 
 struct NumberDecl {
@@ -48,39 +48,39 @@ struct NumberDecl {
 };
 
 struct BrowseDecl {
-    std::string name;  // the procedure's name, for messages
+    std::string name{};  // the procedure's name, for messages
 
-    files::DataFile& (*file)(station::Station& st);
-    int listKey;                 // the key the list is read in (the name key)
-    std::vector<ListColumn> columns;
+    files::DataFile& (*file)(station::Station& st) = nullptr;
+    int listKey = 0;             // the key the list is read in (the name key)
+    std::vector<ListColumn> columns{};
 
     // The window: place, size, colours, help topic and what is drawn on it.
-    screen::WindowDecl window;
+    screen::WindowDecl window{};
     int listRow = 8;             // first list row
     int barCol = 3;
     int barWidth = 57;
     int pageSize = 10;           // N: list rows
     screen::Attr barAttr = 0x71;
 
-    std::optional<LocatorDecl> locator;  // none: character keys and Backspace do nothing
+    std::optional<LocatorDecl> locator{};  // none: character keys and Backspace do nothing
 
     // Hidden fields: the first field and the field just before the bar.
     int firstFieldRow = 4, firstFieldCol = 29;
     int preBarFieldRow = 4, preBarFieldCol = 29;
     // Fields accepted between the first field and the pre-bar field, built on the station's
     // variables (the shipper entry of the rate browse); handled by onField.
-    std::function<std::vector<screen::FieldDecl>(Browse&)> extraFields;
+    std::function<std::vector<screen::FieldDecl>(Browse&)> extraFields{};
 
     BrowseRole role = BrowseRole::Maintenance;
     AddRule addRule = AddRule::NextNumber;
-    std::optional<NumberDecl> number;  // with AddRule::NextNumber
-    std::function<void(station::Station&)> form;  // the update form (maintenance)
+    std::optional<NumberDecl> number{};  // with AddRule::NextNumber
+    std::function<void(station::Station&)> form{};  // the update form (maintenance)
 
     // Hooks of members that need more than the common browse.
-    std::function<void(Browse&)> onOpen;         // instead of the common opening read
-    std::function<void(Browse&)> onLoopTop;      // after the request code is restored
-    std::function<void(Browse&, int field)> onField;  // an extra field was completed
-    std::function<void(Browse&)> beforeAddForm;  // the buffer is ready for the add form
+    std::function<void(Browse&)> onOpen{};         // instead of the common opening read
+    std::function<void(Browse&)> onLoopTop{};      // after the request code is restored
+    std::function<void(Browse&, int field)> onField{};  // an extra field was completed
+    std::function<void(Browse&)> beforeAddForm{};  // the buffer is ready for the add form
     // The field selected when the list is still empty after an add (1: the browse leaves).
     int fieldWhenEmpty = 1;
 };

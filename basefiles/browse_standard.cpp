@@ -24,52 +24,54 @@ std::uint16_t fieldNamed(const files::FileLayout& layout, std::string_view name)
 
 BrowseDecl namedFileBrowse(const NamedFileBrowse& m) {
     using namespace screen;
-    const files::FileLayout* layout = m.layout;
-    BrowseDecl d;
-    d.name = m.name;
-    d.file = m.file;
-    d.listKey = m.nameKey;
-    d.columns = {
-        {NUMBER_COL, fieldNamed(*layout, m.numberField), pic::number("####0")},
-        {m.nameCol, fieldNamed(*layout, m.nameField), pic::text(25)},
-        {m.cityCol, fieldNamed(*layout, m.cityField), pic::text(20)},
-        {m.stateCol, fieldNamed(*layout, m.stateField), pic::text(2)},
-    };
-
+    const files::FileLayout& layout = *m.layout;
     const int labelCol = m.bracketCol + 1 + LOCATOR_LENGTH;
-    WindowDecl& w = d.window;
-    w.row = m.row;
-    w.col = m.col;
-    w.height = m.height;
-    w.width = m.width;
-    w.attr = WINDOW_ATTR;
-    w.help = "t";
-    // Texts first, then the bars painted over them: a text shows in the bar's colours
-    // where it lies on a bar.
-    w.items = {
-        box(1, 1, m.height, m.width),
-        hrule(SEPARATOR_ROW, 1, m.width, Line::Double),
-        text(2, m.titleCol, m.title),
-        text(LOCATOR_ROW, m.bracketCol, "["),
-        text(LOCATOR_ROW, labelCol, m.locatorLabel),
-        text(HEADING_ROW, m.headingCol, m.heading),
-        bar(m.titleBar.row, m.titleBar.col, m.titleBar.width, BAR_ATTR),
-        bar(LOCATOR_ROW, m.bracketCol, 1, BAR_ATTR),
-        bar(m.labelBar.row, m.labelBar.col, m.labelBar.width, BAR_ATTR),
-        bar(m.headingBar.row, m.headingBar.col, m.headingBar.width, BAR_ATTR),
+    return {
+        .name = m.name,
+        .file = m.file,
+        .listKey = m.nameKey,
+        .columns = {
+            {NUMBER_COL, fieldNamed(layout, m.numberField), pic::number("####0")},
+            {m.nameCol, fieldNamed(layout, m.nameField), pic::text(25)},
+            {m.cityCol, fieldNamed(layout, m.cityField), pic::text(20)},
+            {m.stateCol, fieldNamed(layout, m.stateField), pic::text(2)},
+        },
+        .window = {
+            .row = m.row,
+            .col = m.col,
+            .height = m.height,
+            .width = m.width,
+            .attr = WINDOW_ATTR,
+            .help = "t",
+            // Texts first, then the bars painted over them: a text shows in the bar's colours
+            // where it lies on a bar.
+            .items = {
+                box(1, 1, m.height, m.width),
+                hrule(SEPARATOR_ROW, 1, m.width, Line::Double),
+                text(2, m.titleCol, m.title),
+                text(LOCATOR_ROW, m.bracketCol, "["),
+                text(LOCATOR_ROW, labelCol, m.locatorLabel),
+                text(HEADING_ROW, m.headingCol, m.heading),
+                bar(m.titleBar.row, m.titleBar.col, m.titleBar.width, BAR_ATTR),
+                bar(LOCATOR_ROW, m.bracketCol, 1, BAR_ATTR),
+                bar(m.labelBar.row, m.labelBar.col, m.labelBar.width, BAR_ATTR),
+                bar(m.headingBar.row, m.headingBar.col, m.headingBar.width, BAR_ATTR),
+            },
+        },
+        .listRow = FIRST_LIST_ROW,
+        .barCol = LIST_BAR_COL,
+        .barWidth = m.barWidth,
+        .pageSize = m.pageSize,
+        .locator = LocatorDecl{.row = LOCATOR_ROW, .col = m.bracketCol + 1, .length = LOCATOR_LENGTH},
+        .firstFieldRow = LOCATOR_ROW,
+        .firstFieldCol = labelCol,
+        .preBarFieldRow = LOCATOR_ROW,
+        .preBarFieldCol = labelCol,
+        .role = m.role,
+        .addRule = AddRule::NextNumber,
+        .number = NumberDecl{.key = m.numberKey, .field = fieldNamed(layout, m.numberField), .first = 1},
+        .form = m.form,
     };
-    d.listRow = FIRST_LIST_ROW;
-    d.barCol = LIST_BAR_COL;
-    d.barWidth = m.barWidth;
-    d.pageSize = m.pageSize;
-    d.locator = LocatorDecl{LOCATOR_ROW, m.bracketCol + 1, LOCATOR_LENGTH};
-    d.firstFieldRow = d.preBarFieldRow = LOCATOR_ROW;
-    d.firstFieldCol = d.preBarFieldCol = labelCol;
-    d.role = m.role;
-    d.addRule = AddRule::NextNumber;
-    d.number = NumberDecl{m.numberKey, fieldNamed(*layout, m.numberField), 1};
-    d.form = m.form;
-    return d;
 }
 
 }  // namespace zor::basefiles

@@ -30,7 +30,7 @@ struct NamedFileBrowse {
     BarPlace titleBar, labelBar, headingBar;
 
     BrowseRole role;
-    std::function<void(station::Station&)> form;  // maintenance browses
+    std::function<void(station::Station&)> form{};  // maintenance browses
 };
 
 BrowseDecl namedFileBrowse(const NamedFileBrowse& m);

@@ -24,70 +24,164 @@ const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY            
 }  // namespace
 
 const BrowseDecl& SHOWACCT_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWACCT", &data::ACCOUNTS, accounts, data::ACC_CODEKEY, data::ACC_NAMEKEY,
-        "ACCTCODE", "COMPANY", "CITY", "STATE", 18, 61, 5, 11, "ACCOUNTS UPDATE", 24, "] COMPANY NAME", 3,
-        ACC_HEADING, 4, 10, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 22}, {6, 3, 58}, Role::Maintenance, UPDACCT});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWACCT", .layout = &data::ACCOUNTS, .file = accounts,
+        .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
+        .numberField = "ACCTCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 18, .width = 61, .row = 5, .col = 11,
+        .title = "ACCOUNTS UPDATE", .titleCol = 24,
+        .locatorLabel = "] COMPANY NAME", .bracketCol = 3,
+        .heading = ACC_HEADING, .headingCol = 4,
+        .pageSize = 10, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 3, .width = 57},
+        .labelBar = {.row = 4, .col = 29, .width = 22},
+        .headingBar = {.row = 6, .col = 3, .width = 58},
+        .role = Role::Maintenance, .form = UPDACCT,
+    });
     return d;
 }
 
 const BrowseDecl& SHOACCT_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOACCT", &data::ACCOUNTS, accounts, data::ACC_CODEKEY, data::ACC_NAMEKEY,
-        "ACCTCODE", "COMPANY", "CITY", "STATE", 18, 61, 5, 11, "ACCOUNTS LOOKUP", 24, "] COMPANY NAME", 4,
-        ACC_HEADING, 4, 10, 10, 36, 57, 57, {2, 3, 58}, {4, 30, 21}, {6, 4, 56}, Role::Lookup, nullptr});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOACCT", .layout = &data::ACCOUNTS, .file = accounts,
+        .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
+        .numberField = "ACCTCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 18, .width = 61, .row = 5, .col = 11,
+        .title = "ACCOUNTS LOOKUP", .titleCol = 24,
+        .locatorLabel = "] COMPANY NAME", .bracketCol = 4,
+        .heading = ACC_HEADING, .headingCol = 4,
+        .pageSize = 10, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 3, .width = 58},
+        .labelBar = {.row = 4, .col = 30, .width = 21},
+        .headingBar = {.row = 6, .col = 4, .width = 56},
+        .role = Role::Lookup,
+    });
     return d;
 }
 
 const BrowseDecl& SHOWAGT_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWAGT", &data::AGTSLS, agents, data::AGT_CODEKEY, data::AGT_NAMEKEY,
-        "AGTCODE", "NAME", "CITY", "STATE", 16, 64, 6, 9, "SALES AGENT UPDATE", 24, "] AGENCY NAME", 3,
-        AGT_HEADING, 5, 8, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 14}, {6, 4, 60}, Role::Maintenance, UPDAGT});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWAGT", .layout = &data::AGTSLS, .file = agents,
+        .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
+        .numberField = "AGTCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
+        .height = 16, .width = 64, .row = 6, .col = 9,
+        .title = "SALES AGENT UPDATE", .titleCol = 24,
+        .locatorLabel = "] AGENCY NAME", .bracketCol = 3,
+        .heading = AGT_HEADING, .headingCol = 5,
+        .pageSize = 8, .nameCol = 11, .cityCol = 38, .stateCol = 60, .barWidth = 60,
+        .titleBar = {.row = 2, .col = 4, .width = 59},
+        .labelBar = {.row = 4, .col = 29, .width = 14},
+        .headingBar = {.row = 6, .col = 4, .width = 60},
+        .role = Role::Maintenance, .form = UPDAGT,
+    });
     return d;
 }
 
 const BrowseDecl& SHOAGT_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOAGT", &data::AGTSLS, agents, data::AGT_CODEKEY, data::AGT_NAMEKEY,
-        "AGTCODE", "NAME", "CITY", "STATE", 16, 64, 5, 9, "SALES AGENT LOOKUP", 24, "] AGENCY NAME", 3,
-        AGT_HEADING, 5, 8, 11, 38, 60, 60, {2, 3, 59}, {4, 29, 24}, {6, 4, 59}, Role::Lookup, nullptr});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOAGT", .layout = &data::AGTSLS, .file = agents,
+        .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
+        .numberField = "AGTCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
+        .height = 16, .width = 64, .row = 5, .col = 9,
+        .title = "SALES AGENT LOOKUP", .titleCol = 24,
+        .locatorLabel = "] AGENCY NAME", .bracketCol = 3,
+        .heading = AGT_HEADING, .headingCol = 5,
+        .pageSize = 8, .nameCol = 11, .cityCol = 38, .stateCol = 60, .barWidth = 60,
+        .titleBar = {.row = 2, .col = 3, .width = 59},
+        .labelBar = {.row = 4, .col = 29, .width = 24},
+        .headingBar = {.row = 6, .col = 4, .width = 59},
+        .role = Role::Lookup,
+    });
     return d;
 }
 
 const BrowseDecl& SHOWBRC_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWBRC", &data::BRKCAR, brokers, data::BRC_CODEKEY, data::BRC_NAMEKEY,
-        "BRKCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "BROKERAGE CARRIERS UPDATE", 20, "] CARRIER NAME", 3,
-        "BRK  CARRIER NAME              CITY               STATE", 5, 9, 10, 36, 57, 57, {2, 7, 53}, {4, 29, 23},
-        {6, 4, 57}, Role::Maintenance, UPDBRC});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWBRC", .layout = &data::BRKCAR, .file = brokers,
+        .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
+        .numberField = "BRKCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 61, .row = 5, .col = 10,
+        .title = "BROKERAGE CARRIERS UPDATE", .titleCol = 20,
+        .locatorLabel = "] CARRIER NAME", .bracketCol = 3,
+        .heading = "BRK CARRIER NAME CITY STATE", .headingCol = 5,
+        .pageSize = 9, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 7, .width = 53},
+        .labelBar = {.row = 4, .col = 29, .width = 23},
+        .headingBar = {.row = 6, .col = 4, .width = 57},
+        .role = Role::Maintenance, .form = UPDBRC,
+    });
     return d;
 }
 
 const BrowseDecl& SHOWDRV_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWDRV", &data::DRVRCONT, drivers, data::DRV_CODEKEY, data::DRV_NAMEKEY,
-        "DRVCODE", "NAME", "CITY", "STATE", 17, 64, 5, 9, "COMPANY DRIVER UPDATE", 23, "] DRIVER NAME", 3,
-        "DRV   DRIVER NAME                CITY                STATE", 5, 9, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 24},
-        {6, 4, 60}, Role::Maintenance, UPDDRV});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWDRV", .layout = &data::DRVRCONT, .file = drivers,
+        .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
+        .numberField = "DRVCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 64, .row = 5, .col = 9,
+        .title = "COMPANY DRIVER UPDATE", .titleCol = 23,
+        .locatorLabel = "] DRIVER NAME", .bracketCol = 3,
+        .heading = "DRV DRIVER NAME CITY STATE", .headingCol = 5,
+        .pageSize = 9, .nameCol = 11, .cityCol = 38, .stateCol = 60, .barWidth = 60,
+        .titleBar = {.row = 2, .col = 4, .width = 59},
+        .labelBar = {.row = 4, .col = 29, .width = 24},
+        .headingBar = {.row = 6, .col = 4, .width = 60},
+        .role = Role::Maintenance, .form = UPDDRV,
+    });
     return d;
 }
 
 const BrowseDecl& SHOWTLC_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWTLC", &data::TLCAR, tlcarriers, data::TLC_CODEKEY, data::TLC_NAMEKEY,
-        "TLCCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "TRIPLEASE OWNERS/CARRIERS UPDATE", 16,
-        "] OWNER/CARRIER NAME", 3, TLC_HEADING, 5, 9, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 31}, {6, 5, 55},
-        Role::Maintenance, UPDTLC});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWTLC", .layout = &data::TLCAR, .file = tlcarriers,
+        .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
+        .numberField = "TLCCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 61, .row = 5, .col = 10,
+        .title = "TRIPLEASE OWNERS/CARRIERS UPDATE", .titleCol = 16,
+        .locatorLabel = "] OWNER/CARRIER NAME", .bracketCol = 3,
+        .heading = TLC_HEADING, .headingCol = 5,
+        .pageSize = 9, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 3, .width = 57},
+        .labelBar = {.row = 4, .col = 29, .width = 31},
+        .headingBar = {.row = 6, .col = 5, .width = 55},
+        .role = Role::Maintenance, .form = UPDTLC,
+    });
     return d;
 }
 
 const BrowseDecl& SHOTLC_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOTLC", &data::TLCAR, tlcarriers, data::TLC_CODEKEY, data::TLC_NAMEKEY,
-        "TLCCODE", "COMPANY", "CITY", "STATE", 17, 62, 5, 10, "TRIPLEASE OWNERS/CARRIERS LOOKUP", 16,
-        "] OWNER/CARRIER NAME", 3, TLC_HEADING, 5, 9, 10, 36, 57, 57, {2, 4, 57}, {4, 29, 23}, {6, 4, 57},
-        Role::Lookup, nullptr});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOTLC", .layout = &data::TLCAR, .file = tlcarriers,
+        .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
+        .numberField = "TLCCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 62, .row = 5, .col = 10,
+        .title = "TRIPLEASE OWNERS/CARRIERS LOOKUP", .titleCol = 16,
+        .locatorLabel = "] OWNER/CARRIER NAME", .bracketCol = 3,
+        .heading = TLC_HEADING, .headingCol = 5,
+        .pageSize = 9, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 4, .width = 57},
+        .labelBar = {.row = 4, .col = 29, .width = 23},
+        .headingBar = {.row = 6, .col = 4, .width = 57},
+        .role = Role::Lookup,
+    });
     return d;
 }
 
 const BrowseDecl& SHOWTLD_BROWSE() {
-    static const BrowseDecl d = namedFileBrowse({"SHOWTLD", &data::TLDRV, tldrivers, data::TLD_CODEKEY, data::TLD_NAMEKEY,
-        "TLDCODE", "NAME", "CITY", "STATE", 17, 61, 5, 10, "TRIPLEASE DRIVER UPDATE", 20, "] DRIVER NAME", 3,
-        "TLD DRIVER NAME               CITY               STATE", 6, 9, 10, 36, 57, 57, {2, 3, 57}, {4, 29, 23},
-        {6, 3, 57}, Role::Maintenance, UPDTLD});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOWTLD", .layout = &data::TLDRV, .file = tldrivers,
+        .numberKey = data::TLD_CODEKEY, .nameKey = data::TLD_NAMEKEY,
+        .numberField = "TLDCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 61, .row = 5, .col = 10,
+        .title = "TRIPLEASE DRIVER UPDATE", .titleCol = 20,
+        .locatorLabel = "] DRIVER NAME", .bracketCol = 3,
+        .heading = "TLD DRIVER NAME CITY STATE", .headingCol = 6,
+        .pageSize = 9, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 3, .width = 57},
+        .labelBar = {.row = 4, .col = 29, .width = 23},
+        .headingBar = {.row = 6, .col = 3, .width = 57},
+        .role = Role::Maintenance, .form = UPDTLD,
+    });
     return d;
 }
 

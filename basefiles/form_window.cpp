@@ -15,13 +15,14 @@ PageFields fieldNumbers(const FormPage& page) {
 
 screen::WindowDecl windowOf(const FormPage& page) {
     using namespace screen;
-    WindowDecl w;
-    w.row = page.row;
-    w.col = page.col;
-    w.height = page.height;
-    w.width = page.width;
-    w.attr = page.attr;
-    w.help = page.help;
+    WindowDecl w{
+        .row = page.row,
+        .col = page.col,
+        .height = page.height,
+        .width = page.width,
+        .attr = page.attr,
+        .help = page.help,
+    };
 
     w.items.push_back(box(1, 1, page.height, page.width));
     if (page.line) w.items.push_back(vrule(page.line->fromRow, page.line->col, page.line->toRow - page.line->fromRow + 1));

@@ -49,65 +49,69 @@ void shipperEntered(Browse& b, int field) {
 BrowseDecl rateBrowse() {
     using namespace screen;
     const files::FileLayout& layout = data::RATES;
-    BrowseDecl d;
-    d.name = "SHOWRATE";
-    d.file = rates;
-    d.listKey = data::RAT_SHIPKEY;
-    d.columns = {
-        {4, fieldNamed(layout, "SHIPACCT"), pic::number("####0")},
-        {11, fieldNamed(layout, "RCODE"), pic::number("#####0")},
-        {19, fieldNamed(layout, "CONSACCT"), pic::number("####0")},
-        {26, fieldNamed(layout, "DESTCITY"), pic::text(20)},
-        {47, fieldNamed(layout, "DESTST"), pic::text(2)},
-        {50, fieldNamed(layout, "COMMODITY"), pic::text(25)},
+    return {
+        .name = "SHOWRATE",
+        .file = rates,
+        .listKey = data::RAT_SHIPKEY,
+        .columns = {
+            {4, fieldNamed(layout, "SHIPACCT"), pic::number("####0")},
+            {11, fieldNamed(layout, "RCODE"), pic::number("#####0")},
+            {19, fieldNamed(layout, "CONSACCT"), pic::number("####0")},
+            {26, fieldNamed(layout, "DESTCITY"), pic::text(20)},
+            {47, fieldNamed(layout, "DESTST"), pic::text(2)},
+            {50, fieldNamed(layout, "COMMODITY"), pic::text(25)},
+        },
+        .window = {
+            .row = 4,
+            .col = 3,
+            .height = 18,
+            .width = 76,
+            .attr = WINDOW_ATTR,
+            .help = "t",
+            .items = {
+                box(1, 1, 18, 76),
+                hrule(8, 1, 76, Line::Double),
+                text(2, 32, "RATE FILE UPDATE"),
+                text(SHIPPER_ROW, 4, "["),
+                text(SHIPPER_ROW, 10, "]  SHIP ACCT"),
+                text(SHIPPER_ROW, 59, "MEMORY"),
+                text(6, 5, "SHIP           CONS"),
+                text(7, 5, "ACCT   RCODE   ACCT  DESTINATION             COMMODITY"),
+                bar(2, 4, 70, BAR_ATTR),
+                bar(SHIPPER_ROW, 4, 1, BAR_ATTR),
+                bar(SHIPPER_ROW, 10, 19, BAR_ATTR),
+                paint(6, 5, 2, 70, BAR_ATTR),
+            },
+        },
+        .listRow = 9,
+        .barCol = 3,
+        .barWidth = 73,
+        .pageSize = 9,
+        .locator = std::nullopt,
+        .firstFieldRow = SHIPPER_ROW,
+        .firstFieldCol = 74,
+        .preBarFieldRow = SHIPPER_ROW,
+        .preBarFieldCol = 10,
+        .extraFields =
+            [](Browse& b) {
+                return std::vector<FieldDecl>{
+                    entry(SHIPPER_ROW, 5, pic::number("####0"), bind(b.station().RAT.SHIPACCT), "c1")};
+            },
+        .role = BrowseRole::Maintenance,
+        .addRule = AddRule::NextNumber,
+        .number = NumberDecl{.key = data::RAT_CODEKEY, .field = fieldNamed(layout, "RCODE"), .first = FIRST_RATE_CODE},
+        .form = UPDRATE,
+        // The current shipper is the one in the buffer; nothing is listed before it is entered.
+        .onOpen = [](Browse& b) { b.scopeToBuffer(); },
+        .onLoopTop =
+            [](Browse& b) {
+                b.putScope();
+                showFreeMemory(b);
+            },
+        .onField = shipperEntered,
+        .beforeAddForm = [](Browse& b) { b.putScope(); },
+        .fieldWhenEmpty = SHIPPER_ENTRY,  // another shipper can be chosen
     };
-    WindowDecl& w = d.window;
-    w.row = 4;
-    w.col = 3;
-    w.height = 18;
-    w.width = 76;
-    w.attr = WINDOW_ATTR;
-    w.help = "t";
-    w.items = {
-        box(1, 1, 18, 76),
-        hrule(8, 1, 76, Line::Double),
-        text(2, 32, "RATE FILE UPDATE"),
-        text(SHIPPER_ROW, 4, "["),
-        text(SHIPPER_ROW, 10, "]  SHIP ACCT"),
-        text(SHIPPER_ROW, 59, "MEMORY"),
-        text(6, 5, "SHIP           CONS"),
-        text(7, 5, "ACCT   RCODE   ACCT  DESTINATION             COMMODITY"),
-        bar(2, 4, 70, BAR_ATTR),
-        bar(SHIPPER_ROW, 4, 1, BAR_ATTR),
-        bar(SHIPPER_ROW, 10, 19, BAR_ATTR),
-        paint(6, 5, 2, 70, BAR_ATTR),
-    };
-    d.listRow = 9;
-    d.barCol = 3;
-    d.barWidth = 73;
-    d.pageSize = 9;
-    d.locator.reset();
-    d.firstFieldRow = SHIPPER_ROW;
-    d.firstFieldCol = 74;
-    d.preBarFieldRow = SHIPPER_ROW;
-    d.preBarFieldCol = 10;
-    d.extraFields = [](Browse& b) {
-        return std::vector<FieldDecl>{entry(SHIPPER_ROW, 5, pic::number("####0"), bind(b.station().RAT.SHIPACCT), "c1")};
-    };
-    d.role = BrowseRole::Maintenance;
-    d.addRule = AddRule::NextNumber;
-    d.number = NumberDecl{data::RAT_CODEKEY, fieldNamed(layout, "RCODE"), FIRST_RATE_CODE};
-    d.form = UPDRATE;
-    // The current shipper is the one in the buffer; nothing is listed before it is entered.
-    d.onOpen = [](Browse& b) { b.scopeToBuffer(); };
-    d.onLoopTop = [](Browse& b) {
-        b.putScope();
-        showFreeMemory(b);
-    };
-    d.onField = shipperEntered;
-    d.beforeAddForm = [](Browse& b) { b.putScope(); };
-    d.fieldWhenEmpty = SHIPPER_ENTRY;  // another shipper can be chosen
-    return d;
 }
 
 }  // namespace

@@ -69,43 +69,44 @@ const std::vector<screen::Item>& colourAreas() {
 
 screen::WindowDecl calculatorWindow(station::Station& st) {
     using namespace screen;
-    WindowDecl w;
-    w.row = 9;
-    w.col = 7;
-    w.height = 16;
-    w.width = 68;
-    w.attr = WINDOW_ATTR;
-    w.help = "77";
-    w.items = {
-        box(1, 1, 16, 68),
-        hrule(6, 1, 68),
-        hrule(11, 34, 32),
-        hrule(15, 34, 32),
-        text(2, 15, "RATE CALCULATOR - CTRL-ESC WHEN FINISHED"),
-        text(2, 56, "!"),
-        text(4, 4, "FLAT"), text(4, 17, "FSUR"), text(4, 28, "RPM"), text(4, 41, "STOP"), text(4, 55, "5M"),
-        text(5, 4, "10M"), text(5, 17, "24M"), text(5, 30, "30M"), text(5, 43, "36M"), text(5, 55, "40M"),
-        text(7, 4, "Rate File Miles"),       text(7, 34, "Low Wt Brk Rate x Act"),
-        text(8, 4, "Weight To Calc"),        text(8, 34, "Hi Wt Brk Rate x Min"),
-        text(9, 4, "Under Actual Wt Break"), text(9, 34, "Minimum Charges"),
-        text(10, 4, "Under Actual Rate"),    text(10, 34, "T/L Rate On Actual"),
-        text(11, 4, "Over Actual Wt Break"),
-        text(12, 4, "Over Actual Rate"),     text(12, 34, "Weight Break To Use"),
-        text(13, 34, "Rate To Use"),
-        text(14, 34, "Minimum Rate Per Mile"),
+    station::Station::RateCalcEntries& c = st.CALC;
+    WindowDecl w{
+        .row = 9,
+        .col = 7,
+        .height = 16,
+        .width = 68,
+        .attr = WINDOW_ATTR,
+        .help = "77",
+        .items = {
+            box(1, 1, 16, 68),
+            hrule(6, 1, 68),
+            hrule(11, 34, 32),
+            hrule(15, 34, 32),
+            text(2, 15, "RATE CALCULATOR - CTRL-ESC WHEN FINISHED"),
+            text(2, 56, "!"),
+            text(4, 4, "FLAT"), text(4, 17, "FSUR"), text(4, 28, "RPM"), text(4, 41, "STOP"), text(4, 55, "5M"),
+            text(5, 4, "10M"), text(5, 17, "24M"), text(5, 30, "30M"), text(5, 43, "36M"), text(5, 55, "40M"),
+            text(7, 4, "Rate File Miles"),       text(7, 34, "Low Wt Brk Rate x Act"),
+            text(8, 4, "Weight To Calc"),        text(8, 34, "Hi Wt Brk Rate x Min"),
+            text(9, 4, "Under Actual Wt Break"), text(9, 34, "Minimum Charges"),
+            text(10, 4, "Under Actual Rate"),    text(10, 34, "T/L Rate On Actual"),
+            text(11, 4, "Over Actual Wt Break"),
+            text(12, 4, "Over Actual Rate"),     text(12, 34, "Weight Break To Use"),
+            text(13, 34, "Rate To Use"),
+            text(14, 34, "Minimum Rate Per Mile"),
+        },
+        .fields = {
+            hidden(14, 66),
+            withAttr(entry(8, 25, pic::number("###,##0"), bind(c.CALCWEIGHT)), VALUE_ATTR),
+            withAttr(entry(9, 30, pic::number("#0"), bind(c.UNDERBREAK)), VALUE_ATTR),
+            withAttr(entry(10, 28, pic::number("###0"), bind(c.UNDERRATE)), VALUE_ATTR),
+            withAttr(entry(11, 30, pic::number("#0"), bind(c.OVERBREAK)), VALUE_ATTR),
+            withAttr(entry(12, 28, pic::number("###0"), bind(c.OVERRATE)), VALUE_ATTR),
+            prompt(15, 4, "CTRL-ESC WHEN FINISHED", TITLE_ATTR),
+            hidden(15, 26),
+        },
     };
     w.items.insert(w.items.end(), colourAreas().begin(), colourAreas().end());
-    station::Station::RateCalcEntries& c = st.CALC;
-    w.fields = {
-        hidden(14, 66),
-        withAttr(entry(8, 25, pic::number("###,##0"), bind(c.CALCWEIGHT)), VALUE_ATTR),
-        withAttr(entry(9, 30, pic::number("#0"), bind(c.UNDERBREAK)), VALUE_ATTR),
-        withAttr(entry(10, 28, pic::number("###0"), bind(c.UNDERRATE)), VALUE_ATTR),
-        withAttr(entry(11, 30, pic::number("#0"), bind(c.OVERBREAK)), VALUE_ATTR),
-        withAttr(entry(12, 28, pic::number("###0"), bind(c.OVERRATE)), VALUE_ATTR),
-        prompt(15, 4, "CTRL-ESC WHEN FINISHED", TITLE_ATTR),
-        hidden(15, 26),
-    };
     return w;
 }
 

@@ -18,42 +18,42 @@ constexpr int ITEM_COL = 4;
 constexpr station::MenuFields FIELDS{.first = 1, .preMenu = 4, .menu = 5};
 
 WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<const DateMenuItem> menuItems) {
-    WindowDecl d;
-    d.row = 4;
-    d.col = 27;
-    d.height = 18;
-    d.width = 28;
-    d.attr = 0x17;
-    d.help = "datehlp";
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
                                static_cast<char>(cp437::ARROW_UP) + ", ENTER";
-    d.items = {
-        box(1, 1, 18, 28),
-        hrule(3, 4, 22),
-        hrule(6, 4, 22),
-        hrule(16, 4, 22),
-        bar(2, 4, 22, LABEL),
-        screen::text(2, 4, "BILLDATE RANGE REPORTS", LABEL),
-        screen::text(4, 4, "[", LABEL),
-        screen::text(4, 13, "]", LABEL),
-        screen::text(4, 15, "START DATE", LABEL),
-        screen::text(5, 4, "[", LABEL),
-        screen::text(5, 13, "]", LABEL),
-        screen::text(5, 15, "END DATE", LABEL),
-        bar(17, 4, 21, LABEL),
-        screen::text(17, 4, select, LABEL),
-    };
     std::vector<MenuItem> items;
     int row = FIRST_ITEM_ROW;
     for (const DateMenuItem& item : menuItems) items.push_back({row++, ITEM_COL, std::string(item.text)});
-    d.fields = {
-        hidden(17, 20),
-        entry(4, 5, pic::date("#0/00/00"), bindDate(g.G_STARTDATE)),
-        entry(5, 5, pic::date("#0/00/00"), bindDate(g.G_ENDDATE)),
-        hidden(5, 13),
-        menu(bind(selection, 32), std::move(items)),
+    return WindowDecl{
+        .row = 4,
+        .col = 27,
+        .height = 18,
+        .width = 28,
+        .attr = 0x17,
+        .help = "datehlp",
+        .items = {
+            box(1, 1, 18, 28),
+            hrule(3, 4, 22),
+            hrule(6, 4, 22),
+            hrule(16, 4, 22),
+            bar(2, 4, 22, LABEL),
+            screen::text(2, 4, "BILLDATE RANGE REPORTS", LABEL),
+            screen::text(4, 4, "[", LABEL),
+            screen::text(4, 13, "]", LABEL),
+            screen::text(4, 15, "START DATE", LABEL),
+            screen::text(5, 4, "[", LABEL),
+            screen::text(5, 13, "]", LABEL),
+            screen::text(5, 15, "END DATE", LABEL),
+            bar(17, 4, 21, LABEL),
+            screen::text(17, 4, select, LABEL),
+        },
+        .fields = {
+            hidden(17, 20),
+            entry(4, 5, pic::date("#0/00/00"), bindDate(g.G_STARTDATE)),
+            entry(5, 5, pic::date("#0/00/00"), bindDate(g.G_ENDDATE)),
+            hidden(5, 13),
+            menu(bind(selection, 32), std::move(items)),
+        },
     };
-    return d;
 }
 
 }  // namespace

@@ -17,29 +17,29 @@ constexpr int LAST_FIELD = 3;
 constexpr int PORT_WIDTH = 4;  // "LPT2:" is kept as LPT2
 
 WindowDecl printerChoiceWindow(ReportSettings& g) {
-    WindowDecl d;
-    d.row = 5;
-    d.col = 20;
-    d.height = 5;
-    d.width = 41;
-    d.attr = 0x17;
-    d.help = "prnhlp";
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_LEFT) + " " +
                                static_cast<char>(cp437::ARROW_RIGHT) + ", then F10 to continue.";
-    d.items = {
-        box(1, 1, 5, 41),
-        bar(2, 4, 36, TITLE),
-        screen::text(2, 12, "SELECT PRINTER PORT", TITLE),
-        bar(4, 3, 37, TITLE),
-        screen::text(4, 5, select, TITLE),
+    return WindowDecl{
+        .row = 5,
+        .col = 20,
+        .height = 5,
+        .width = 41,
+        .attr = 0x17,
+        .help = "prnhlp",
+        .items = {
+            box(1, 1, 5, 41),
+            bar(2, 4, 36, TITLE),
+            screen::text(2, 12, "SELECT PRINTER PORT", TITLE),
+            bar(4, 3, 37, TITLE),
+            screen::text(4, 5, select, TITLE),
+        },
+        .fields = {
+            hidden(4, 38),
+            menu(bind(g.G_PORT, PORT_WIDTH),
+                 {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
+            hidden(3, 39),
+        },
     };
-    d.fields = {
-        hidden(4, 38),
-        menu(bind(g.G_PORT, PORT_WIDTH),
-             {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
-        hidden(3, 39),
-    };
-    return d;
 }
 
 std::string trimmed(std::string s) {

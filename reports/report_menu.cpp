@@ -23,44 +23,47 @@ constexpr Attr MENU_BAR = 0x0F;
 constexpr int COMMAND_ROW = 18;
 
 WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuItem> menuItems) {
-    WindowDecl d;
-    d.row = 1;
-    d.col = 1;
-    d.height = ROWS;
-    d.width = COLS;
-    d.attr = 0x17;
-    d.help = "rpthlp";
-    d.items = {
-        bar(1, 1, 80, 0x17),
-        screen::text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
-        fill(2, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(7, 1, 1, 5, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(7, 6, 1, 72, cp437::LIGHT_SHADE, SHADOW),
-        fill(7, 78, 1, 3, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(8, 1, 11, 5, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(8, 6, 11, 1, cp437::LIGHT_SHADE, SHADOW),
-        fill(19, 1, 1, 6, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(20, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
-        fill(8, 7, 12, 74, ' ', BOX),
-        box(8, 7, 12, 74, Line::Single, BOX),
-        vrule(8, 32, 12, Line::Single, BOX),
-        vrule(8, 57, 12, Line::Single, BOX),
-        hrule(10, 7, 74, Line::Single, BOX),
-        hrule(17, 7, 74, Line::Single, BOX),
-        bar(9, 9, 22, HEADING),
-        screen::text(9, 9, "PAYABLE AND RECEIVABLE", HEADING),
-        bar(9, 35, 19, HEADING),
-        screen::text(9, 35, "CUSTOMERS AND RATES", HEADING),
-        bar(9, 62, 12, HEADING),
-        screen::text(9, 63, "OTHER LISTS", HEADING),
-        bar(25, 1, 80, 0x17),
-    };
     std::vector<MenuItem> items;
+    std::vector<Item> hotKeys;
     for (const ReportMenuItem& item : menuItems) {
         items.push_back({item.row, item.col, std::string(item.text)});
-        if (item.row == COMMAND_ROW) d.items.push_back(paint(item.row, item.col, 1, 1, HOT_KEY));
+        if (item.row == COMMAND_ROW) hotKeys.push_back(paint(item.row, item.col, 1, 1, HOT_KEY));
     }
-    d.fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), ITEM_WIDTH, MENU_BAR)};
+    WindowDecl d{
+        .row = 1,
+        .col = 1,
+        .height = ROWS,
+        .width = COLS,
+        .attr = 0x17,
+        .help = "rpthlp",
+        .items = {
+            bar(1, 1, 80, 0x17),
+            screen::text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+            fill(2, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(7, 1, 1, 5, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(7, 6, 1, 72, cp437::LIGHT_SHADE, SHADOW),
+            fill(7, 78, 1, 3, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(8, 1, 11, 5, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(8, 6, 11, 1, cp437::LIGHT_SHADE, SHADOW),
+            fill(19, 1, 1, 6, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(20, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
+            fill(8, 7, 12, 74, ' ', BOX),
+            box(8, 7, 12, 74, Line::Single, BOX),
+            vrule(8, 32, 12, Line::Single, BOX),
+            vrule(8, 57, 12, Line::Single, BOX),
+            hrule(10, 7, 74, Line::Single, BOX),
+            hrule(17, 7, 74, Line::Single, BOX),
+            bar(9, 9, 22, HEADING),
+            screen::text(9, 9, "PAYABLE AND RECEIVABLE", HEADING),
+            bar(9, 35, 19, HEADING),
+            screen::text(9, 35, "CUSTOMERS AND RATES", HEADING),
+            bar(9, 62, 12, HEADING),
+            screen::text(9, 63, "OTHER LISTS", HEADING),
+            bar(25, 1, 80, 0x17),
+        },
+        .fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), ITEM_WIDTH, MENU_BAR)},
+    };
+    d.items.insert(d.items.end(), hotKeys.begin(), hotKeys.end());
     return d;
 }
 

@@ -6,13 +6,13 @@ namespace zor::reports {
 namespace {
 
 screen::WindowDecl emptyScreen() {
-    screen::WindowDecl d;
-    d.row = 1;
-    d.col = 1;
-    d.height = screen::ROWS;
-    d.width = screen::COLS;
-    d.attr = 0x07;
-    return d;
+    return screen::WindowDecl{
+        .row = 1,
+        .col = 1,
+        .height = screen::ROWS,
+        .width = screen::COLS,
+        .attr = 0x07,
+    };
 }
 
 }  // namespace

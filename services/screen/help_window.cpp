@@ -44,14 +44,15 @@ void Screen::showHelp(std::string_view topic) {
     const bool scrolls = static_cast<int>(lines.size()) > textRows;
     const std::string footer = scrolls ? " Esc=Close  PgUp/PgDn/" "\x18\x19" "=Scroll " : " Esc=Close ";
 
-    WindowDecl decl;
-    decl.row = (ROWS - height) / 2 + 1;
-    decl.col = (COLS - width) / 2 + 1;
-    decl.height = height;
-    decl.width = width;
-    decl.attr = HELP_ATTR;
-    decl.items = {box(1, 1, height, width, Line::Double), text(1, 3, " HELP ", HELP_TITLE_ATTR),
-                  text(height, width - static_cast<int>(footer.size()) - 1, footer)};
+    const WindowDecl decl{
+        .row = (ROWS - height) / 2 + 1,
+        .col = (COLS - width) / 2 + 1,
+        .height = height,
+        .width = width,
+        .attr = HELP_ATTR,
+        .items = {box(1, 1, height, width, Line::Double), text(1, 3, " HELP ", HELP_TITLE_ATTR),
+                  text(height, width - static_cast<int>(footer.size()) - 1, footer)},
+    };
     Window win(*this, decl);
     const CursorState saved = m.cursor;
     const auto savedColours = m.colours;

@@ -44,14 +44,15 @@ bool Screen::run(std::string_view command, const std::filesystem::path& workDir)
     backend_.resume();
     refresh();
     if (rc != 0) {
-        WindowDecl decl;
-        decl.height = 5;
-        decl.width = 40;
-        decl.row = 10;
-        decl.col = 21;
-        decl.attr = 0x4F;
-        decl.items = {box(1, 1, 5, 40), text(2, 3, centre("BAD COMMAND GIVEN TO RUN", 36)),
-                      text(4, 3, centre("Press any key", 36))};
+        const WindowDecl decl{
+            .row = 10,
+            .col = 21,
+            .height = 5,
+            .width = 40,
+            .attr = 0x4F,
+            .items = {box(1, 1, 5, 40), text(2, 3, centre("BAD COMMAND GIVEN TO RUN", 36)),
+                      text(4, 3, centre("Press any key", 36))},
+        };
         Window win(*this, decl);
         refresh();
         backend_.readKey();

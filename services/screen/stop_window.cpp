@@ -36,15 +36,17 @@ void Screen::stop(std::string_view message) {
     const std::string keysLine = "Press Esc to quit program, Enter to continue";
     const int rows = std::min(static_cast<int>(lines.size()), ROWS - 6);
 
-    WindowDecl decl;
-    decl.height = rows + 5;
-    decl.width = STOP_TEXT_WIDTH + 4;
-    decl.row = (ROWS - decl.height) / 2 + 1;
-    decl.col = (COLS - decl.width) / 2 + 1;
-    decl.attr = STOP_ATTR;
-    decl.items.push_back(box(1, 1, decl.height, decl.width, Line::Double));
+    const int height = rows + 5, width = STOP_TEXT_WIDTH + 4;
+    WindowDecl decl{
+        .row = (ROWS - height) / 2 + 1,
+        .col = (COLS - width) / 2 + 1,
+        .height = height,
+        .width = width,
+        .attr = STOP_ATTR,
+        .items = {box(1, 1, height, width, Line::Double)},
+    };
     for (int i = 0; i < rows; ++i) decl.items.push_back(text(2 + i, 3, lines[static_cast<std::size_t>(i)]));
-    decl.items.push_back(text(decl.height - 2, 3, centre(keysLine, STOP_TEXT_WIDTH)));
+    decl.items.push_back(text(height - 2, 3, centre(keysLine, STOP_TEXT_WIDTH)));
 
     Window win(*this, decl);
     const CursorState saved = m.cursor;

@@ -90,9 +90,9 @@ struct WindowDecl {
     int row = 1, col = 1;
     int height = ROWS, width = COLS;
     Attr attr = 0x07;       // default attribute: the window is first filled with blanks in it
-    std::string help;       // help topic of the window
-    std::vector<Item> items;
-    std::vector<FieldDecl> fields;
+    std::string help{};     // help topic of the window
+    std::vector<Item> items{};
+    std::vector<FieldDecl> fields{};
 };
 
 }  // namespace zor::screen
