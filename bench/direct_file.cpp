@@ -1,9 +1,13 @@
 #include "bench/direct_file.hpp"
 
+#include "services/files/sqlite_handle.hpp"
+
 #include <sodium.h>
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <mutex>
 
 namespace zor::bench {
@@ -33,6 +37,11 @@ DirectFile::DirectFile(const std::string& path, const std::string& password) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error(path + ": " + sqlite3_errmsg(db_));
     sqlite3_busy_timeout(db_, 60000);
+    // Read through a memory map, as the file layer does.
+    std::error_code ec;
+    const std::string mmap = "PRAGMA mmap_size=" + std::to_string(files::mapSize(std::filesystem::file_size(path, ec)));
+    if (sqlite3_exec(db_, mmap.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(path + ": " + sqlite3_errmsg(db_));
     std::vector<unsigned char> salt;
     std::uint64_t ops = 0, mem = 0;
     sqlite3_stmt* meta = prepare("SELECT name, value FROM meta");

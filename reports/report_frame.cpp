@@ -45,12 +45,22 @@ std::string ReportFrame::progressText(const std::string& title, long recordsRead
     return lead + title.substr(0, std::min<std::size_t>(room, 30)) + count;
 }
 
-void ReportFrame::showProgress() { env_.console.showProgress(progressText(report_->title, read_)); }
+void ReportFrame::showProgress() {
+    env_.console.showProgress(progressText(report_->title, read_));
+    shownRead_ = read_;
+    lastShown_ = env_.pace.now();
+}
+
+void ReportFrame::showProgressSoon() {
+    if (env_.pace.now() - lastShown_ >= env_.pace.progress) showProgress();
+}
 
 bool ReportFrame::run(const ReportDeclaration& report) {
     if (!report.source) throw std::logic_error("report \"" + report.title + "\" names no file to list");
     report_ = &report;
     read_ = 0;
+    bandsSinceLook_ = 0;
+    lastLook_ = env_.pace.now();
     showProgress();
     bool finished = false;
     std::string problem;
@@ -124,7 +134,7 @@ bool ReportFrame::printBody(print::PageLayout& page) {
 bool ReportFrame::printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard) {
     band.renderInto(image_);
     page.print(image_);
-    return !thenLookAtKeyboard || lookAtKeyboard();
+    return !thenLookAtKeyboard || lookAtKeyboardSoon();
 }
 
 bool ReportFrame::openGroup(print::PageLayout& page) {
@@ -140,7 +150,7 @@ bool ReportFrame::printEmptyGroup(print::PageLayout& page) {
     group.emptyGroup();
     if (!printBand(page, group.heading, group.keyboardAfterBands)) return false;
     page.print(group.footer.render());
-    return !group.keyboardAfterBands || lookAtKeyboard();
+    return !group.keyboardAfterBands || lookAtKeyboardSoon();
 }
 
 bool ReportFrame::closeGroup(print::PageLayout& page) {
@@ -149,7 +159,7 @@ bool ReportFrame::closeGroup(print::PageLayout& page) {
     group.footer.renderInto(image_);
     page.print(image_);
     call(group.afterFooter);
-    return !group.keyboardAfterBands || lookAtKeyboard();
+    return !group.keyboardAfterBands || lookAtKeyboardSoon();
 }
 
 void ReportFrame::readNextTaken() {
@@ -157,15 +167,22 @@ void ReportFrame::readNextTaken() {
     for (;;) {
         if (r.source->atEnd() || !r.source->readNext()) {
             end_ = true;
-            if (read_ % kProgressEvery != 0 && read_ != 1) showProgress();  // the whole count
+            if (shownRead_ != read_) showProgress();  // the whole count
             return;
         }
-        if (++read_ % kProgressEvery == 0 || read_ == 1) showProgress();
+        if (++read_ % kProgressEvery == 0 || read_ == 1) showProgressSoon();
         if (!r.take || r.take()) return;
     }
 }
 
+bool ReportFrame::lookAtKeyboardSoon() {
+    if (++bandsSinceLook_ < env_.pace.bandsPerLook && env_.pace.now() - lastLook_ < env_.pace.look) return true;
+    return lookAtKeyboard();
+}
+
 bool ReportFrame::lookAtKeyboard() {
+    bandsSinceLook_ = 0;
+    lastLook_ = env_.pace.now();
     while (auto key = env_.console.typedKey()) {
         if (*key == screen::keys::CTRL_ESC || *key == screen::keys::F12) return false;
     }

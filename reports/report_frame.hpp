@@ -14,6 +14,7 @@
 //
 // A report that cannot be printed anywhere (not even the standard printer opens) or whose
 // printer failed on the way is told to the user on the console once the run is over.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,11 +30,32 @@
 
 namespace zor::reports {
 
+// How often a running report looks at the keyboard and redraws its progress line. A look is a
+// read of the terminal and a redraw a screen update, too dear for every record of a long
+// report; Ctrl-Esc (F12) still stops it within `look`.
+struct ReportPace {
+    int bandsPerLook = 256;                      // detail bands printed between looks at most
+    std::chrono::milliseconds look{50};          // time between looks at most
+    std::chrono::milliseconds progress{100};     // time between redraws of the progress line at least
+    std::chrono::steady_clock::time_point (*now)() = &std::chrono::steady_clock::now;
+
+    // A look after every band and every redraw made: what a test of the frame's steps wants.
+    static ReportPace everyBand();
+};
+
+inline ReportPace ReportPace::everyBand() {
+    ReportPace pace;
+    pace.bandsPerLook = 1;
+    pace.look = pace.progress = std::chrono::milliseconds(0);
+    return pace;
+}
+
 // What every report runs with.
 struct ReportEnv {
     ReportSettings& settings;
     print::Printer& printer;
     ReportConsole& console;
+    ReportPace pace{};
 };
 
 using Hook = std::function<void()>;
@@ -89,13 +111,18 @@ private:
     bool openGroup(print::PageLayout& page);
     bool closeGroup(print::PageLayout& page);
     void readNextTaken();
-    bool lookAtKeyboard();  // false when the user stops the report
+    bool lookAtKeyboard();      // false when the user stops the report
+    bool lookAtKeyboardSoon();  // the same when the pace asks for a look now, else true
     void showProgress();
+    void showProgressSoon();    // when the pace allows a redraw now
 
     ReportEnv& env_;
     const ReportDeclaration* report_ = nullptr;
     bool end_ = false;
     long read_ = 0;
+    long shownRead_ = -1;  // the count the progress line shows
+    int bandsSinceLook_ = 0;
+    std::chrono::steady_clock::time_point lastLook_{}, lastShown_{};
     std::string image_;  // the band printing now, in storage kept from band to band
     std::int64_t groupValue_ = 0;
 };

@@ -194,7 +194,9 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         return error;
     }
     appId = Stmt();
-    if (rc != SQLITE_ROW || db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL") != SQLITE_OK) {
+    const std::string settings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=" +
+                                 std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
+    if (rc != SQLITE_ROW || db.exec(settings) != SQLITE_OK) {
         failStorage(rc);
         db.close();
         return error;

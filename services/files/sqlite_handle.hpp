@@ -1,6 +1,7 @@
 #pragma once
 // Thin owners of an SQLite connection and its prepared statements. Failures come back as
 // SQLite result codes; the file layer turns them into its own error codes.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,6 +11,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zor::files {
+
+// Bytes of a data file SQLite reads through a memory map: the file and a quarter more (at
+// least 16 MB) for what it grows by while open. Mapped pages are the page cache's, so reading
+// a large file costs no copies into SQLite's own cache; pages past the map (and every page
+// where the system cannot map) are read as before.
+constexpr std::int64_t mapSize(std::uintmax_t fileBytes) {
+    const auto bytes = static_cast<std::int64_t>(fileBytes == static_cast<std::uintmax_t>(-1) ? 0 : fileBytes);
+    return bytes + std::max<std::int64_t>(bytes / 4, std::int64_t{16} << 20);
+}
 
 class Stmt {
 public:

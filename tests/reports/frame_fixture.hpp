@@ -86,7 +86,7 @@ struct FrameBench {
     reports::ReportSettings settings;
     print::Printer printer{{{"LPT1", print::Destination::file("lpt1.txt")}}, dir.path()};
     ScriptedConsole console;
-    reports::ReportEnv env{settings, printer, console};
+    reports::ReportEnv env{settings, printer, console, reports::ReportPace::everyBand()};
 
     FrameBench() {
         settings.G_DEVICE = "LPT1";

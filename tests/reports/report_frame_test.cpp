@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,54 @@ TEST_F(ReportFrameTest, TheProgressLineCountsFromTheFirstRecordThenEveryFewHundr
     }
     EXPECT_EQ(ReportFrame::progressText("BALANCES BY AGENT", 1200),
               "PRINTING BALANCES BY AGENT - 1200 RECORDS READ - F12 STOPS");
+}
+
+// On a terminal a look at the keys and a redraw cost more than a detail line: the frame looks
+// after 256 bands or 50 ms, whichever comes first, and redraws the count at most every 100 ms.
+std::chrono::steady_clock::time_point paceClock;
+
+TEST_F(ReportFrameTest, TheKeyboardAndTheProgressLineFollowThePace) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        int msPerRecord;
+        int records;
+        int stopAtLook;            // 0: no key typed
+        bool finished;
+        int looks;
+        std::vector<long> counts;  // progress lines shown
+    };
+    const Case cases[] = {
+        {"fast records: every 256 bands", 0, 600, 0, true, 3, {0, 600}},
+        {"slow records: every 50 ms", 20, 600, 0, true, 200, {0, 500, 600}},
+        {"a stop within 50 ms", 20, 600, 1, false, 1, {0}},
+        {"a stop after 256 fast records", 0, 600, 1, false, 1, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bench.env.pace = ReportPace{};
+        bench.env.pace.now = [] { return paceClock; };
+        bench.console.progress.clear();
+        bench.console.script(c.stopAtLook ? std::map<int, std::vector<int>>{{c.stopAtLook, {keys::F12}}}
+                                          : std::map<int, std::vector<int>>{});
+        std::vector<Customer> many;
+        for (int i = 1; i <= c.records; ++i) many.push_back({1, i, "C", Decimal(i)});
+        ListSource source(std::move(many));
+        ReportFrame frame(bench.env);
+        BalancesByAgent report{source, frame, bench.settings, {}, {}};
+        ReportDeclaration d = report.declaration();
+        d.afterDetail = [&c] { paceClock += milliseconds(c.msPerRecord); };
+        const auto started = paceClock;
+        EXPECT_EQ(frame.run(d), c.finished);
+        EXPECT_EQ(bench.console.looks, c.looks);
+        if (!c.finished) {
+            EXPECT_LE(paceClock - started, milliseconds(50 + c.msPerRecord)) << "the key typed at the start";
+            EXPECT_LE(frame.recordsRead(), 257);
+        }
+        std::vector<std::string> expected;
+        for (long n : c.counts) expected.push_back(ReportFrame::progressText("BALANCES BY AGENT", n));
+        EXPECT_EQ(bench.console.progress, expected);
+    }
 }
 
 TEST_F(ReportFrameTest, TheProgressLineFitsTheScreenWithTheLongestTitles) {
