@@ -90,6 +90,9 @@ int check(const fs::path& dir, std::ostream& out, std::ostream& err, const stati
     out << (summary.problems ? std::to_string(summary.problems) + " problem(s) found" : "All files are sound")
         << (summary.notes ? ", " + std::to_string(summary.notes) + " kind(s) of reference to a missing record" : "")
         << "\n";
+    if (summary.weakKeys)
+        out << summary.weakKeys << " file(s) with a key cheaper to guess than the standard: "
+            << "zoradmin rekey writes every file anew at the standard cost\n";
     return summary.problems ? 1 : 0;
 }
 

@@ -133,6 +133,19 @@ private:
         }
     }
 
+    // A file written at less than the standard cost (as tests write them) opens, but its
+    // password is that much cheaper to guess from a copy of it.
+    void warnOfAWeakKey(const files::FileLayout& layout, files::KdfCost cost) {
+        const files::KdfCost standard = files::KdfCost::standard();
+        if (cost == standard) return;
+        ++summary_.weakKeys;
+        const auto describe = [](files::KdfCost c) {
+            return std::to_string(c.ops) + " pass(es) over " + std::to_string(c.memBytes / 1024) + " KiB";
+        };
+        out_ << data::layoutName(layout) << ": warning: its key costs " << describe(cost) << ", less than the standard "
+             << describe(standard) << "\n";
+    }
+
     // Opens the file, checks its keys when asked, and passes every record in record order.
     template <class Each>
     bool readAll(const files::FileLayout& layout, bool checkKeys, Each each) {
@@ -142,6 +155,7 @@ private:
             return false;
         }
         files::DataFile& file = opened.file();
+        if (checkKeys && !layout.host) warnOfAWeakKey(layout, file.keyCost());
         if (checkKeys) {
             file.checkKeys();
             if (file.error()) problem(layout, "keys: " + file.errorText());

@@ -11,6 +11,7 @@ namespace zor::admin {
 struct CheckSummary {
     int problems = 0;  // faults in a file: it cannot be opened, a key or a field is wrong
     int notes = 0;     // references to records that are not there (nothing enforces them)
+    int weakKeys = 0;  // files whose key costs less to guess than the standard cost
 };
 
 CheckSummary checkFiles(files::FileEnv& env, std::ostream& out);

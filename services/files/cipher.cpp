@@ -27,6 +27,11 @@ std::size_t associatedData(std::string_view prefix, std::int64_t pos, unsigned c
 KdfCost KdfCost::standard() { return {2, 19u * 1024u * 1024u}; }
 KdfCost KdfCost::minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
 
+bool KdfCost::writable() const {
+    const KdfCost least = minimum(), most = standard();
+    return ops >= least.ops && ops <= most.ops && memBytes >= least.memBytes && memBytes <= most.memBytes;
+}
+
 void initCrypto() {
     if (sodium_init() < 0) {
         std::fputs("libsodium cannot start\n", stderr);
@@ -52,12 +57,23 @@ bool deriveKey(std::string_view password, std::span<const unsigned char> salt, K
                std::span<unsigned char, KEY_BYTES> key) {
     initCrypto();
     if (salt.size() != crypto_pwhash_SALTBYTES) return false;
-    if (cost.ops < crypto_pwhash_OPSLIMIT_MIN || cost.memBytes < crypto_pwhash_MEMLIMIT_MIN ||
-        cost.memBytes > 1024u * 1024u * 1024u)
-        return false;
+    if (!cost.writable()) return false;
     ++g_derivations;
     return crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(), cost.ops,
                          static_cast<std::size_t>(cost.memBytes), crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+void fileKeyFrom(const unsigned char* installationKey, std::uint64_t fileKeyId, CipherKey& key) {
+    static_assert(KEY_BYTES == crypto_kdf_KEYBYTES);
+    static constexpr char context[crypto_kdf_CONTEXTBYTES + 1] = "ZORDATA1";
+    crypto_kdf_derive_from_key(key.data(), key.size(), fileKeyId, context, installationKey);
+}
+
+std::uint64_t randomFileKeyId() {
+    initCrypto();
+    std::uint64_t id = 0;
+    randombytes_buf(&id, sizeof id);
+    return id >> 1;  // kept as a positive SQLite integer
 }
 
 std::array<unsigned char, VERIFIER_BYTES> verifierFor(const CipherKey& key) {

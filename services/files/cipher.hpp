@@ -24,6 +24,11 @@ bool deriveKey(std::string_view password, std::span<const unsigned char> salt, K
                std::span<unsigned char, KEY_BYTES> key);
 // How many times this process has run the key derivation (tests and benchmarks count them).
 std::int64_t keyDerivations();
+// The key of one data file from the installation's key: files that share a salt (and so the
+// one derivation) still have keys of their own, told apart by a random id kept in the file.
+void fileKeyFrom(const unsigned char* installationKey, std::uint64_t fileKeyId, CipherKey& key);
+std::uint64_t randomFileKeyId();
+
 // A keyed hash of a fixed text that tells whether a key is the file's without revealing it.
 std::array<unsigned char, VERIFIER_BYTES> verifierFor(const CipherKey& key);
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "services/files/data_file_impl.hpp"
@@ -166,6 +167,7 @@ struct Meta {
     std::string prefix, keys;
     std::vector<unsigned char> salt, verifier;
     KdfCost cost{0, 0};
+    std::optional<std::uint64_t> fileKeyId;  // none in files written before keys of their own
 };
 
 bool isForeign(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
@@ -222,6 +224,7 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
             else if (name == "verifier") meta.verifier.assign(blob.begin(), blob.end());
             else if (name == "kdf_ops") meta.cost.ops = static_cast<std::uint64_t>(read.columnInt(1));
             else if (name == "kdf_mem") meta.cost.memBytes = static_cast<std::uint64_t>(read.columnInt(1));
+            else if (name == "key_id") meta.fileKeyId = static_cast<std::uint64_t>(read.columnInt(1));
         }
         if (rc != SQLITE_DONE) {
             failStorage(rc);
@@ -237,6 +240,12 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         fail(NOT_A_DATA_FILE);
         return error;
     }
+    if (!meta.cost.writable()) {
+        db.close();
+        fail(NOT_A_DATA_FILE);
+        errorText += ": ITS KEY COST IS NOT ONE THIS SYSTEM WRITES";
+        return error;
+    }
     bool derived = false;
     const unsigned char* k = env.keyFor(meta.salt, meta.cost, derived);
     if (!derived) {
@@ -244,7 +253,9 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         failStorage("the owner password key cannot be derived");
         return error;
     }
-    std::memcpy(cipherKey.data(), k, cipherKey.size());
+    if (meta.fileKeyId) fileKeyFrom(k, *meta.fileKeyId, cipherKey);
+    else std::memcpy(cipherKey.data(), k, cipherKey.size());
+    keyCost = meta.cost;
     const auto verifier = verifierFor(cipherKey);
     if (sodium_memcmp(verifier.data(), meta.verifier.data(), VERIFIER_BYTES) != 0) {
         closeConnection();
@@ -325,6 +336,7 @@ int DataFile::Impl::openCompanion(bool checkKeyDeclarations) {
         return error;
     }
     std::memcpy(cipherKey.data(), host->cipherKey.data(), cipherKey.size());
+    keyCost = host->keyCost;
     return finishOpen(checkKeyDeclarations, keyDecl);
 }
 
@@ -508,6 +520,8 @@ void DataFile::abandonUnit() {
     impl_->ok();
 }
 
+KdfCost DataFile::keyCost() const { return impl_->keyCost; }
+
 // --- creating
 
 int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) {
@@ -525,14 +539,16 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
     const std::filesystem::path temp = target.string() + ".new-" + env.stationId();
     std::filesystem::remove(temp, ec);
     const KdfCost cost = env.createCost();
-    const auto salt = randomSalt();
+    const auto salt = env.installationSalt();
+    const std::uint64_t fileKeyId = randomFileKeyId();
     bool derived = false;
     const unsigned char* k = env.keyFor(salt, cost, derived);
     if (!derived) return report(STORAGE_ERROR, "the owner password key cannot be derived");
     CipherKey key{};
-    std::memcpy(key.data(), k, key.size());
+    sodium_mlock(key.data(), key.size());
+    fileKeyFrom(k, fileKeyId, key);
     const auto verifier = verifierFor(key);
-    sodium_memzero(key.data(), key.size());
+    sodium_munlock(key.data(), key.size());
     {
         Db db;
         if (db.open(temp.string(), true) != SQLITE_OK) return report(ACCESS_DENIED, temp.string());
@@ -556,6 +572,7 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
         row("verifier", [&] { put.bindBlob(2, verifier); });
         row("kdf_ops", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.ops)); });
         row("kdf_mem", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.memBytes)); });
+        row("key_id", [&] { put.bindInt(2, static_cast<std::int64_t>(fileKeyId)); });
         for (const FileLayout* companion : layout.companions) {
             const std::string prefixRow = schema::metaName(*companion, "prefix");
             const std::string lengthRow = schema::metaName(*companion, "record_length");

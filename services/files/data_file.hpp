@@ -45,6 +45,9 @@ public:
 
     KdfCost createCost() const;
     void useMinimumKdfCostForTests();
+    // The salt of every file created through this environment (made when the first one is),
+    // so that one derivation of the owner password opens them all.
+    std::span<const unsigned char> installationSalt();
 
 private:
     struct Impl;
@@ -110,6 +113,7 @@ public:
     void release();
 
     std::int64_t records();
+    KdfCost keyCost() const;  // what the open file's key cost to derive
 
     // Counters of this file's reading, for tests and benchmarks: records read into the buffer
     // (next, previous, get, getAt) and rows fetched from storage for them (read-ahead included).

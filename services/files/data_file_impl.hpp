@@ -87,6 +87,7 @@ struct DataFile::Impl {
     Db db;
     bool open = false;
     CipherKey cipherKey{};  // locked in memory: never swapped out
+    KdfCost keyCost{0, 0};
     std::int64_t dataVersion = -1;
     ChangeWatch watch;
 

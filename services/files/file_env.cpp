@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "services/files/cipher.hpp"
@@ -49,6 +50,7 @@ struct FileEnv::Impl {
     std::string stationId = newStationId();
     int lockTimeout = 60;
     KdfCost createCost = KdfCost::standard();
+    std::optional<std::array<unsigned char, SALT_BYTES>> installationSalt;
     // Keys derived through this environment, by salt and cost: Argon2id runs once per salt
     // however many files and stations open. Kept in locked memory, wiped with the environment.
     std::mutex keysMutex;
@@ -72,6 +74,12 @@ int FileEnv::lockTimeout() const { return impl_->lockTimeout; }
 
 void FileEnv::useMinimumKdfCostForTests() { impl_->createCost = KdfCost::minimum(); }
 KdfCost FileEnv::createCost() const { return impl_->createCost; }
+
+std::span<const unsigned char> FileEnv::installationSalt() {
+    std::lock_guard lock(impl_->keysMutex);
+    if (!impl_->installationSalt) impl_->installationSalt = randomSalt();
+    return *impl_->installationSalt;
+}
 
 const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok) {
     const Identity identity = keyIdentity(salt, cost);

@@ -11,6 +11,9 @@ struct KdfCost {
     std::uint64_t memBytes;
     static KdfCost standard();
     static KdfCost minimum();
+    // Whether this system could have written the cost: from the minimum to the standard in
+    // both measures. Anything else is not a file of ours (and could take hours or a gigabyte).
+    bool writable() const;
     friend bool operator==(const KdfCost&, const KdfCost&) = default;
 };
 

@@ -12,6 +12,7 @@
 #include "data/all_files.hpp"
 #include "data/order_extras.hpp"
 #include "data/orders.hpp"
+#include "services/files/cipher.hpp"
 #include "services/values/dates.hpp"
 #include "support/temp_dir.hpp"
 #include "admin/admin_cli.hpp"
@@ -253,6 +254,53 @@ TEST_F(Admin, RekeyOverARecordThatCannotBeDecipheredNamesItOnce) {
     EXPECT_NE(run.err.find("record 2"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("ERROR: STORAGE ERROR"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(dir / "owner.key"), key);
+}
+
+// The owner password's key is derived once per run, however many files a command opens: init
+// and rekey give every file of a directory one salt. Files made each with a salt of its own,
+// as before, cost a derivation each until rekey writes them anew.
+TEST_F(Admin, EachRunDerivesThePasswordsKeyOncePerSalt) {
+    const fs::path dir = tmp / "co";
+    const auto derivations = [&](const std::vector<std::string>& args) {
+        const std::int64_t before = zor::files::keyDerivations();
+        const auto run = admin(args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        return zor::files::keyDerivations() - before;
+    };
+    EXPECT_EQ(derivations({"init", dir.string(), "--orders", "5"}), 1);
+    EXPECT_EQ(derivations({"check", dir.string()}), 1);
+
+    const std::string key = readFile(dir / "owner.key");
+    const std::string password = key.substr(0, key.find('\n'));
+    for (const auto& entry : zor::data::ALL_FILES) {
+        fs::remove(dir / entry.layout->fileName);
+        zor::files::FileEnv ownSalt(dir, password, zor::files::KdfCost::minimum());
+        ASSERT_EQ(zor::files::DataFile::create(ownSalt, *entry.layout), zor::files::OK);
+    }
+    EXPECT_EQ(derivations({"check", dir.string()}), static_cast<std::int64_t>(zor::data::ALL_FILES.size()));
+    EXPECT_EQ(derivations({"rekey", dir.string()}), static_cast<std::int64_t>(zor::data::ALL_FILES.size()) + 1);
+    EXPECT_EQ(derivations({"check", dir.string()}), 1);
+}
+
+TEST_F(Admin, CheckWarnsOfAFileWhoseKeyCostsLessThanTheStandard) {
+    const fs::path cheap = tmp / "cheap";
+    ASSERT_EQ(admin({"init", cheap.string()}).status, 0);
+    auto run = admin({"check", cheap.string()});
+    EXPECT_EQ(run.status, 0) << "a cheap key is a warning, not a fault";
+    const std::string costs = std::to_string(zor::files::KdfCost::minimum().ops) + " pass(es) over " +
+                              std::to_string(zor::files::KdfCost::minimum().memBytes / 1024) + " KiB";
+    for (const auto& entry : zor::data::ALL_FILES)
+        EXPECT_NE(run.out.find(std::string(entry.layout->fileName) + ": warning: its key costs " + costs), std::string::npos)
+            << run.out;
+    EXPECT_NE(run.out.find(std::to_string(zor::data::ALL_FILES.size()) + " file(s) with a key cheaper to guess"),
+              std::string::npos) << run.out;
+
+    const fs::path standard = tmp / "standard";
+    std::ostringstream out, err;
+    ASSERT_EQ(zor::admin::runAdmin({"init", standard.string()}, out, err, noPrompt), 0) << err.str();
+    run = admin({"check", standard.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
 }
 
 TEST_F(Admin, CheckSaysWhatIsWrong) {

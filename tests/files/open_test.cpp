@@ -6,8 +6,11 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 
+#include "data/all_files.hpp"
 #include "file_fixture.hpp"
+#include "services/files/cipher.hpp"
 
 namespace zor::files::testing {
 namespace {
@@ -27,6 +30,23 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
         sqlite3_free(message);
         sqlite3_close(db);
+    }
+
+    // A value of the file's meta table, read outside the file layer.
+    std::vector<unsigned char> metaValue(const std::filesystem::path& file, const std::string& name) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<unsigned char> value;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_prepare_v2(db, "SELECT CAST(value AS BLOB) FROM meta WHERE name = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
+            value.assign(bytes, bytes + sqlite3_column_bytes(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return value;
     }
 
     void fillSome() {
@@ -185,6 +205,99 @@ TEST_F(Opening, FileKeepsItsKeyCostAndOpensWithTheStandardEnvironment) {
     ASSERT_EQ(f.error(), OK) << f.errorText();
     f.getAt(1);
     EXPECT_EQ(f.rec.COMPANY, "ALPHA");
+}
+
+// A cost is refused before any derivation: one of 100,000,000 passes or of gigabytes of
+// memory would hold the station for hours or take its memory.
+TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
+    addAccount(1, "ALPHA");
+    acc().close();
+    const KdfCost least = KdfCost::minimum(), most = KdfCost::standard();
+    const KdfCost refused[] = {
+        {most.ops, 4ull << 30}, {most.ops, most.memBytes + 1}, {least.ops, least.memBytes - 1},
+        {0, least.memBytes}, {most.ops + 1, most.memBytes}, {100000000, least.memBytes},
+    };
+    for (const KdfCost cost : refused) {
+        SCOPED_TRACE(std::to_string(cost.ops) + " passes, " + std::to_string(cost.memBytes) + " bytes");
+        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) + " WHERE name = 'kdf_ops';"
+               "UPDATE meta SET value = " + std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
+        Station fresh(dir);
+        fresh.file.open();
+        EXPECT_EQ(fresh.file.error(), NOT_A_DATA_FILE);
+        EXPECT_EQ(fresh.file.errorText(), "NOT A DATA FILE OF THIS SYSTEM: ITS KEY COST IS NOT ONE THIS SYSTEM WRITES");
+    }
+    // Both ends of the range are costs this system writes.
+    for (const KdfCost cost : {least, most}) {
+        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) + " WHERE name = 'kdf_ops';"
+               "UPDATE meta SET value = " + std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
+        Station fresh(dir);
+        fresh.file.open();
+        EXPECT_EQ(fresh.file.error(), cost == least ? OK : WRONG_PASSWORD) << fresh.file.errorText();
+    }
+}
+
+// The files of one installation share one salt, so that a station derives the password's key
+// once, whatever the number of files; each file still has a key of its own.
+TEST_F(Opening, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
+    const auto installation = dir / "installation";
+    std::filesystem::create_directories(installation);
+    const std::string password = "ONE-DERIVATION-PW";  // no key of it is known yet
+    const std::int64_t before = keyDerivations();
+    {
+        FileEnv creator(installation, password, KdfCost::minimum());
+        for (const auto& entry : data::ALL_FILES) ASSERT_EQ(DataFile::create(creator, *entry.layout), OK);
+    }
+    EXPECT_EQ(keyDerivations() - before, 1) << "derivations to create the files";
+
+    const std::int64_t beforeOpening = keyDerivations();
+    FileEnv opener(installation, password);
+    std::set<std::vector<unsigned char>> salts, verifiers;
+    for (const auto& entry : data::ALL_FILES) {
+        std::vector<unsigned char> image(entry.layout->recordLength);
+        DataFile file(opener, *entry.layout, image.data());
+        file.open();
+        EXPECT_EQ(file.error(), OK) << entry.layout->fileName << ": " << file.errorText();
+        salts.insert(metaValue(installation / entry.layout->fileName, "salt"));
+        verifiers.insert(metaValue(installation / entry.layout->fileName, "verifier"));
+    }
+    EXPECT_EQ(keyDerivations() - beforeOpening, 1) << "derivations to open the files";
+    EXPECT_EQ(salts.size(), 1u);
+    EXPECT_EQ(verifiers.size(), data::ALL_FILES.size()) << "the verifier tells each file's key";
+}
+
+// A file written before files had keys of their own is enciphered under the password's key
+// itself (no key id in its meta table); it opens, reads and takes new records as before.
+TEST_F(Opening, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
+    acc().close();
+    const auto salt = metaValue(accountsPath(), "salt");
+    CipherKey passwordKey{};
+    ASSERT_TRUE(deriveKey(PASSWORD, salt, KdfCost::minimum(), passwordKey));
+    const auto verifier = verifierFor(passwordKey);
+    std::string hex;
+    for (unsigned char b : verifier) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    tamper("DELETE FROM meta WHERE name = 'key_id'; UPDATE meta SET value = x'" + hex + "' WHERE name = 'verifier'");
+
+    station = std::make_unique<Station>(dir);
+    acc().open();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    addAccount(7, "UNDER THE PASSWORD KEY");
+    acc().close();
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_open(accountsPath().c_str(), &db), SQLITE_OK);
+        sqlite3_prepare_v2(db, "SELECT body FROM records WHERE pos = 1", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const auto* body = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
+        std::vector<unsigned char> plain(data::ACCOUNTS.recordLength);
+        EXPECT_TRUE(openBody(passwordKey, data::ACCOUNTS.prefix, 1, {body, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))}, plain));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    Station again(dir);
+    again.file.open();
+    again.file.getAt(1);
+    EXPECT_EQ(again.file.rec.COMPANY, "UNDER THE PASSWORD KEY");
 }
 
 }  // namespace
