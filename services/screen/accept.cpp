@@ -90,6 +90,10 @@ private:
 
 }  // namespace
 
+int listBarRow(const FieldDecl& list) {
+    return std::clamp(static_cast<int>(list.var.number().whole()), 1, std::max(1, list.height));
+}
+
 int Screen::nextField() const {
     if (!impl_->hasWindow()) return 0;
     const OpenWindow& w = impl_->top();
@@ -221,7 +225,7 @@ int Screen::accept() {
         }
 
         case FieldDecl::Kind::List: {
-            const int bar = std::clamp(static_cast<int>(f.var.number().whole()), 1, std::max(1, f.height));
+            const int bar = listBarRow(f);
             int key = 0;
             {
                 Highlight hl(m.grid, w.screenRow(f.row + bar - 1), w.screenCol(f.col), f.width, f.activeAttr);

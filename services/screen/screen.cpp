@@ -95,6 +95,8 @@ void Screen::open(const WindowDecl& decl) {
             const FieldDecl& f = t.field(t.current);
             fr = t.screenRow(f.row);
             fc = t.screenCol(f.col);
+            // A list is edited on the row under its bar.
+            if (f.kind == FieldDecl::Kind::List) fr += listBarRow(f) - 1;
         }
         if (fr > 0 && fr + decl.height <= ROWS) {
             w.row = fr + 1;

@@ -80,6 +80,8 @@ int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const
               Backend& backend);
 bool movesBack(int key);     // Esc, Up, Shift-Tab
 bool movesOn(int key);       // Enter, Down, Tab
+// The row of a list under its bar (from 1).
+int listBarRow(const FieldDecl& list);
 // A phone's digits: all ten, or none (blank).
 bool phoneComplete(const Decimal& digits);
 }  // namespace zor::screen

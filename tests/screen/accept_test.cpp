@@ -291,6 +291,37 @@ TEST_F(AcceptTest, AWindowWithoutAPlaceGoesBelowTheFieldElseAboveElseInTheMiddle
     scr.accept();
 }
 
+// From a list, the field being edited is the row under the bar: a window without a place
+// (a form over the record under the bar) goes below that row if it fits, else above it.
+TEST_F(AcceptTest, AWindowWithoutAPlaceOpenedFromAListGoesBesideTheBarRow) {
+    WindowDecl d;
+    d.row = 5;
+    d.col = 11;
+    d.height = 18;
+    d.width = 61;
+    d.fields = {hidden(4, 29), hidden(4, 29), list(8, 3, 10, 57, bind(barRow), 0x70)};
+    Window w(scr, d);
+    WindowDecl popup;
+    popup.row = 0;
+    popup.height = 6;
+    popup.width = 32;
+    struct Case {
+        int bar;     // list row under the bar (screen row 11 + bar)
+        int row;     // where the popup opens
+    } cases[] = {{1, 13}, {8, 20}, {9, 14}, {10, 15}};
+    for (const Case& c : cases) {
+        barRow = c.bar;
+        scr.select(3);
+        keys.then([&] {
+            scr.open(popup);
+            EXPECT_EQ(scr.windowRow(), c.row) << "bar on list row " << c.bar;
+            EXPECT_EQ(scr.windowCol(), 13);
+            scr.close();
+        }).key(keys::ENTER);
+        scr.accept();
+    }
+}
+
 TEST_F(AcceptTest, F1ShowsTheFieldsTopicElseTheWindowsAndEscClosesIt) {
     scr.setHelpFile("zor.hlp");  // the build puts it beside the test programs
     Window w(scr, form());

@@ -92,5 +92,41 @@ TEST_F(SmallFiles, PayToWindowStandsAtItsPlaceWithItsBarsAndBlinkingMark) {
     SHOPAYCODE(st);
 }
 
+// The label and trailer-type forms have no place of their own: each opens against the row
+// under the bar, below it when it fits, else above it, and never over it.
+TEST_F(SmallFiles, TheChangeFormOpensBesideTheRowBeingChanged) {
+    struct Case {
+        const char* name;
+        const BrowseDecl& (*decl)();
+        int formHeight;
+        int downs;  // bar moves before Enter
+    } cases[] = {
+        {"UPDLABEL, first row", SHOWLABEL_BROWSE, 6, 0},
+        {"UPDLABEL, last row", SHOWLABEL_BROWSE, 6, 6},
+        {"UPDTRLRTYP, first row", SHOTRLR_BROWSE, 4, 0},
+        {"UPDTRLRTYP, last row", SHOTRLR_BROWSE, 4, 5},
+    };
+    for (const char* text : {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"}) {
+        addLabel(*this, 0, text);
+        addTrailerType(*this, 0, text);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BrowseDecl& d = c.decl();
+        int barRow = 0;
+        for (int i = 0; i < c.downs; ++i) keys.key(keys::DOWN);
+        keys.then([&] { barRow = scr.windowRow() + d.listRow + bar(d) - 2; }).key(keys::ENTER);
+        keys.then([&] {
+            const int top = scr.windowRow();
+            EXPECT_EQ(scr.depth(), 2) << picture();
+            EXPECT_TRUE(top == barRow + 1 || top + c.formHeight == barRow)
+                << "form at row " << top << ", the row changed is " << barRow << picture();
+        });
+        keys.keys({keys::CTRL_ESC, keys::CTRL_ESC});
+        runBrowse(st, d);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace zor::basefiles::testing
