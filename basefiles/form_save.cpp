@@ -4,6 +4,7 @@
 
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_run.hpp"
+#include "station/held_record_wait.hpp"
 
 namespace zor::basefiles {
 namespace {
@@ -27,7 +28,10 @@ DiskCheck againstDisk(PageRun& r, bool& held) {
     r.setBuffer(r.base);
     r.file.hold();
     held = true;
-    r.file.getAt(r.position);
+    {
+        station::HeldRecordWaitShown waitShown(r.st);
+        r.file.getAt(r.position);
+    }
     if (r.file.error() == files::RECORD_NOT_FOUND) {
         // Another station deleted it: a change writes it anew, a delete is done already.
         r.file.release();

@@ -13,9 +13,11 @@
 // get()/getAt() fill the buffer and make the record current for put()/del() without
 // moving the cursor. Reads see what other stations have committed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <filesystem>
 
 #include "services/files/errors.hpp"
@@ -48,6 +50,13 @@ public:
     // The salt of every file created through this environment (made when the first one is),
     // so that one derivation of the owner password opens them all.
     std::span<const unsigned char> installationSalt();
+
+    // Told when a read has waited a moment for a record another station holds (waiting
+    // true) and when that wait is over, held or timed out (false), so that the program can
+    // say what it waits for. Empty: nobody is told.
+    using WaitNotice = std::function<void(std::string_view fileName, bool waiting)>;
+    void setWaitNotice(WaitNotice notice);
+    const WaitNotice& waitNotice() const;
 
 private:
     struct Impl;

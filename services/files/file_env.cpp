@@ -55,6 +55,7 @@ struct FileEnv::Impl {
     // however many files and stations open. Kept in locked memory, wiped with the environment.
     std::mutex keysMutex;
     std::map<Identity, process::LockedBytes> keys;
+    WaitNotice waitNotice;
 };
 
 FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost)
@@ -74,6 +75,8 @@ int FileEnv::lockTimeout() const { return impl_->lockTimeout; }
 
 void FileEnv::useMinimumKdfCostForTests() { impl_->createCost = KdfCost::minimum(); }
 KdfCost FileEnv::createCost() const { return impl_->createCost; }
+void FileEnv::setWaitNotice(WaitNotice notice) { impl_->waitNotice = std::move(notice); }
+const FileEnv::WaitNotice& FileEnv::waitNotice() const { return impl_->waitNotice; }
 
 std::span<const unsigned char> FileEnv::installationSalt() {
     std::lock_guard lock(impl_->keysMutex);

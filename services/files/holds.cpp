@@ -13,7 +13,30 @@
 namespace zor::files {
 namespace {
 constexpr double RETRY_SECONDS = 0.05;
-}
+// A hold is usually let go within moments (the other station's save); a longer wait is told.
+constexpr double TELL_AFTER_SECONDS = 0.5;
+
+// Tells the station's wait notice that a wait goes on, once, and that it is over.
+class WaitTold {
+public:
+    WaitTold(const FileEnv& env, std::string_view file) : env_(env), file_(file) {}
+    ~WaitTold() {
+        if (told_) env_.waitNotice()(file_, false);
+    }
+    WaitTold(const WaitTold&) = delete;
+    WaitTold& operator=(const WaitTold&) = delete;
+    void waited(double seconds) {
+        if (told_ || seconds < TELL_AFTER_SECONDS || !env_.waitNotice()) return;
+        told_ = true;
+        env_.waitNotice()(file_, true);
+    }
+
+private:
+    const FileEnv& env_;
+    std::string_view file_;
+    bool told_ = false;
+};
+}  // namespace
 
 bool DataFile::Impl::heldByOther(std::int64_t pos, bool& failed) {
     failed = false;
@@ -64,6 +87,8 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
         return failStorage(0), false;
     if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)
         return failStorage(0), false;
+    const double started = nowSeconds();
+    WaitTold told(env, layout.fileName);
     for (;;) {
         if (!begin()) return false;
         bool failed = false;
@@ -100,6 +125,7 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
         rollback();
         const double now = nowSeconds();
         if (now >= deadline) return fail(RECORD_HELD), false;
+        told.waited(now - started);
         const double wait = std::min(RETRY_SECONDS, deadline - now);
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }

@@ -167,7 +167,12 @@ int Screen::accept() {
             return n;
 
         case FieldDecl::Kind::Prompt: {
+            // The cursor waits just after the prompt's text, inside the window.
+            const CursorState procCursor = m.cursor;
+            const int after = std::min(f.col + static_cast<int>(f.prompt.size()), w.decl.width);
+            m.cursor = {true, w.screenRow(f.row), w.screenCol(after)};
             const int key = nextKey();
+            m.cursor = procCursor;
             w.next = isAlerted(key) ? n : key == keys::ESC ? preceding(w, n) : following(w, n);
             return n;
         }

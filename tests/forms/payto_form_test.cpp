@@ -1,7 +1,9 @@
 // The form protocol on the pay-to company form, with two stations on the same file: the
 // change check, deletes, the save prompt and the delete confirmation, the code checks,
 // duplicate keys and unexpected file errors; no hold is ever left behind.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "form_fixture.hpp"
 #include "basefiles/form_checks.hpp"
@@ -209,6 +211,62 @@ TEST_F(PayToForm, EscOnTheSavePromptGoesBackToTheLastField) {
     UPDPAYCODE(a->st);
     EXPECT_EQ(a->st.REQUEST, Request::Change);
     EXPECT_EQ(a->keys.beeps(), 0);
+}
+
+// "F10 = SAVE AND CONTINUE" at window row 8, column 3: the cursor waits after its text.
+TEST_F(PayToForm, TheSavePromptWaitsWithTheCursorAfterIt) {
+    const auto pos = addPayTo(1, "ACME FACTORING");
+    open(*a, pos, Request::Change);
+    for (int i = 0; i < 7; ++i) a->keys.key(keys::ENTER);
+    a->keys.then([&] {
+        EXPECT_EQ(a->scr.field(), SAVE_PROMPT);
+        EXPECT_TRUE(a->keys.cursor().visible) << picture(*a);
+        EXPECT_EQ(a->keys.cursor().row, 7 + 8 - 1);
+        EXPECT_EQ(a->keys.cursor().col, 19 + 3 + 23 - 1);
+    });
+    a->keys.key(keys::CTRL_ESC);
+    UPDPAYCODE(a->st);
+}
+
+// The other station holds the record the save needs: the bottom row says so while the save
+// waits, and the row as it was comes back once the record is held, whether the other station
+// lets it go or its hold times out.
+TEST_F(PayToForm, ASaveWaitingForAHeldRecordSaysSoUntilItIsHeld) {
+    const std::string waiting = "WAITING FOR A RECORD ANOTHER STATION HOLDS IN PAYTO.DAT";
+    struct Case {
+        const char* name;
+        int lockTimeout;
+        bool otherLetsGo;
+    } cases[] = {{"the other station lets it go", 60, true}, {"the other station's hold times out", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a = std::make_unique<HeadlessStation>(dir);
+        b = std::make_unique<HeadlessStation>(dir);
+        const auto pos = addPayTo(static_cast<int>(a->st.payto.records()) + 1, "ACME FACTORING");
+        a->st.env.setLockTimeout(c.lockTimeout);
+        b->st.payto.hold();
+        b->st.payto.getAt(pos);
+        ASSERT_EQ(b->st.payto.error(), files::OK);
+        std::thread other;
+        if (c.otherLetsGo)
+            other = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                b->st.payto.release();
+            });
+        const std::string bottomBefore = a->keys.row(screen::ROWS);
+        open(*a, pos, Request::Change);
+        a->keys.key(keys::ENTER).type("FIRST CAPITAL").key(keys::F10);
+        UPDPAYCODE(a->st);
+        if (other.joinable()) other.join();
+        EXPECT_EQ(a->st.REQUEST, Request::Done);
+        EXPECT_EQ(companyOnDisk(pos), "FIRST CAPITAL");
+        bool told = false;
+        for (const screen::Grid& shown : a->keys.history())
+            told = told || shown.row(screen::ROWS).find(waiting) != std::string::npos;
+        EXPECT_TRUE(told) << "the wait was not told on the bottom row";
+        EXPECT_EQ(a->keys.row(screen::ROWS), bottomBefore) << picture(*a);
+        expectNoHolds();
+    }
 }
 
 // The browse has written the placeholder with the next code; the form fills it in.
