@@ -43,9 +43,9 @@ inline constexpr screen::Attr LABEL_ATTR = 0x31;   // blue on cyan: labels and m
 inline constexpr const char* NEXT_PAGE_PROMPT = "F10 = SAVE AND NEXT PAGE";
 inline constexpr const char* LAST_PAGE_PROMPT = "CHECK WORK!  F10 TO SAVE.";
 
-// A framed page window at (row, col) of height x width on the given file, in the common
-// colours, with its message line at column messageCol of the top frame (0: none).
-FormPage page(files::DataFile& file, int row, int col, int height, int width, int messageCol);
+// A page declared by its form, in the common colours; its message line, if it has one, in
+// the label colour.
+FormPage page(FormPage declared);
 
 // A data field with its label at the page's label column; ":" before a state and "-"
 // before a zip+4 stand one column left of the entry.

@@ -11,65 +11,77 @@ FormPage driversPage1(station::Station& st) {
     using namespace screen;
     using namespace base_forms;
     data::DriversRecord& d = st.DRV;
-    FormPage p = page(st.drivers, 2, 9, 23, 44, 8);
-    p.title = "(Page 1)     COMPANY DRIVER FORM";
-    p.titleCol = 5;
-    p.labelAreas = {{4, 5, 19, 10}, {4, 4, 18, 1}};
-    p.line = VerticalLine{.col = 16, .fromRow = 4, .toRow = 21};
-    p.number = recordNumber("Driver", 17, bind(d.DRVCODE));
-    p.setupDate = bind(d.SETUPDATE);
-    p.firstRow = 4;
-    p.firstCol = 17;
-    p.fields = fields({
-        {
-            field(5, 17, "Setup Date", pic::date(), bind(d.SETUPDATE), "act1"),
-            field(6, 17, "Status", pic::text(5), bind(d.STATUS), "help42"),
-            field(8, 17, "Name", pic::text(25), bind(d.NAME)),
-            field(9, 17, "Address", pic::text(25), bind(d.ADDRESS)),
-        },
-        cityStateZip(10, 17, bind(d.CITY), bind(d.STATE), bind(d.ZIP), bind(d.XZIP)),
-        {
-            field(13, 17, "Pay Name", pic::text(25), bind(d.PAYNAME)),
-            field(14, 17, "Address", pic::text(25), bind(d.PAYADDRESS)),
-        },
-        cityStateZip(15, 17, bind(d.PAYCITY), bind(d.PAYSTATE), bind(d.PAYZIP), bind(d.PAYXZIP)),
-        {
-            field(18, 17, "Phone1", pic::phone(), bind(d.PHONE1)),
-            field(19, 17, "Phone2", pic::phone(), bind(d.PHONE2)),
-            field(20, 17, "Name2", pic::text(18), bind(d.NAME2)),
-            field(21, 17, "Trlr Spec", pic::text(9), bind(d.TRLRSPEC), "help41", trailerLookup(SHOTRLR)),
-        },
+    return page({
+        .file = &st.drivers,
+        .row = 2,
+        .col = 9,
+        .height = 23,
+        .width = 44,
+        .message = MessageLine{.col = 8},
+        .title = "(Page 1)     COMPANY DRIVER FORM",
+        .titleCol = 5,
+        .labelAreas = {{4, 5, 19, 10}, {4, 4, 18, 1}},
+        .line = VerticalLine{.col = 16, .fromRow = 4, .toRow = 21},
+        .number = recordNumber("Driver", 17, bind(d.DRVCODE)),
+        .setupDate = bind(d.SETUPDATE),
+        .firstRow = 4,
+        .firstCol = 17,
+        .fields = fields({
+            {
+                field(5, 17, "Setup Date", pic::date(), bind(d.SETUPDATE), "act1"),
+                field(6, 17, "Status", pic::text(5), bind(d.STATUS), "help42"),
+                field(8, 17, "Name", pic::text(25), bind(d.NAME)),
+                field(9, 17, "Address", pic::text(25), bind(d.ADDRESS)),
+            },
+            cityStateZip(10, 17, bind(d.CITY), bind(d.STATE), bind(d.ZIP), bind(d.XZIP)),
+            {
+                field(13, 17, "Pay Name", pic::text(25), bind(d.PAYNAME)),
+                field(14, 17, "Address", pic::text(25), bind(d.PAYADDRESS)),
+            },
+            cityStateZip(15, 17, bind(d.PAYCITY), bind(d.PAYSTATE), bind(d.PAYZIP), bind(d.PAYXZIP)),
+            {
+                field(18, 17, "Phone1", pic::phone(), bind(d.PHONE1)),
+                field(19, 17, "Phone2", pic::phone(), bind(d.PHONE2)),
+                field(20, 17, "Name2", pic::text(18), bind(d.NAME2)),
+                field(21, 17, "Trlr Spec", pic::text(9), bind(d.TRLRSPEC), "help41", trailerLookup(SHOTRLR)),
+            },
+        }),
+        .save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 5, .saveRow = 22, .saveCol = 29},
+        .next = DRV2,
     });
-    p.save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 5, .saveRow = 22, .saveCol = 29};
-    p.next = DRV2;
-    return p;
 }
 
 FormPage driversPage2(station::Station& st) {
     using namespace screen;
     using namespace base_forms;
     data::DriversRecord& d = st.DRV;
-    FormPage p = page(st.drivers, 6, 39, 14, 37, 5);
-    p.title = "(Page 2)    COMPANY DRIVER FORM";
-    p.titleCol = 3;
-    p.labelCol = 3;
-    p.labelAreas = {{4, 3, 10, 11}};
-    p.line = VerticalLine{.col = 15, .fromRow = 4, .toRow = 12};
-    p.firstRow = 1;
-    p.firstCol = 35;
-    p.fields = {
-        field(4, 16, "Insur Co", pic::text(20), bind(d.INSURCO)),
-        field(5, 16, "Insur Amt", pic::dollars(), bind(d.INSURAMT)),
-        field(6, 16, "Ins Policy", pic::text(15), bind(d.INSPOLICY)),
-        field(7, 16, "Ins X Date", pic::date(), bind(d.INSXDATE)),
-        field(8, 16, "Fed ID SS", pic::text(15), bind(d.FEDID)),
-        field(9, 16, "LIC X Date", pic::date(), bind(d.LICXDATE)),
-        field(10, 16, "DOT X Date", pic::date(), bind(d.DOTXDATE)),
-        field(11, 16, "Phys X Date", pic::date(), bind(d.PHYSXDATE)),
-        field(12, 16, "Test X Date", pic::date(), bind(d.TESTXDATE)),
-    };
-    p.save = {.text = LAST_PAGE_PROMPT, .row = 13, .col = 3, .saveRow = 13, .saveCol = 28};
-    return p;
+    return page({
+        .file = &st.drivers,
+        .row = 6,
+        .col = 39,
+        .height = 14,
+        .width = 37,
+        .message = MessageLine{.col = 5},
+        .title = "(Page 2)    COMPANY DRIVER FORM",
+        .titleCol = 3,
+        .labelAreas = {{4, 3, 10, 11}},
+        .line = VerticalLine{.col = 15, .fromRow = 4, .toRow = 12},
+        .labelCol = 3,
+        .firstRow = 1,
+        .firstCol = 35,
+        .fields = {
+            field(4, 16, "Insur Co", pic::text(20), bind(d.INSURCO)),
+            field(5, 16, "Insur Amt", pic::dollars(), bind(d.INSURAMT)),
+            field(6, 16, "Ins Policy", pic::text(15), bind(d.INSPOLICY)),
+            field(7, 16, "Ins X Date", pic::date(), bind(d.INSXDATE)),
+            field(8, 16, "Fed ID SS", pic::text(15), bind(d.FEDID)),
+            field(9, 16, "LIC X Date", pic::date(), bind(d.LICXDATE)),
+            field(10, 16, "DOT X Date", pic::date(), bind(d.DOTXDATE)),
+            field(11, 16, "Phys X Date", pic::date(), bind(d.PHYSXDATE)),
+            field(12, 16, "Test X Date", pic::date(), bind(d.TESTXDATE)),
+        },
+        .save = {.text = LAST_PAGE_PROMPT, .row = 13, .col = 3, .saveRow = 13, .saveCol = 28},
+    });
 }
 
 void UPDDRV(station::Station& st) { runFormPage(st, driversPage1(st)); }

@@ -19,20 +19,20 @@ void showMemory(station::Station& st) {
 
 FormPage labelPage(station::Station& st) {
     using namespace screen;
-    FormPage p;
-    p.file = &st.labels;
-    p.row = 0;  // beside the field it serves
-    p.height = 6;
-    p.width = 32;
-    p.attr = 0x71;
-    p.message = MessageLine{.row = 1, .col = 2, .attr = 0x70};
-    p.items = {text(3, 3, "[", 0x70), text(3, 29, "]", 0x70), text(5, 9, "Memory")};
-    p.firstRow = 5;
-    p.firstCol = 24;
-    p.fields = {{.decl = entry(3, 4, pic::text(25), bind(st.LAB.LABEL)), .check = nonBlank()}};
-    p.save = {.text = "", .saveRow = 3, .saveCol = 29};
-    p.onDisplay = showMemory;
-    return p;
+    return FormPage{
+        .file = &st.labels,
+        .row = 0,  // beside the field it serves
+        .height = 6,
+        .width = 32,
+        .attr = 0x71,
+        .message = MessageLine{.row = 1, .col = 2, .attr = 0x70},
+        .items = {text(3, 3, "[", 0x70), text(3, 29, "]", 0x70), text(5, 9, "Memory")},
+        .firstRow = 5,
+        .firstCol = 24,
+        .fields = {{.decl = entry(3, 4, pic::text(25), bind(st.LAB.LABEL)), .check = nonBlank()}},
+        .save = {.text = "", .saveRow = 3, .saveCol = 29},
+        .onDisplay = showMemory,
+    };
 }
 
 void UPDLABEL(station::Station& st) { runFormPage(st, labelPage(st)); }

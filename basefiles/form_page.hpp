@@ -79,27 +79,27 @@ struct FormPage {
     int row = 1, col = 1;  // row 0: beside the field being edited
     int height = 1, width = 1;
     screen::Attr attr = 0x3F;
-    std::string help;  // topic of the window; empty: none
+    std::string help{};  // topic of the window; empty: none
 
-    std::optional<MessageLine> message;  // page 2 of the trip-lease carrier form has none
-    std::string title;
+    std::optional<MessageLine> message{};  // page 2 of the trip-lease carrier form has none
+    std::string title{};
     int titleRow = 2, titleCol = 1;
-    std::vector<Area> labelAreas;
+    std::vector<Area> labelAreas{};
     screen::Attr labelAttr = 0x31;
-    std::optional<VerticalLine> line;
+    std::optional<VerticalLine> line{};
     int labelCol = 4;
-    std::optional<RecordNumber> number;  // first pages
-    screen::Var setupDate;               // first pages: a 0 date becomes today on opening
-    std::vector<screen::Item> items;     // further texts and rules
+    std::optional<RecordNumber> number{};  // first pages
+    screen::Var setupDate{};               // first pages: a 0 date becomes today on opening
+    std::vector<screen::Item> items{};     // further texts and rules
 
     int firstRow = 1, firstCol = 1;   // the hidden first field
-    std::vector<FormField> fields;    // fields 2 .. k
-    SavePrompt save;
+    std::vector<FormField> fields{};    // fields 2 .. k
+    SavePrompt save{};
 
-    std::vector<KeyAction> keys;
+    std::vector<KeyAction> keys{};
     // The display step at the top of each pass shows the message and the record number;
     // this shows what else the page keeps up to date there (free memory, looked-up texts).
-    std::function<void(station::Station&)> onDisplay;
+    std::function<void(station::Station&)> onDisplay{};
     PageProc next = nullptr;  // the page that follows; none on last pages
 };
 

@@ -6,17 +6,11 @@
 
 namespace zor::basefiles::base_forms {
 
-FormPage page(files::DataFile& file, int row, int col, int height, int width, int messageCol) {
-    FormPage p;
-    p.file = &file;
-    p.row = row;
-    p.col = col;
-    p.height = height;
-    p.width = width;
-    p.attr = WINDOW_ATTR;
-    p.labelAttr = LABEL_ATTR;
-    if (messageCol) p.message = MessageLine{.row = 1, .col = messageCol, .attr = LABEL_ATTR};
-    return p;
+FormPage page(FormPage declared) {
+    declared.attr = WINDOW_ATTR;
+    declared.labelAttr = LABEL_ATTR;
+    if (declared.message) declared.message->attr = LABEL_ATTR;
+    return declared;
 }
 
 FormField field(int row, int col, std::string label, screen::Picture picture, screen::Var var, std::string_view help,

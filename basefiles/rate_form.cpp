@@ -95,52 +95,51 @@ std::vector<screen::Item> fixedTexts() {
 FormPage ratePage(station::Station& st) {
     using namespace screen;
     data::RatesRecord& r = st.RAT;
-    FormPage p;
-    p.file = &st.rates;
-    p.row = 2;
-    p.col = 16;
-    p.height = 22;
-    p.width = 44;
-    p.attr = WINDOW_ATTR;
-    p.message = MessageLine{.row = 1, .col = 8, .attr = LABEL_ATTR};
-    p.title = "RATE FILE FORM";
-    p.titleCol = 16;
-    p.labelAttr = LABEL_ATTR;
-    p.labelAreas = {{4, 4, 6, 11},  {11, 3, 3, 10}, {11, 24, 3, 9}, {15, 4, 3, 3},  {15, 18, 3, 3},
-                    {15, 31, 3, 3}, {19, 4, 2, 3},  {19, 17, 2, 4}, {19, 31, 2, 3}, {4, 22, 1, 20},
-                    {21, 4, 1, 1}};
-    p.line = VerticalLine{.col = 14, .fromRow = 4, .toRow = 9};
-    p.number = RecordNumber{.label = "RCODE", .row = 4, .labelCol = 4, .col = 16, .var = bind(r.RCODE),
-                            .picture = pic::number("#####0")};
-    p.items = fixedTexts();
-    p.firstRow = 7;
-    p.firstCol = 40;
-
     const Picture rate = pic::number("$##0.00");
     auto plain = [](FieldDecl decl, Check check = {}) { return FormField{.decl = std::move(decl), .check = std::move(check)}; };
-    p.fields = {
-        plain(entry(5, 16, pic::number("####0"), bind(r.SHIPACCT), "c1"), accountLookup(SHOACCT, false)),
-        plain(entry(6, 16, pic::number("####0"), bind(r.CONSACCT), "c1"), accountLookup(SHOACCT, true)),
-        plain(entry(8, 16, pic::text(20), bind(r.DESTCITY)), destinationCheck(DESTCITY)),
-        plain(entry(8, 38, pic::text(2), bind(r.DESTST)), destinationCheck(DESTSTATE)),
-        plain(entry(9, 16, pic::text(25), bind(r.COMMODITY), "34"), labelLookup(SHOWLABEL)),
-        plain(entry(11, 15, pic::number("$#,##0"), bind(r.FLAT))),
-        plain(entry(11, 39, pic::number(".00"), bind(r.FSUR)), inRange(0, Decimal::fromUnits(99, 2))),
-        plain(entry(12, 16, pic::number("#,##0"), bind(r.MILES), "ss4"), inRange(0, 9999)),
-        plain(entry(12, 36, pic::number("$#0.00"), bind(r.RPM))),
-        plain(entry(13, 14, pic::number("$##0.00"), bind(r.STOP))),
-        plain(entry(13, 34, pic::date("#0/00/00"), bind(r.FILEDATE), "r1")),
-        plain(entry(15, 8, rate, bind(r.R5M))),  plain(entry(15, 22, rate, bind(r.R10M))),
-        plain(entry(15, 35, rate, bind(r.R24M))), plain(entry(16, 8, rate, bind(r.R30M))),
-        plain(entry(16, 22, rate, bind(r.R36M))), plain(entry(16, 35, rate, bind(r.R40M))),
-        plain(entry(19, 8, rate, bind(r.MIN))),  plain(entry(19, 22, rate, bind(r.L500))),
-        plain(entry(19, 35, rate, bind(r.R500))), plain(entry(20, 8, rate, bind(r.R1M))),
-        plain(entry(20, 22, rate, bind(r.R2M))),  plain(entry(20, 35, rate, bind(r.R3M))),
+    return FormPage{
+        .file = &st.rates,
+        .row = 2,
+        .col = 16,
+        .height = 22,
+        .width = 44,
+        .attr = WINDOW_ATTR,
+        .message = MessageLine{.row = 1, .col = 8, .attr = LABEL_ATTR},
+        .title = "RATE FILE FORM",
+        .titleCol = 16,
+        .labelAreas = {{4, 4, 6, 11},  {11, 3, 3, 10}, {11, 24, 3, 9}, {15, 4, 3, 3},  {15, 18, 3, 3},
+                        {15, 31, 3, 3}, {19, 4, 2, 3},  {19, 17, 2, 4}, {19, 31, 2, 3}, {4, 22, 1, 20},
+                        {21, 4, 1, 1}},
+        .labelAttr = LABEL_ATTR,
+        .line = VerticalLine{.col = 14, .fromRow = 4, .toRow = 9},
+        .number = RecordNumber{.label = "RCODE", .row = 4, .labelCol = 4, .col = 16, .var = bind(r.RCODE),
+                                .picture = pic::number("#####0")},
+        .items = fixedTexts(),
+        .firstRow = 7,
+        .firstCol = 40,
+        .fields = {
+            plain(entry(5, 16, pic::number("####0"), bind(r.SHIPACCT), "c1"), accountLookup(SHOACCT, false)),
+            plain(entry(6, 16, pic::number("####0"), bind(r.CONSACCT), "c1"), accountLookup(SHOACCT, true)),
+            plain(entry(8, 16, pic::text(20), bind(r.DESTCITY)), destinationCheck(DESTCITY)),
+            plain(entry(8, 38, pic::text(2), bind(r.DESTST)), destinationCheck(DESTSTATE)),
+            plain(entry(9, 16, pic::text(25), bind(r.COMMODITY), "34"), labelLookup(SHOWLABEL)),
+            plain(entry(11, 15, pic::number("$#,##0"), bind(r.FLAT))),
+            plain(entry(11, 39, pic::number(".00"), bind(r.FSUR)), inRange(0, Decimal::fromUnits(99, 2))),
+            plain(entry(12, 16, pic::number("#,##0"), bind(r.MILES), "ss4"), inRange(0, 9999)),
+            plain(entry(12, 36, pic::number("$#0.00"), bind(r.RPM))),
+            plain(entry(13, 14, pic::number("$##0.00"), bind(r.STOP))),
+            plain(entry(13, 34, pic::date("#0/00/00"), bind(r.FILEDATE), "r1")),
+            plain(entry(15, 8, rate, bind(r.R5M))),  plain(entry(15, 22, rate, bind(r.R10M))),
+            plain(entry(15, 35, rate, bind(r.R24M))), plain(entry(16, 8, rate, bind(r.R30M))),
+            plain(entry(16, 22, rate, bind(r.R36M))), plain(entry(16, 35, rate, bind(r.R40M))),
+            plain(entry(19, 8, rate, bind(r.MIN))),  plain(entry(19, 22, rate, bind(r.L500))),
+            plain(entry(19, 35, rate, bind(r.R500))), plain(entry(20, 8, rate, bind(r.R1M))),
+            plain(entry(20, 22, rate, bind(r.R2M))),  plain(entry(20, 35, rate, bind(r.R3M))),
+        },
+        .save = {.text = "CHECK WORK.  F10 TO SAVE", .row = 21, .col = 4, .saveRow = 21, .saveCol = 28},
+        .keys = {KeyAction{.key = keys::F8, .run = RATECALCII}},
+        .onDisplay = showOrigin,
     };
-    p.save = {.text = "CHECK WORK.  F10 TO SAVE", .row = 21, .col = 4, .saveRow = 21, .saveCol = 28};
-    p.keys = {KeyAction{.key = keys::F8, .run = RATECALCII}};
-    p.onDisplay = showOrigin;
-    return p;
 }
 
 void UPDRATE(station::Station& st) { runFormPage(st, ratePage(st)); }

@@ -24,12 +24,33 @@ struct ActivityKind {
     int accountTotalColumn;
 };
 
-const ActivityKind SHIPPER{{"SHIPPER ACTIVITY REPORT", 3, 25, 49}, "SHIPACCT", &OrdersRecord::SHIPACCT,
-                           data::ORD_SHIPKEY, 11, 70, 67};
-const ActivityKind CONSIGNEE{{"CONSIGNEE ACTIVITY REPORT", 3, 24, 50}, "CONSACCT", &OrdersRecord::CONSACCT,
-                             data::ORD_CONSKEY, 13, 69, 66};
-const ActivityKind BILL_TO{{"BILLTO ACTIVITY REPORT", 3, 26, 49}, "BILLACCT", &OrdersRecord::BILLACCT,
-                           data::ORD_BILLKEY, 13, 70, 67};
+const ActivityKind SHIPPER{
+    .title = {.title = "SHIPPER ACTIVITY REPORT", .line = 3, .titleColumn = 25, .dateColumn = 49},
+    .accountWord = "SHIPACCT",
+    .groupField = &OrdersRecord::SHIPACCT,
+    .key = data::ORD_SHIPKEY,
+    .openParenColumn = 11,
+    .totalBillColumn = 70,
+    .accountTotalColumn = 67,
+};
+const ActivityKind CONSIGNEE{
+    .title = {.title = "CONSIGNEE ACTIVITY REPORT", .line = 3, .titleColumn = 24, .dateColumn = 50},
+    .accountWord = "CONSACCT",
+    .groupField = &OrdersRecord::CONSACCT,
+    .key = data::ORD_CONSKEY,
+    .openParenColumn = 13,
+    .totalBillColumn = 69,
+    .accountTotalColumn = 66,
+};
+const ActivityKind BILL_TO{
+    .title = {.title = "BILLTO ACTIVITY REPORT", .line = 3, .titleColumn = 26, .dateColumn = 49},
+    .accountWord = "BILLACCT",
+    .groupField = &OrdersRecord::BILLACCT,
+    .key = data::ORD_BILLKEY,
+    .openParenColumn = 13,
+    .totalBillColumn = 70,
+    .accountTotalColumn = 67,
+};
 
 // The account of a code into the ACC buffer by ACC:CODEKEY; a blank record when there is none.
 void getAccount(station::Station& st, std::int16_t code) {
@@ -90,13 +111,13 @@ private:
             .title = kind_.title.title,
             .source = &orders_,
             .pageLength = 60,
-            .pageHeader = {6, companyHeading(kind_.title, frame_.headerDate, env_.settings)},
+            .pageHeader = {.lines = 6, .fields = companyHeading(kind_.title, frame_.headerDate, env_.settings)},
             .pageFooter = {},
             .beforeRun = {},
             .take = [this] { return take(); },
             .beforeDetail = [this] { last_.remember(); },
-            .detail = {1,
-                       {number(1, 13, o.PRONUM, "#####0", Zero::Blank), text(1, 21, origin_.city, 20),
+            .detail = {.lines = 1,
+                       .fields = {number(1, 13, o.PRONUM, "#####0", Zero::Blank), text(1, 21, origin_.city, 20),
                         text(1, 42, origin_.state, 2), text(1, 45, destination_.city, 20),
                         text(1, 66, destination_.state, 2),
                         number(1, kind_.totalBillColumn, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
@@ -104,15 +125,15 @@ private:
             .group =
                 GroupBands{
                     .value = [this, &o] { return static_cast<std::int64_t>(o.*kind_.groupField); },
-                    .heading = {4,
-                                {constant(1, 3,
+                    .heading = {.lines = 4,
+                                .fields = {constant(1, 3,
                                           std::string(kind_.accountWord) +
                                               "  PRONUM  ORIGIN                  DESTINATION           TOTAL BILL"),
                                  rule(2, 3, 76), number(3, 4, o.*kind_.groupField, "####0", Zero::Blank),
                                  constant(3, paren, "("), text(3, paren + 1, accountName_, 25),
                                  constant(3, paren + 26, ")")}},
-                    .footer = {4,
-                               {constant(2, 40, "TOTAL BILLING THIS PERIOD"),
+                    .footer = {.lines = 4,
+                               .fields = {constant(2, 40, "TOTAL BILLING THIS PERIOD"),
                                 number(2, kind_.accountTotalColumn, accountTotal_, "$#,###,##0.00")}},
                     .beforeHeading = [this] { startAccount(); },
                     .beforeFooter = [this] { last_.refill(); },

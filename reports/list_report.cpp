@@ -23,8 +23,8 @@ Band pageHeader(const ListMember& m, const ReportFrame& frame, const ReportSetti
 }
 
 Band detailLine(const ListMember& m, const ListedFields& line) {
-    Band band{1,
-              {text(1, m.detail.name, line.name, 25), text(1, m.detail.city, line.city, 20),
+    Band band{.lines = 1,
+              .fields = {text(1, m.detail.name, line.name, 25), text(1, m.detail.city, line.city, 20),
                text(1, m.detail.state, line.state, 2),
                number(1, m.detail.phone, [&line] { return masks::phoneDigits(line.phone); }, kPhoneMask,
                       Zero::Blank)}};

@@ -41,7 +41,7 @@ Band shipperHeading(const RateMember& m, const data::RatesRecord& rate, const Sh
 }
 
 Band rateLines(const RateMember& m, const data::RatesRecord& rate) {
-    Band band{2, {constant(1, m.kindColumn, std::string(m.kind))}};
+    Band band{.lines = 2, .fields = {constant(1, m.kindColumn, std::string(m.kind))}};
     for (const RateCharge& charge : m.charges)
         band.fields.push_back(number(1, charge.column, [&rate, value = charge.value] { return value(rate); },
                                      std::string(charge.mask), Zero::Blank));
@@ -68,7 +68,7 @@ void runRates(const RateMember& m, station::Station& st, ReportEnv& env) {
         .detail = rateLines(m, rate),
         .group = GroupBands{.value = [&rate] { return std::int64_t{rate.SHIPACCT}; },
                             .heading = shipperHeading(m, rate, shipper),
-                            .footer = Band{4, {}},
+                            .footer = Band{.lines = 4, .fields = {}},
                             .beforeHeading = [&] { shipper = lookUpShipper(st); },
                             .keyboardAfterBands = true},
         .closing = {Band{}},

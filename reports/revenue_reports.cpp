@@ -25,7 +25,7 @@ Band pageHeader(const TitlePlace& title, ColumnHeading heading, const ReportFram
     std::vector<Field> fields = companyHeading(title, frame.headerDate, g);
     fields.push_back(constant(7, heading.column, std::move(heading.text)));
     fields.push_back(rule(8, heading.column, heading.ruleLength));
-    return {HEADER_LINES, std::move(fields)};
+    return {.lines = HEADER_LINES, .fields = std::move(fields)};
 }
 
 class RevenueByDates {
@@ -39,7 +39,7 @@ public:
             .title = "DATE RANGE REVENUE REPORT",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
-            .pageHeader = pageHeader({"DATE RANGE REVENUE REPORT", 3, 24, 51},
+            .pageHeader = pageHeader({.title = "DATE RANGE REVENUE REPORT", .line = 3, .titleColumn = 24, .dateColumn = 51},
                                      {11, "PRONUM  BILLDATE  BOOKDATE  PUDATE      GROSS REV  TOTAL BILL", 61}, frame_, g),
             .pageFooter = {},
             .beforeRun =
@@ -53,8 +53,8 @@ public:
                     return billedWithin(o.BILLDATE, g);
                 },
             .beforeDetail = {},
-            .detail = {1,
-                       {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 18, o.BILLDATE),
+            .detail = {.lines = 1,
+                       .fields = {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 18, o.BILLDATE),
                         date(1, 28, o.BOOKDATE), date(1, 38, o.PUDATE), gross_.at(1, 49),
                         number(1, 62, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
             .afterDetail =
@@ -63,8 +63,8 @@ public:
                     billingTotal_ += o.TOTALBILL;
                 },
             .group = {},
-            .closing = {{5,
-                         {constant(2, 34, "GROSS REVENUE THIS PERIOD"), revenueTotal_.at(2, 60),
+            .closing = {{.lines = 5,
+                         .fields = {constant(2, 34, "GROSS REVENUE THIS PERIOD"), revenueTotal_.at(2, 60),
                           constant(3, 34, "TOTAL BILLING THIS PERIOD"), billingTotal_.at(3, 61)}}},
         });
     }
@@ -89,7 +89,7 @@ public:
             .title = "ORDERS READY TO BILL",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
-            .pageHeader = pageHeader({"ORDERS READY TO BILL ON -", 3, 24, 51},
+            .pageHeader = pageHeader({.title = "ORDERS READY TO BILL ON -", .line = 3, .titleColumn = 24, .dateColumn = 51},
                                      {10, "PRONUM  BILLDATE  BOOKDATE  PUDATE    READY TO BILL  BALANCE DUE", 64},
                                      frame_, env_.settings),
             .pageFooter = {},
@@ -101,12 +101,12 @@ public:
                 },
             .beforeDetail = {},
             // Nothing prints under BILLDATE: every order listed has none.
-            .detail = {1,
-                       {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 28, o.BOOKDATE),
+            .detail = {.lines = 1,
+                       .fields = {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 28, o.BOOKDATE),
                         date(1, 38, o.PUDATE), text(1, 53, o.READYBILL, 3), balance_.at(1, 63)}},
             .afterDetail = [this] { balanceTotal_ += balance_; },
             .group = {},
-            .closing = {{5, {constant(3, 34, "TOTAL BILLING FOR TODAY"), balanceTotal_.at(3, 62)}}},
+            .closing = {{.lines = 5, .fields = {constant(3, 34, "TOTAL BILLING FOR TODAY"), balanceTotal_.at(3, 62)}}},
         });
     }
 

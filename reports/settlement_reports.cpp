@@ -30,18 +30,46 @@ struct SettlementKind {
     int reportLabelColumn, reportGrossColumn, reportPayColumn;
 };
 
-const SettlementKind AGENTS{{"AGENT COMMISSION REPORT", 3, 25, 49}, 57, 9, 7, "AGT", 76,
-                            &OrdersRecord::AGTCODE, &OrdersRecord::AGTGROSS, data::ORD_AGTKEY, 4, "$#,##0.00",
-                            "PER AGENT TOTALS", 29, 48, 62, 30, 49, 63};
-const SettlementKind DRIVERS{{"DRIVER SETTLEMENT REPORT", 3, 25, 50}, 58, 8, 7, "DRV", 77,
-                             &OrdersRecord::DRVCODE, &OrdersRecord::DRVGROSS, data::ORD_DRVKEY, 4, "$##,##0.00",
-                             "PER DRIVER TOTALS", 29, 49, 63, 29, 49, 62};
-const SettlementKind TRIP_LEASE{{"TRIP LEASE SETTLEMENT REPORT", 3, 23, 52}, 58, 8, 7, "TLC", 76,
-                                &OrdersRecord::TLCCODE, &OrdersRecord::TLCGROSS, data::ORD_TLCKEY, 4, "$##,##0.00",
-                                "PER TLC TOTALS", 32, 49, 63, 32, 49, 62};
-const SettlementKind BROKERAGE{{"BROKERAGE SETTLEMENT REPORT", 2, 23, 51}, 58, 8, 6, "BRK", 76,
-                               &OrdersRecord::BRKCODE, &OrdersRecord::BRKGROSS, data::ORD_BRKKEY, 3, "$##,##0.00",
-                               "PER BRK TOTALS", 32, 48, 63, 32, 48, 62};
+const SettlementKind AGENTS{
+    .title = {.title = "AGENT COMMISSION REPORT", .line = 3, .titleColumn = 25, .dateColumn = 49},
+    .pageLength = 57, .headerLines = 9, .headingLine = 7,
+    .payeeWord = "AGT", .ruleLength = 76,
+    .payee = &OrdersRecord::AGTCODE, .pay = &OrdersRecord::AGTGROSS, .key = data::ORD_AGTKEY,
+    .payeeColumn = 4, .payMask = "$#,##0.00",
+    .payeeTotalsLabel = "PER AGENT TOTALS",
+    .payeeLabelColumn = 29, .payeeGrossColumn = 48, .payeePayColumn = 62,
+    .reportLabelColumn = 30, .reportGrossColumn = 49, .reportPayColumn = 63,
+};
+const SettlementKind DRIVERS{
+    .title = {.title = "DRIVER SETTLEMENT REPORT", .line = 3, .titleColumn = 25, .dateColumn = 50},
+    .pageLength = 58, .headerLines = 8, .headingLine = 7,
+    .payeeWord = "DRV", .ruleLength = 77,
+    .payee = &OrdersRecord::DRVCODE, .pay = &OrdersRecord::DRVGROSS, .key = data::ORD_DRVKEY,
+    .payeeColumn = 4, .payMask = "$##,##0.00",
+    .payeeTotalsLabel = "PER DRIVER TOTALS",
+    .payeeLabelColumn = 29, .payeeGrossColumn = 49, .payeePayColumn = 63,
+    .reportLabelColumn = 29, .reportGrossColumn = 49, .reportPayColumn = 62,
+};
+const SettlementKind TRIP_LEASE{
+    .title = {.title = "TRIP LEASE SETTLEMENT REPORT", .line = 3, .titleColumn = 23, .dateColumn = 52},
+    .pageLength = 58, .headerLines = 8, .headingLine = 7,
+    .payeeWord = "TLC", .ruleLength = 76,
+    .payee = &OrdersRecord::TLCCODE, .pay = &OrdersRecord::TLCGROSS, .key = data::ORD_TLCKEY,
+    .payeeColumn = 4, .payMask = "$##,##0.00",
+    .payeeTotalsLabel = "PER TLC TOTALS",
+    .payeeLabelColumn = 32, .payeeGrossColumn = 49, .payeePayColumn = 63,
+    .reportLabelColumn = 32, .reportGrossColumn = 49, .reportPayColumn = 62,
+};
+const SettlementKind BROKERAGE{
+    .title = {.title = "BROKERAGE SETTLEMENT REPORT", .line = 2, .titleColumn = 23, .dateColumn = 51},
+    .pageLength = 58, .headerLines = 8, .headingLine = 6,
+    .payeeWord = "BRK", .ruleLength = 76,
+    .payee = &OrdersRecord::BRKCODE, .pay = &OrdersRecord::BRKGROSS, .key = data::ORD_BRKKEY,
+    .payeeColumn = 3, .payMask = "$##,##0.00",
+    .payeeTotalsLabel = "PER BRK TOTALS",
+    .payeeLabelColumn = 32, .payeeGrossColumn = 48, .payeePayColumn = 63,
+    .reportLabelColumn = 32, .reportGrossColumn = 48, .reportPayColumn = 62,
+};
 
 // Rates are kept as they print in .00. A rate of 1.00 or more prints as asterisks but adds
 // its amount to the sums, so that the averages stay means of the orders' rates.
@@ -111,13 +139,13 @@ private:
             .title = k.title.title,
             .source = &orders_,
             .pageLength = k.pageLength,
-            .pageHeader = {k.headerLines, std::move(header)},
+            .pageHeader = {.lines = k.headerLines, .fields = std::move(header)},
             .pageFooter = {},
             .beforeRun = [this] { report_.reset(); },
             .take = [this] { return take(); },
             .beforeDetail = [this] { last_.remember(); },
-            .detail = {1,
-                       {number(1, 13, o.PRONUM, "#####0", Zero::Blank), date(1, 22, o.BILLDATE),
+            .detail = {.lines = 1,
+                       .fields = {number(1, 13, o.PRONUM, "#####0", Zero::Blank), date(1, 22, o.BILLDATE),
                         number(1, 33, o.SHIPACCT, "####0", Zero::Blank),
                         number(1, 41, o.CONSACCT, "####0", Zero::Blank), gross_.at(1, 49), pay_.at(1, 63),
                         rate_.at(1, 75)}},
@@ -125,17 +153,17 @@ private:
             .group =
                 GroupBands{
                     .value = [this, &o] { return static_cast<std::int64_t>(o.*kind_.payee); },
-                    .heading = {1, {number(1, k.payeeColumn, o.*k.payee, "####0", Zero::Blank)}},
-                    .footer = {2,
-                               {constant(2, k.payeeLabelColumn, k.payeeTotalsLabel),
+                    .heading = {.lines = 1, .fields = {number(1, k.payeeColumn, o.*k.payee, "####0", Zero::Blank)}},
+                    .footer = {.lines = 2,
+                               .fields = {constant(2, k.payeeLabelColumn, k.payeeTotalsLabel),
                                 payee_.gross.at(2, k.payeeGrossColumn), payee_.pay.at(2, k.payeePayColumn),
                                 payee_.averageRate.at(2, 75)}},
                     .beforeHeading = [this] { payee_.reset(); },
                     .beforeFooter = [this] { last_.refill(); },
                     .afterFooter = [this] { last_.readStoppedAgain(); },
                 },
-            .closing = {{6,
-                         {constant(3, k.reportLabelColumn, "REPORT TOTALS"), report_.gross.at(3, k.reportGrossColumn),
+            .closing = {{.lines = 6,
+                         .fields = {constant(3, k.reportLabelColumn, "REPORT TOTALS"), report_.gross.at(3, k.reportGrossColumn),
                           report_.pay.at(3, k.reportPayColumn), constant(4, k.reportLabelColumn, "AVERAGE RATE"),
                           report_.averageRate.at(4, 75)}}},
         };
