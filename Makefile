@@ -2,10 +2,12 @@
 # make test   - install what is missing, build from scratch, run every test; then the same tests
 #               built with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  - build the benchmarks in Release and print the results table
+# make fuzz   - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
 # make format - lay out every C++ file of the tree by .clang-format
 DATA ?= $(CURDIR)/demo-data
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test test-ci test-asan bench format clean
+.PHONY: deps build run test test-ci test-asan bench fuzz format clean
 
 deps:
 	scripts/install-deps
@@ -38,6 +40,11 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	bench/run build/bench
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 format: deps
 	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format-14 -i
