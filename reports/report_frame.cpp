@@ -1,8 +1,12 @@
 #include "reports/report_frame.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 
+#include "services/screen/end_signal.hpp"
 #include "services/screen/grid.hpp"
 #include "services/screen/keys.hpp"
 #include "services/values/dates.hpp"
@@ -35,6 +39,22 @@ void call(const Hook& hook) {
     if (hook) hook();
 }
 
+// The printer asks the running report while it waits; before and after, whoever asked before.
+class AskWhileWaiting {
+public:
+    AskWhileWaiting(print::Patience& patience, std::function<print::Wait(std::string_view)> ask)
+        : patience_(patience), before_(std::exchange(patience.ask, std::move(ask))) {}
+    ~AskWhileWaiting() { patience_.ask = std::move(before_); }
+    AskWhileWaiting(const AskWhileWaiting&) = delete;
+    AskWhileWaiting& operator=(const AskWhileWaiting&) = delete;
+
+private:
+    print::Patience& patience_;
+    std::function<print::Wait(std::string_view)> before_;
+};
+
+bool isStopKey(int key) { return key == screen::keys::CTRL_ESC || key == screen::keys::F12; }
+
 }  // namespace
 
 std::string ReportFrame::progressText(const std::string& title, long recordsRead) {
@@ -61,7 +81,9 @@ bool ReportFrame::run(const ReportDeclaration& report) {
     read_ = 0;
     bandsSinceLook_ = 0;
     lastLook_ = env_.pace.now();
+    stopped_ = false;
     showProgress();
+    AskWhileWaiting asking(env_.printer.patience(), [this](std::string_view what) { return whileWaiting(what); });
     bool finished = false;
     std::string problem;
     try {
@@ -108,6 +130,7 @@ bool ReportFrame::print() {
         finished = printBody(page);
         page.close();
     }
+    if (!finished) env_.printer.stopRun();
     return finished;
 }
 
@@ -176,17 +199,32 @@ void ReportFrame::readNextTaken() {
 }
 
 bool ReportFrame::lookAtKeyboardSoon() {
+    if (stopped_) return false;
     if (++bandsSinceLook_ < env_.pace.bandsPerLook && env_.pace.now() - lastLook_ < env_.pace.look) return true;
     return lookAtKeyboard();
 }
 
 bool ReportFrame::lookAtKeyboard() {
+    if (stopped_) return false;  // while the printer was waited for
     bandsSinceLook_ = 0;
     lastLook_ = env_.pace.now();
     while (auto key = env_.console.typedKey()) {
-        if (*key == screen::keys::CTRL_ESC || *key == screen::keys::F12) return false;
+        if (isStopKey(*key)) return false;
     }
     return true;
+}
+
+print::Wait ReportFrame::whileWaiting(std::string_view what) {
+    // An ending signal is not held up by a printer; nor is a program that unwinds.
+    if (screen::endSignal() != 0 || std::uncaught_exceptions() > 0) return print::Wait::End;
+    bool stop = false;
+    while (auto key = env_.console.typedKey()) stop = stop || isStopKey(*key);
+    if (stop) {
+        stopped_ = true;
+        return print::Wait::Stop;
+    }
+    if (!what.empty()) env_.console.showProgress(what);
+    return print::Wait::On;
 }
 
 }  // namespace zor::reports

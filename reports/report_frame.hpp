@@ -9,7 +9,9 @@
 //   closing bands; look at the keyboard; close (page footer); take the "+" away again.
 //
 // Looking at the keyboard reads every waiting key; Ctrl-Esc (F12) ends the report at once
-// with its page footer. With no record taken, no group heading or footer prints (unless the
+// with its page footer. A printer that keeps the report waiting looks at it too: a stop there
+// gives the rest of the output up, and a print command of a stopped run gets its end of
+// input and a grace time before it is terminated. With no record taken, no group heading or footer prints (unless the
 // group has an emptyGroup hook): the report is its page header and closing bands.
 //
 // A report that cannot be printed anywhere (not even the standard printer opens) or whose
@@ -113,12 +115,17 @@ private:
     void readNextTaken();
     bool lookAtKeyboard();      // false when the user stops the report
     bool lookAtKeyboardSoon();  // the same when the pace asks for a look now, else true
+    // Asked by the printer while it waits for a device or a print command: F12 (Ctrl-Esc)
+    // stops the report, an ending signal ends the wait at once; what is awaited shows on
+    // the progress line.
+    print::Wait whileWaiting(std::string_view what);
     void showProgress();
     void showProgressSoon();    // when the pace allows a redraw now
 
     ReportEnv& env_;
     const ReportDeclaration* report_ = nullptr;
     bool end_ = false;
+    bool stopped_ = false;  // by a key typed while the printer was waited for
     long read_ = 0;
     long shownRead_ = -1;  // the count the progress line shows
     int bandsSinceLook_ = 0;

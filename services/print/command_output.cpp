@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 namespace zor::print {
 
 namespace {
+
+using Clock = Patience::Clock;
 
 // The command's messages ("request id is ...") must not land on the screen; they are kept
 // in an unnamed temporary file and quoted when the command fails.
@@ -38,10 +41,15 @@ std::string readBack(int fd, std::size_t limit) {
     return text.substr(0, limit);
 }
 
+std::string seconds(Clock::duration d) {
+    auto s = std::chrono::ceil<std::chrono::seconds>(d).count();
+    return std::to_string(s < 0 ? 0 : s) + " S";
+}
+
 class CommandOutput : public FdOutput {
 public:
-    CommandOutput(int pipeFd, const std::string& command, pid_t pid, int messagesFd)
-        : FdOutput(pipeFd, command), command_(command), pid_(pid), messagesFd_(messagesFd) {}
+    CommandOutput(int pipeFd, const std::string& command, pid_t pid, int messagesFd, const Patience& patience)
+        : FdOutput(pipeFd, command, patience), command_(command), pid_(pid), messagesFd_(messagesFd) {}
     ~CommandOutput() override {
         close();
         if (messagesFd_ >= 0) ::close(messagesFd_);
@@ -52,8 +60,9 @@ public:
 protected:
     void afterClose(std::string& error) override {
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0) {
-            if (errno != EINTR) return;
+        if (!ended(status)) {
+            error = "PRINT COMMAND STOPPED: " + command_;
+            return;
         }
         bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (ok) return;
@@ -66,6 +75,50 @@ protected:
     }
 
 private:
+    bool reaped(int& status) {
+        pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        return r == pid_ || (r < 0 && errno == ECHILD);
+    }
+
+    // Its input is closed: it ends by itself, or after a stop within the grace time; else
+    // it is terminated. False when it had to be terminated.
+    bool ended(int& status) {
+        Wait why = given();
+        const auto since = Clock::now();
+        while (why == Wait::On) {
+            if (reaped(status)) return true;
+            sleepFor(patience().tick);
+            why = patience().goOn("WAITING FOR " + command_ + " TO END - F12 GIVES UP", since);
+        }
+        if (why == Wait::Stop) {
+            const auto deadline = Clock::now() + patience().graceFor;
+            while (Clock::now() < deadline) {
+                if (reaped(status)) return true;
+                sleepFor(patience().tick);
+                std::string line = command_ + " IS STOPPED IN " + seconds(deadline - Clock::now()) + " - F12 STOPS IT NOW";
+                if (patience().goOn(line) != Wait::On) break;
+            }
+        }
+        terminate(status);
+        return false;
+    }
+
+    // The command and whatever it started: asked first, then made to.
+    void terminate(int& status) {
+        ::kill(-pid_, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::seconds(2);
+        while (Clock::now() < deadline) {
+            if (reaped(status)) {
+                ::kill(-pid_, SIGKILL);  // what it left behind in its group
+                return;
+            }
+            sleepFor(std::chrono::milliseconds(20));
+        }
+        ::kill(-pid_, SIGKILL);
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
     std::string command_;
     pid_t pid_;
     int messagesFd_;
@@ -73,7 +126,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::string& error) {
+std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, const Patience& patience,
+                                     std::string& error) {
     if (argv.empty() || argv.front().empty()) {
         error = "print command is empty";
         return nullptr;
@@ -95,14 +149,26 @@ std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (messages >= 0) posix_spawn_file_actions_adddup2(&actions, messages, STDERR_FILENO);
 
+    // A group of its own, so that it and what it starts can be ended together; the signals
+    // this program ignores are the command's own again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
     pid_t pid = 0;
     const process::ChildEnvironment childEnv;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), childEnv.get());
+    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), childEnv.get());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
     if (rc != 0) {
         ::close(fds[1]);
@@ -112,7 +178,7 @@ std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::
     }
     std::string what;
     for (const auto& a : argv) what += (what.empty() ? "" : " ") + a;
-    return std::make_unique<CommandOutput>(fds[1], what, pid, messages);
+    return std::make_unique<CommandOutput>(fds[1], what, pid, messages, patience);
 }
 
 }  // namespace zor::print

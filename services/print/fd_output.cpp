@@ -1,5 +1,7 @@
 #include "services/print/fd_output.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,25 +15,56 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 
 std::string systemErrorText(int err) { return std::strerror(err); }
 
+void sleepFor(std::chrono::milliseconds time) { ::poll(nullptr, 0, static_cast<int>(time.count())); }
+
+FdOutput::FdOutput(int fd, std::string what, const Patience& patience)
+    : fd_(fd), what_(std::move(what)), patience_(patience) {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+}
+
 FdOutput::~FdOutput() {
     if (fd_ >= 0) close();
 }
 
 void FdOutput::write(std::string_view bytes) {
+    if (given_ != Wait::On) return;  // the rest of the report has been given up
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt) flush();
 }
 
+void FdOutput::giveUp(Wait why) {
+    if (why == Wait::On) return;
+    if (given_ != Wait::End) given_ = why;
+    buffer_.clear();
+}
+
+void FdOutput::pause(short events, std::string_view text, Patience::Clock::time_point since) {
+    const auto now = Patience::Clock::now();
+    if (events != 0) {
+        pollfd p{fd_, events, 0};
+        // Ready before the tick is over: no question yet, unless the last one is a tick old.
+        if (::poll(&p, 1, static_cast<int>(patience_.tick.count())) > 0 && now - asked_ < patience_.tick) return;
+    } else {
+        sleepFor(patience_.tick);
+    }
+    asked_ = Patience::Clock::now();
+    giveUp(patience_.goOn(text, since));
+}
+
 void FdOutput::flush() {
     std::string_view rest = buffer_;
-    while (!rest.empty() && error_.empty()) {
+    const auto since = Patience::Clock::now();
+    const std::string waiting = "WAITING FOR THE PRINTER " + what_ + " - F12 STOPS THE REPORT";
+    while (!rest.empty() && error_.empty() && given_ == Wait::On) {
         ssize_t n = ::write(fd_, rest.data(), rest.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        if (n >= 0) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+            pause(POLLOUT, waiting, since);
+        } else {
             error_ = what_ + ": " + systemErrorText(errno);
-            break;
         }
-        rest.remove_prefix(static_cast<std::size_t>(n));
     }
     buffer_.clear();  // after a failure the rest of the report has nowhere to go
 }

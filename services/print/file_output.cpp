@@ -14,7 +14,8 @@ std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::s
         error = name + ": " + systemErrorText(errno);
         return nullptr;
     }
-    return std::make_unique<FdOutput>(fd, name);
+    static const Patience never{};  // a file on a local disk takes what it is given
+    return std::make_unique<FdOutput>(fd, name, never);
 }
 
 }  // namespace zor::print

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/print/patience.hpp"
+
 namespace zor::print {
 
 class Output {
@@ -15,6 +17,9 @@ public:
     virtual ~Output() = default;
     virtual void write(std::string_view bytes) = 0;
     virtual std::string close() = 0;
+    // Drops what is still to be written, and all that comes after: the report was stopped
+    // (Wait::Stop) or the program ends (Wait::End).
+    virtual void giveUp(Wait /*why*/) {}
 };
 
 // Messages name a file or device as the settings do (`name`), not by its full path.
@@ -22,10 +27,15 @@ public:
 std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::string& name, bool append,
                                  std::string& error);
 // An existing device file; a terminal (serial port) is in raw output mode until close().
+// A device that does not open at once (a FIFO no one reads yet) is tried again for the
+// Patience's openFor, then it counts as one that cannot be opened.
 std::unique_ptr<Output> openDevice(const std::filesystem::path& path, const std::string& name, bool append,
-                                   std::string& error);
-// A print command started without a shell, argv[0] looked up in PATH; the report is its
-// standard input, and close() waits for it to finish.
-std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, std::string& error);
+                                   const Patience& patience, std::string& error);
+// A print command started without a shell, argv[0] looked up in PATH, in a process group of
+// its own; the report is its standard input, and close() waits for it to finish. After a stop
+// it has the Patience's graceFor to end once its input is closed; then it, and whatever it
+// started, is terminated. When the program ends, it ends too.
+std::unique_ptr<Output> startCommand(const std::vector<std::string>& argv, const Patience& patience,
+                                     std::string& error);
 
 }  // namespace zor::print

@@ -18,6 +18,10 @@ public:
         if (own_) own_->write(bytes);
         else if (printer_.job_) printer_.job_->write(bytes);
     }
+    void giveUp(Wait why) override {
+        if (own_) own_->giveUp(why);
+        else if (printer_.job_) printer_.job_->giveUp(why);
+    }
     std::string close() override {
         if (!own_) return {};
         std::string error = own_->close();
@@ -54,8 +58,8 @@ std::vector<Destination> Printer::candidates(const DeviceName& device) const {
 std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool append, std::string& error) const {
     switch (d.kind) {
         case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
-        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, error);
-        case Destination::Kind::Command: return startCommand(d.command, error);
+        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, patience_, error);
+        case Destination::Kind::Command: return startCommand(d.command, patience_, error);
     }
     error = "unknown kind of destination";
     return nullptr;
@@ -96,6 +100,10 @@ void Printer::note(const std::string& error) {
     // that is full for one is full for the other, and that is said once.
     if (error.empty() || problems_ == error || problems_.ends_with("; " + error)) return;
     problems_ += (problems_.empty() ? "" : "; ") + error;
+}
+
+void Printer::stopRun() {
+    if (job_) job_->giveUp(Wait::Stop);
 }
 
 std::string Printer::endRun() {

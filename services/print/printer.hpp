@@ -37,6 +37,12 @@ public:
     std::unique_ptr<Output> open(std::string_view deviceName);
     // Ends the run of a report; says what went wrong in it, empty when nothing did.
     std::string endRun();
+    // The report was stopped: the print job of the run gets no more, and its command its
+    // grace time to end (see startCommand).
+    void stopRun();
+
+    // How long the devices may keep the program waiting, and whom they ask.
+    Patience& patience() { return patience_; }
 
     // The destinations tried for a device name, the first choice first.
     std::vector<Destination> candidates(const DeviceName& device) const;
@@ -47,6 +53,7 @@ private:
     void note(const std::string& error);
     friend class JobOutput;
 
+    Patience patience_;
     PrinterTable table_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Output> job_;  // the print command of the run, while it goes on

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/frame_fixture.hpp"
+#include "support/processes.hpp"
 #include "services/screen/keys.hpp"
 #include "services/values/dates.hpp"
 
@@ -319,6 +320,47 @@ TEST_F(ReportFrameTest, AReportThatReachesNoPrinterIsToldOnceNamingTheFile) {
         EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
         EXPECT_TRUE(bench.console.ended);
     }
+}
+
+// A print command that takes nothing: the report waits for it with F12 open to the user, who
+// stops it there; the command gets its end of input, then is ended after its grace time.
+TEST_F(ReportFrameTest, F12StopsAReportThatWaitsForItsPrinter) {
+    struct TypesF12WhenWaiting : testing::ScriptedConsole {
+        bool typed = false;
+        void showProgress(std::string_view line) override {
+            ScriptedConsole::showProgress(line);
+            if (!typed && line.find("WAITING FOR THE PRINTER") != std::string_view::npos) {
+                typed = true;
+                script({{1, {keys::F12}}});  // at the next look
+            }
+        }
+    } console;
+    const auto started = bench.dir / "started";
+    print::Printer printer({{"LPT1", print::Destination::run({"sh", "-c", "sleep 60 & echo $! > \"$0\"; wait",
+                                                              started.string()})}},
+                           bench.dir.path());
+    printer.patience().quietFor = std::chrono::milliseconds(0);
+    printer.patience().graceFor = std::chrono::milliseconds(300);
+    ReportEnv env{bench.settings, printer, console};
+
+    std::vector<Customer> many;
+    for (int i = 1; i <= 20000; ++i) many.push_back({1, i, "CUSTOMER", Decimal(i)});
+    ListSource source(many);
+    ReportFrame frame(env);
+    BalancesByAgent report{source, frame, bench.settings, {}, {}};
+    EXPECT_FALSE(frame.run(report.declaration()));
+
+    EXPECT_TRUE(console.typed);
+    EXPECT_LT(frame.recordsRead(), 20000) << "the report stopped where the printer held it up";
+    EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+    bool graceShown = false;
+    for (const auto& line : console.progress) graceShown = graceShown || line.find("IS STOPPED IN") != std::string::npos;
+    EXPECT_TRUE(graceShown);
+    ASSERT_EQ(console.problems.size(), 1u);
+    EXPECT_NE(console.problems[0].find("PRINT COMMAND STOPPED"), std::string::npos) << console.problems[0];
+    const std::string sleeper = testing::readFile(started);
+    ASSERT_FALSE(sleeper.empty());
+    EXPECT_TRUE(testing::processIsGone(std::stoi(sleeper))) << "what the command started is ended with it";
 }
 
 TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
