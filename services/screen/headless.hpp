@@ -46,13 +46,24 @@ public:
     bool everShown(int row, int col, std::string_view text) const;
     int beeps() const { return beeps_; }
     int suspends() const { return suspends_; }
+    // The lines shown while the terminal was handed over (each took a key of the script).
+    const std::vector<std::string>& heldLines() const { return held_; }
+    // Where the cursor stood when the terminal was last handed over.
+    CursorState cursorAtSuspend() const { return cursorAtSuspend_; }
 
     // Backend
     void present(const Grid& grid, CursorState cursor) override;
     int readKey() override;
     int peekKey() override;
     void beep() override { ++beeps_; }
-    void suspend() override { ++suspends_; }
+    void suspend() override {
+        ++suspends_;
+        cursorAtSuspend_ = cursor_;
+    }
+    void holdSuspended(std::string_view line) override {
+        held_.emplace_back(line);
+        readKey();
+    }
 
 private:
     static constexpr std::size_t MAX_HISTORY = 4096;
@@ -63,6 +74,8 @@ private:
     std::vector<Grid> history_;
     int beeps_ = 0;
     int suspends_ = 0;
+    std::vector<std::string> held_;
+    CursorState cursorAtSuspend_;
 };
 
 }  // namespace zor::screen

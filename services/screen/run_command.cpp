@@ -40,6 +40,11 @@ bool Screen::run(std::string_view command, const std::filesystem::path& workDir)
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        // A command that failed has said why on the screen: that stays until a key.
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            backend_.holdSuspended(cmd + " ENDED WITH STATUS " + std::to_string(WEXITSTATUS(status)) + " - PRESS A KEY");
+        else if (WIFSIGNALED(status))
+            backend_.holdSuspended(cmd + " ENDED BY SIGNAL " + std::to_string(WTERMSIG(status)) + " - PRESS A KEY");
     }
     backend_.resume();
     refresh();

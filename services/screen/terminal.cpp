@@ -6,7 +6,13 @@
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -272,11 +278,53 @@ int Terminal::peekKey() {
 
 void Terminal::beep() { ::beep(); }
 
+namespace {
+
+// A terminfo capability written out directly, with the curses screen put away.
+void putCapability(const char* name, int row = -1, int col = -1) {
+    const char* cap = tigetstr(name);
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+    putp(row < 0 ? cap : tiparm(cap, row, col));
+}
+
+}  // namespace
+
 void Terminal::suspend() {
     if (suspended_) return;
     def_prog_mode();
     endwin();
     suspended_ = true;
+    // The other program starts on a clear screen, not under what the shell showed before.
+    putCapability("clear");
+    putCapability("cup", cursor_.visible ? cursor_.row - 1 : ROWS - 1, cursor_.visible ? cursor_.col - 1 : 0);
+    std::fflush(stdout);
+}
+
+void Terminal::holdSuspended(std::string_view line) {
+    std::fputs("\r\n", stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    termios saved{};
+    const bool modes = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (modes) {
+        termios keys = saved;
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+    }
+    for (;;) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&p, 1, SIGNAL_POLL_MS);
+        if (endSignal() != 0) break;  // the key wait after this ends the program
+        if (ready > 0) {
+            char bytes[64];  // a function key is several
+            if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
+            break;
+        }
+        if (ready < 0 && errno != EINTR) break;
+    }
+    if (modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
 void Terminal::resume() {

@@ -22,6 +22,7 @@ public:
     void beep() override;
     void suspend() override;
     void resume() override;
+    void holdSuspended(std::string_view line) override;
 
 private:
     int decode(int wideKey, bool isKeyCode);

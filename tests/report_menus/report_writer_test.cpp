@@ -113,9 +113,35 @@ TEST_F(ReportWriterTest, DataFilesAreClosedWhileTheCommandRuns) {
     EXPECT_EQ(readFile(dir.path() / "open.txt"), "");
 }
 
-TEST_F(ReportWriterTest, MissingRptBatLeavesTheMessageToTheInterpreterAndGoesOn) {
-    runReportWriter([&] { expectMenuBack(); });
-    expectFilesReopened();
+// The command starts at row 25, column 1 of a cleared screen; when it fails, what it said
+// stays until a key is pressed, then the files are opened again and the menu comes back.
+TEST_F(ReportWriterTest, AFailingOrMissingRptBatIsReadBeforeTheMenuComesBack) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> script;  // none: no rpt.bat
+        std::vector<std::string> held;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, {"rpt.bat ENDED WITH STATUS 2 - PRESS A KEY"}},
+        {"failing", "echo no forms; exit 3\n", {"rpt.bat ENDED WITH STATUS 3 - PRESS A KEY"}},
+        {"killed", "kill -KILL $$\n", {"rpt.bat ENDED BY SIGNAL 9 - PRESS A KEY"}},
+        {"succeeding", "exit 0\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / "rpt.bat");
+        if (c.script) writeFile(dir.path() / "rpt.bat", *c.script);
+        freshScreen();
+        keys().keys({'R', 'R', keys::ENTER});
+        if (!c.held.empty()) keys().key('x');  // read by the held message
+        keys().then([&] { expectMenuBack(); }).key(keys::CTRL_ESC);
+        reportMenu();
+        EXPECT_EQ(keys().pending(), 0u);
+        EXPECT_EQ(keys().heldLines(), c.held);
+        EXPECT_EQ(keys().cursorAtSuspend().row, ROWS);
+        EXPECT_EQ(keys().cursorAtSuspend().col, 1);
+        for (const auto& f : station::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+    }
 }
 
 TEST_F(ReportWriterTest, AnInterpreterThatCannotStartIsABadCommand) {

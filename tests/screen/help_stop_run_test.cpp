@@ -98,8 +98,10 @@ TEST_F(RunTest, TheCommandIsTheInterpretersOneArgumentNeverASecondShellLine) {
     EXPECT_EQ(keys.suspends(), 1);
     // A command line with shell syntax names a script that does not exist; nothing runs.
     const auto marker = dir / "injected";
+    keys.key('x');  // the interpreter's failure waits for a key
     EXPECT_TRUE(scr.run(script.string() + "; touch " + marker.string()));
     EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(keys.heldLines().size(), 1u);
 }
 
 TEST_F(RunTest, AnInterpreterThatCannotStartSaysBadCommand) {
