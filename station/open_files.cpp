@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "services/screen/end_signal.hpp"
+
 namespace zor::station {
 namespace {
 
@@ -52,6 +54,9 @@ void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
         scr.setColours(NORMAL);
         showOnBottomRow(scr, "SHARING FILE: " + label);
         file.open();
+        // SIGINT, SIGTERM or SIGHUP while the file opened (deriving the key, waiting for a
+        // lock) ends the program here, before another file is opened.
+        screen::endIfSignalled();
         if (file.error() == files::OK) continue;
         if (file.error() == files::KEYS_MUST_BE_REBUILT) {
             scr.setColours(REBUILD);

@@ -1,8 +1,11 @@
 // Start-up of both programs: the files opened in order with their messages, damaged keys
 // rebuilt, a missing file stopping the program, and the main menu on a cleared screen.
+#include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "station/command_line.hpp"
+#include "services/screen/end_signal.hpp"
 #include "shell_fixture.hpp"
 
 namespace zor::station::testing {
@@ -73,6 +76,20 @@ TEST_P(BothPrograms, AMissingFileStopsAtItWithItsLabelAndEnterShowsTheStopAgain)
               (std::vector<std::string>{"SHARING FILE: accounts", "SHARING FILE: drvrcont", "SHARING FILE: tldrv"}));
     EXPECT_FALSE(keys.everShown(25, 1, screen::centre("SHARING FILE: tlcar", 80)));
     EXPECT_EQ(keys.pending(), 0u);
+}
+
+// In a child process, as the signal's mark stays with the process that got it.
+TEST_P(BothPrograms, AnEndingSignalWhileAFileOpensEndsTheProgramAfterThatFile) {
+    EXPECT_EXIT(
+        {
+            screen::catchEndSignals(nullptr);
+            std::raise(SIGTERM);
+            const int status = start(files(), recordingMenu);
+            const bool endedAtTheFirst = status == 128 + SIGTERM && g_visit.calls == 0 &&
+                                         bottomRowMessages() == std::vector<std::string>{"SHARING FILE: accounts"};
+            std::exit(endedAtTheFirst ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BothPrograms, ::testing::Bool(),
