@@ -9,6 +9,7 @@
 #include "admin/admin_file.hpp"
 #include "admin/field_check.hpp"
 #include "admin/field_text.hpp"
+#include "services/values/cp437.hpp"
 
 namespace zor::admin {
 namespace {
@@ -51,8 +52,7 @@ const files::FieldDesc* fieldNamed(const files::FileLayout& layout, std::string_
 // A value as references compare it: codes by number, texts upper-cased without trailing blanks.
 std::string referenceValue(const files::FieldDesc& f, const unsigned char* record) {
     std::string text = fieldToText(f, record);
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (auto& c : text) c = cp437::upper(c);
     return text;
 }
 
@@ -63,6 +63,7 @@ public:
     Checker(files::FileEnv& env, std::ostream& out) : env_(env), out_(out) {}
 
     CheckSummary run() {
+        for (const auto& entry : data::ALL_FILES) rebuildStaleKeys(*entry.layout);
         // Targets first, so that references can be followed as each file is read.
         const auto layouts = data::allLayouts();
         for (const auto* layout : layouts) collectTargets(*layout);
@@ -84,6 +85,25 @@ private:
     void problem(const files::FileLayout& layout, const std::string& text) {
         ++summary_.problems;
         out_ << data::layoutName(layout) << ": " << text << "\n";
+    }
+
+    // Keys that a file cannot be opened with (made before this system upper-cased accented
+    // letters, or an index gone) are rebuilt first, as the programs rebuild them on opening.
+    void rebuildStaleKeys(const files::FileLayout& layout) {
+        bool stale = false;
+        {
+            AdminFile opened(env_, layout);
+            opened.open();
+            const files::DataFile* failed = opened.host() && opened.host()->error() ? opened.host() : &opened.file();
+            stale = failed->error() == files::KEYS_MUST_BE_REBUILT;
+        }
+        if (!stale) return;
+        const files::FileLayout& owner = layout.host ? *layout.host : layout;
+        std::vector<unsigned char> image(owner.recordLength);
+        files::DataFile file(env_, owner, image.data());
+        file.rebuildKeys();
+        if (file.error()) problem(owner, "keys must be rebuilt and could not be: " + file.errorText());
+        else out_ << data::layoutName(owner) << ": keys rebuilt\n";
     }
 
     bool isTarget(const files::FileLayout& layout, std::string_view field) const {

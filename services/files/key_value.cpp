@@ -5,6 +5,7 @@
 
 #include "services/files/field_image.hpp"
 #include "services/files/sqlite_handle.hpp"
+#include "services/values/cp437.hpp"
 
 namespace zor::files {
 
@@ -19,7 +20,7 @@ void keyValueOf(const FieldDesc& field, const KeyDesc& key, const unsigned char*
         out.bytes.assign(reinterpret_cast<const char*>(at), field.size);
         bool blank = true;
         for (char& c : out.bytes) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            c = cp437::upper(c);
             if (c != ' ') blank = false;
         }
         out.null = blank && key.leaveOutEmpty && !forPosition;

@@ -1,6 +1,7 @@
 #pragma once
-// A key's value as its column stores it: integers as integers, text upper-cased (ASCII
-// letters only, blanks kept) and compared as bytes, or nothing for a value the key leaves out.
+// A key's value as its column stores it: integers as integers, text upper-cased (the letters
+// code page 437 has capitals for, blanks kept) and compared as bytes, or nothing for a value
+// the key leaves out.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,11 @@ struct KeyValue {
 };
 
 bool isTextField(FieldType type);
+
+// How text key columns are made, as the stored key declarations name it. A file whose
+// declarations name another way (or none: ASCII letters only) has columns that sort
+// otherwise, so it must have its keys rebuilt.
+inline constexpr const char* TEXT_KEY_FOLDING = "cp437-upper";
 
 // The value of a key taken from a record image. forPosition keeps an empty value (a cursor
 // may be set at blanks or 0) where the stored column leaves it out.

@@ -77,6 +77,7 @@ std::string keyDeclarations(const FileLayout& layout) {
         text += std::string(key.name) + " " + std::string(f.name) + " " + typeName(f.type) + " " +
                 std::to_string(f.offset) + " " + std::to_string(f.size) + (key.unique ? " unique" : " dup") +
                 (key.leaveOutEmpty ? " leave-out" : " listed");
+        if (isTextField(f.type)) text += std::string(" ") + TEXT_KEY_FOLDING;
     }
     return text;
 }

@@ -123,4 +123,16 @@ Decoded fromUtf8(std::string_view utf8) {
     return result;
 }
 
+char upper(char byte) {
+    // Small letter and capital, as code page 437 bytes.
+    static constexpr unsigned char ACCENTED[][2] = {
+        {0x82, 0x90}, {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}, {0x86, 0x8F}, {0x91, 0x92}, {0x87, 0x80},
+    };
+    if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
+    const auto b = static_cast<unsigned char>(byte);
+    for (const auto& pair : ACCENTED)
+        if (pair[0] == b) return static_cast<char>(pair[1]);
+    return byte;
+}
+
 }  // namespace zor::cp437

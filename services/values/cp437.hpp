@@ -24,6 +24,10 @@ struct Decoded {
 // A character that code page 437 lacks, or text that is not UTF-8, fails.
 Decoded fromUtf8(std::string_view utf8);
 
+// The capital of a letter where code page 437 has one: a-z, and the accented small letters
+// whose capitals it holds (é É, ä Ä, ö Ö, ü Ü, ñ Ñ, å Å, æ Æ, ç Ç). Other bytes stand as they are.
+char upper(char byte);
+
 void appendUtf8(std::string& out, char32_t ch);
 // The next character of UTF-8 text from position i (moved past it); nullopt when malformed.
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& i);

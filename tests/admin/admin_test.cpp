@@ -303,6 +303,23 @@ TEST_F(Admin, CheckWarnsOfAFileWhoseKeyCostsLessThanTheStandard) {
     EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
 }
 
+// Files whose keys were made before accented letters were upper-cased (their declarations
+// name no folding) are re-keyed by the check, which says so once.
+TEST_F(Admin, CheckRebuildsKeysMadeTheOlderWay) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--demo", "--orders", "10"}).status, 0);
+    for (const char* file : {"ACCOUNTS.DAT", "LABELS.DAT"})
+        alterFile(dir / file, "UPDATE meta SET value = replace(value, ' cp437-upper', '') WHERE name = 'keys'");
+    auto run = admin({"check", dir.string()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ACCOUNTS.DAT: keys rebuilt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("LABELS.DAT: keys rebuilt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("All files are sound"), std::string::npos) << run.out;
+    run = admin({"check", dir.string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("rebuilt"), std::string::npos) << run.out;
+}
+
 TEST_F(Admin, CheckSaysWhatIsWrong) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string(), "--orders", "10"}).status, 0);

@@ -26,6 +26,38 @@ TEST_F(KeyOrder, NamesCompareUpperCasedWithTrailingBlanksAndTiesByPosition) {
     EXPECT_EQ(readAll(acc(), true), (std::vector<std::int32_t>{6, 5, 2, 7, 4, 1, 3}));
 }
 
+// Code page 437 letters with a capital of their own fold to it: "école" and "ÉCOLE" are one
+// name, and both sort after "ÄÖÜ" (0x8E before 0x90) as their capitals do.
+TEST_F(KeyOrder, AccentedLettersSortWithTheirCapitals) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"\x82", "\x90"}, {"\x84", "\x8E"}, {"\x94", "\x99"}, {"\x81", "\x9A"},
+        {"\xA4", "\xA5"}, {"\x86", "\x8F"}, {"\x91", "\x92"}, {"\x87", "\x80"},
+    };
+    std::int16_t code = 1;
+    for (const auto& [small, capital] : pairs) {
+        const std::int32_t smallPos = addAccount(code++, std::string(small) + "X");
+        addAccount(code++, std::string(capital) + "X");
+        acc().clear();
+        acc().rec.COMPANY = std::string(capital) + "X";
+        acc().setAt(ACC_NAMEKEY);
+        acc().next();
+        ASSERT_EQ(acc().error(), OK);
+        EXPECT_EQ(acc().pointer(), smallPos) << "the small letter " << std::hex
+                                             << static_cast<int>(static_cast<unsigned char>(small[0]))
+                                             << " sorts as its capital";
+    }
+}
+
+TEST_F(KeyOrder, AccentedNamesSortAmongOthersByTheirCapitals) {
+    const std::pair<std::int16_t, const char*> accounts[] = {
+        {1, "\x82" "COLE"}, {2, "\x90" "COLE"}, {3, "\x8E\x99\x9A"}, {4, "\x84\x94\x81"}, {5, "ZEBRA"}, {6, "apple"},
+    };
+    for (auto [c, name] : accounts) addAccount(c, name);
+    acc().set(ACC_NAMEKEY);
+    // APPLE < ZEBRA < ÄÖÜ (3, 4) < ÉCOLE (1, 2)
+    EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{6, 5, 3, 4, 1, 2}));
+}
+
 TEST_F(KeyOrder, NumbersCompareAsSignedValues) {
     for (std::int16_t code : std::initializer_list<std::int16_t>{5, -3, 0, 300, -32768, 32767}) addAccount(code, "X");
     acc().set(ACC_CODEKEY);

@@ -169,6 +169,37 @@ TEST_F(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
     EXPECT_EQ(acc().error(), OK);
 }
 
+// A file written before accented letters were upper-cased in its keys: its declarations
+// name no folding and its name column holds "école" as typed. Opening it asks for the
+// rebuild, which re-keys every row.
+TEST_F(Opening, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
+    addAccount(1, "\x82" "COLE");  // école
+    addAccount(2, "\x90" "COLE");  // ÉCOLE
+    addAccount(3, "\x8E\x99\x9A");  // ÄÖÜ
+    acc().close();
+    const files::FieldDesc& name = data::ACCOUNTS.fields[data::ACCOUNTS.keys[ACC_NAMEKEY].field];
+    std::string asTyped = "\x82" "COLE";
+    asTyped.resize(name.size, ' ');
+    std::string hex;
+    for (char c : asTyped) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += "0123456789ABCDEF"[byte >> 4];
+        hex += "0123456789ABCDEF"[byte & 15];
+    }
+    tamper("UPDATE meta SET value = replace(value, ' cp437-upper', '') WHERE name = 'keys';"
+           "UPDATE records SET k_NAMEKEY = X'" + hex + "' WHERE pos = 1");
+    acc().open();
+    EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT);
+    acc().rebuildKeys();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    acc().open();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    acc().checkKeys();
+    EXPECT_EQ(acc().error(), OK) << acc().errorText();
+    acc().set(ACC_NAMEKEY);
+    EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{3, 1, 2}));
+}
+
 TEST_F(Opening, RebuildNeedsTheFileToItself) {
     fillSome();
     Station other(dir);
