@@ -35,6 +35,7 @@ public:
                 continue;
             }
             m_.seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            m_.cpuSeconds[name] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [counter, value] : r.counters) m_.counters[name][counter] = value.value;
         }
     }
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     zor::bench::registerOpenFilesBenchmarks();
     zor::bench::registerFormSaveBenchmarks();
     zor::bench::registerImportBenchmarks();
+    zor::bench::registerProgramRunBenchmarks();
 
     Measured measured;
     Collecting reporter(measured);

@@ -9,5 +9,6 @@ void registerBrowseBenchmarks();
 void registerOpenFilesBenchmarks();
 void registerFormSaveBenchmarks();
 void registerImportBenchmarks();
+void registerProgramRunBenchmarks();
 
 }  // namespace zor::bench

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
+#include <thread>
 
 namespace zor::bench {
 namespace {
@@ -90,6 +94,83 @@ void DirectFile::decipher(std::int64_t pos, const void* sealed, int size, unsign
                                                    key_) != 0 ||
         written != plain_.size())
         throw std::runtime_error("record " + std::to_string(pos) + " cannot be deciphered");
+}
+
+std::int64_t DirectFile::scanOnTwoThreads(const std::string& keyName) {
+    struct Batch {
+        std::vector<std::int64_t> pos;
+        std::vector<std::size_t> end;  // of each body in `bodies`
+        std::vector<unsigned char> bodies;
+    };
+    constexpr std::size_t ROWS = 256, BATCHES = 8;
+    std::vector<Batch> batches(BATCHES);
+    std::deque<Batch*> full, empty;
+    for (auto& b : batches) empty.push_back(&b);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::exception_ptr failed;
+
+    std::thread decipherer([&] {
+        std::vector<unsigned char> out(plain_.size());
+        for (;;) {
+            Batch* b = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !full.empty() || done; });
+                if (full.empty()) return;
+                b = full.front();
+                full.pop_front();
+            }
+            try {
+                for (std::size_t i = 0, from = 0; i < b->pos.size(); from = b->end[i++])
+                    decipher(b->pos[i], b->bodies.data() + from, static_cast<int>(b->end[i] - from), out.data());
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                failed = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            empty.push_back(b);
+            changed.notify_all();
+        }
+    });
+
+    sqlite3_stmt* stmt = prepare("SELECT pos, body FROM records INDEXED BY ix_" + keyName + " WHERE k_" + keyName +
+                                 " IS NOT NULL ORDER BY k_" + keyName + ", pos");
+    std::int64_t n = 0;
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        Batch* b = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !empty.empty(); });
+            b = empty.front();
+            empty.pop_front();
+        }
+        b->pos.clear();
+        b->end.clear();
+        b->bodies.clear();
+        while (b->pos.size() < ROWS && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* body = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
+            b->pos.push_back(sqlite3_column_int64(stmt, 0));
+            b->bodies.insert(b->bodies.end(), body, body + sqlite3_column_bytes(stmt, 1));
+            b->end.push_back(b->bodies.size());
+        }
+        n += static_cast<std::int64_t>(b->pos.size());
+        std::lock_guard lock(mutex);
+        full.push_back(b);
+        changed.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    decipherer.join();
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+    if (failed) std::rethrow_exception(failed);
+    return n;
 }
 
 const unsigned char* DirectFile::lookup(const std::string& keyName, std::int64_t value) {

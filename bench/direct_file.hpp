@@ -40,6 +40,11 @@ public:
         return n;
     }
 
+    // Every record in the order of a key read on this thread and deciphered on a second one, in
+    // batches handed over as they fill: the least time two cores take to read the file and
+    // decipher it. The number of records read.
+    std::int64_t scanOnTwoThreads(const std::string& keyName);
+
     // The first record whose key holds value, deciphered; nullptr when none does.
     const unsigned char* lookup(const std::string& keyName, std::int64_t value);
 

@@ -1,6 +1,6 @@
-// Peak memory of a report run at 100k and at 1M orders: each run is a child process (the
-// report alone in it), which tells its peak resident size while it started (the key's
-// derivation) and while the report ran. (wait4's ru_maxrss is no use here: a child made by
+// Peak private memory of a report run at 100k and at 1M orders: each run is a child process
+// (the report alone in it), which tells its peak of private memory while it started (the
+// key's derivation) and while the report ran. (wait4's ru_maxrss is no use here: a child made by
 // posix_spawn shares the parent's memory until it runs the program, and counts its size.)
 #include <benchmark/benchmark.h>
 #include <spawn.h>

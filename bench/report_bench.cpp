@@ -54,14 +54,14 @@ void registerReportBenchmarks() {
     for (const BenchReport& r : benchReports()) {
         const BenchReport* p = &r;
         benchmark::RegisterBenchmark(("report/" + r.name).c_str(), [p](benchmark::State& s) { report(s, *p); })
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
         benchmark::RegisterBenchmark(("floor/" + r.name).c_str(),
                                      [p](benchmark::State& s) { floorReport(s, *p, false); })
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
         if (!r.lookUps.empty())
             benchmark::RegisterBenchmark(("floor+lookups/" + r.name).c_str(),
                                          [p](benchmark::State& s) { floorReport(s, *p, true); })
-                ->Unit(benchmark::kMillisecond)->Iterations(2);
+                ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
     }
 }
 

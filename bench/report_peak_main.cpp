@@ -1,24 +1,62 @@
 // One report run in a process of its own, so that the process's peak memory is the report's:
 //   zor_report_peak DATADIR REPORT OUTDIR
 // Opens the files of ZORRPT as it does, prints the report to OUTDIR and ends. Prints two
-// peak resident sizes in kB: of the start (the owner-password key's derivation needs more
-// memory than a report) and of the report run alone, the high-water mark being reset between.
+// peaks of private memory (RssAnon) in kB: of the start (the owner-password key's derivation
+// needs more memory than a report) and of the report run alone. Private memory, because the
+// data files are read through a memory map: their pages are the page cache's, shared with
+// every process that reads the file, and come back to the system whenever it needs them.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench/bench_station.hpp"
 #include "bench/report_runs.hpp"
 
 namespace {
 
-long peakKB() {
+long privateKB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+        if (line.starts_with("RssAnon:")) return std::stol(line.substr(8));
     return -1;
 }
+
+// The system keeps no high-water mark of private memory: a thread of its own reads it every
+// millisecond.
+class PrivatePeak {
+public:
+    PrivatePeak() : sampler_([this] {
+        while (!stop_) {
+            sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }) {}
+    ~PrivatePeak() {
+        stop_ = true;
+        sampler_.join();
+    }
+    // The peak since the last call, and a fresh start from now.
+    long take() {
+        sample();
+        const long peak = peak_.exchange(privateKB());
+        return peak;
+    }
+
+private:
+    void sample() {
+        const long now = privateKB();
+        for (long seen = peak_; now > seen && !peak_.compare_exchange_weak(seen, now);) {
+        }
+    }
+
+    std::atomic<long> peak_{0};
+    std::atomic<bool> stop_{false};
+    std::thread sampler_;
+};
 
 }  // namespace
 
@@ -33,11 +71,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        PrivatePeak peak;
         zor::bench::BenchStation station(argv[1], zor::station::ZORRPT_FILES);
-        const long start = peakKB();
-        std::ofstream("/proc/self/clear_refs") << "5";
+        const long start = peak.take();
         zor::bench::runReport(station.st, *report, argv[3]);
-        std::printf("%ld %ld\n", start, peakKB());
+        std::printf("%ld %ld\n", start, peak.take());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zor_report_peak: %s\n", e.what());
         return 1;

@@ -11,7 +11,7 @@
 namespace zor::bench {
 namespace {
 
-enum class Unit { Ms, Us, S, MB };
+enum class Unit { Ms, Us, S, MB, Count };
 
 const char* unitName(Unit u) {
     switch (u) {
@@ -19,6 +19,7 @@ const char* unitName(Unit u) {
         case Unit::Us: return "µs";
         case Unit::S: return "s";
         case Unit::MB: return "MB";
+        case Unit::Count: return "";
     }
     return "";
 }
@@ -31,10 +32,12 @@ double scaled(Unit u, double seconds) {
     }
 }
 
-// A measured quantity: a benchmark's time per iteration, or one of its counters as it stands.
+// A measured quantity: a benchmark's wall time per iteration, the CPU time of its process
+// (CPU), or one of its counters, as it stands or (a name ending in "_s") in seconds.
 struct Source {
     std::string bench, counter;
 };
+const std::string CPU = "@cpu";
 
 struct Goal {
     std::string text;
@@ -51,16 +54,17 @@ struct Row {
 
 std::optional<double> read(const Measured& m, const Source& s, Unit u) {
     if (m.failed.count(s.bench)) return std::nullopt;
-    if (s.counter.empty()) {
-        auto it = m.seconds.find(s.bench);
-        if (it == m.seconds.end()) return std::nullopt;
+    if (s.counter.empty() || s.counter == CPU) {
+        const auto& times = s.counter.empty() ? m.seconds : m.cpuSeconds;
+        auto it = times.find(s.bench);
+        if (it == times.end()) return std::nullopt;
         return scaled(u, it->second);
     }
     auto it = m.counters.find(s.bench);
     if (it == m.counters.end()) return std::nullopt;
     auto c = it->second.find(s.counter);
     if (c == it->second.end()) return std::nullopt;
-    return c->second;
+    return s.counter.ends_with("_s") ? scaled(u, c->second) : c->second;
 }
 
 std::string number(double v) {
@@ -94,18 +98,37 @@ std::vector<Row> rows() {
         out.push_back({std::string("full scan through NEXT, ORD:") + key + ", 1M orders", Unit::Ms,
                        {std::string("scan/next/") + key, ""}, Source{std::string("scan/floor/") + key, ""},
                        ratioAtMost(1.2)});
+    out.push_back({"  read and decipher ORD:SHIPKEY on two threads, 1M orders (limit), wall", Unit::Ms,
+                   {"scan/two-threads/SHIPKEY", ""}, Source{"scan/floor/SHIPKEY", ""}, INFO});
+    out.push_back({"  read and decipher ORD:SHIPKEY on two threads, 1M orders (limit), CPU", Unit::Ms,
+                   {"scan/two-threads/SHIPKEY", CPU}, Source{"scan/floor/SHIPKEY", CPU}, INFO});
+    for (const char* key : {"SHIPKEY", "TLCKEY"})
+        out.push_back({std::string("  full scan through NEXT, ORD:") + key + ", CPU", Unit::Ms,
+                       {std::string("scan/next/") + key, CPU}, Source{std::string("scan/floor/") + key, CPU}, INFO});
+    // Per report over 1M orders and 30k accounts, to a file: in-process (a station of ZORRPT,
+    // the headless screen) and ZORRPT itself on a pseudo-terminal, whole process.
     for (const BenchReport& r : benchReports()) {
-        out.push_back({r.name + ", 1M orders / 30k accounts, to a file", Unit::Ms, {"report/" + r.name, ""},
-                       Source{"floor/" + r.name, ""}, ratioAtMost(2.0)});
+        const std::string floor = "floor/" + r.name;
+        out.push_back({r.name + ", in-process, wall", Unit::Ms, {"report/" + r.name, ""}, Source{floor, ""},
+                       ratioAtMost(2.0)});
+        out.push_back({r.name + ", in-process, CPU", Unit::Ms, {"report/" + r.name, CPU}, Source{floor, CPU}, INFO});
+        out.push_back({r.name + ", ZORRPT on a pty, whole process, wall", Unit::Ms, {"pty/" + r.name, ""},
+                       Source{floor, ""}, ratioAtMost(1.2)});
+        out.push_back({r.name + ", ZORRPT on a pty, whole process, CPU", Unit::Ms, {"pty/" + r.name, "cpu_s"},
+                       Source{floor, CPU}, ratioAtMost(1.3)});
         if (!r.lookUps.empty())
             out.push_back({"  floor of " + r.name + " with its look-ups by code", Unit::Ms,
-                           {"floor+lookups/" + r.name, ""}, Source{"floor/" + r.name, ""}, INFO});
+                           {"floor+lookups/" + r.name, ""}, Source{floor, ""}, INFO});
     }
+    out.push_back({"SHIPACTIV, ZORRPT on a pty, wall (floor: the two-thread limit)", Unit::Ms, {"pty/SHIPACTIV", ""},
+                   Source{"scan/two-threads/SHIPKEY", ""}, ratioAtMost(2.0)});
+    out.push_back({"  SHIPACTIV, in-process, wall (floor: the two-thread limit)", Unit::Ms, {"report/SHIPACTIV", ""},
+                   Source{"scan/two-threads/SHIPKEY", ""}, INFO});
     for (const BenchReport& r : benchReports()) {
         for (const auto& [size, shown] : {std::pair{"100k", "100k"}, std::pair{"1m", "1M"}})
-            out.push_back({r.name + " peak memory of the process, " + shown + " orders", Unit::MB,
+            out.push_back({r.name + " peak private memory of the process, " + shown + " orders", Unit::MB,
                            {"peak/" + r.name + "/" + size, "peak_mb"}, std::nullopt, below(64, Unit::MB)});
-        out.push_back({r.name + " peak memory of the run itself, 1M orders (floor: at 100k)", Unit::MB,
+        out.push_back({r.name + " peak private memory of the run itself, 1M orders (floor: at 100k)", Unit::MB,
                        {"peak/" + r.name + "/1m", "report_peak_mb"}, Source{"peak/" + r.name + "/100k", "report_peak_mb"},
                        {"≤ 1.1x at 100k", [](double v, std::optional<double> f) { return f && v <= *f * 1.1; }}});
     }
@@ -124,8 +147,17 @@ std::vector<Row> rows() {
                    std::nullopt, below(300, Unit::Ms)});
     out.push_back({"G_OPENFILES, ZORRPT's nine files (1M orders), key derived", Unit::Ms, {"open/ZORRPT", ""},
                    std::nullopt, below(300, Unit::Ms)});
-    out.push_back({"  owner-password key derivation (once per process)", Unit::Ms, {"open/key-derivation", ""},
+    out.push_back({"  owner-password key derivation (one)", Unit::Ms, {"open/key-derivation", ""},
                    std::nullopt, INFO});
+    for (const char* program : {"ZORRPT", "ZORFILES"}) {
+        const std::string name = std::string("start/") + program;
+        out.push_back({std::string(program) + " on a pty, exec to the menu on screen (floor: one derivation)", Unit::Ms,
+                       {name, ""}, Source{"open/key-derivation", ""}, ratioAtMost(1.3)});
+        out.push_back({std::string("  key derivations ") + program + " made", Unit::Count, {name, "derivations"},
+                       std::nullopt, INFO});
+        out.push_back({std::string("  ") + program + " CPU, exec to exit from the menu", Unit::Ms, {name, "cpu_s"},
+                       std::nullopt, INFO});
+    }
     out.push_back({"form save, UPDLABEL on 1M labels (median)", Unit::Ms, {"form-save/labels-1m", ""}, std::nullopt,
                    below(5, Unit::Ms)});
     out.push_back({"zoradmin import of 1M orders", Unit::S, {"import/orders-1m", ""}, std::nullopt,
@@ -149,8 +181,10 @@ Table resultsTable(const Measured& m) {
             t.met += ok;
             met = !v ? "not measured" : ok ? "yes" : "**no**";
         }
-        t.markdown += "| " + row.figure + " | " + (v ? number(*v) + " " + unit : "—") + " | " +
-                      (f ? number(*f) + " " + unit : "—") + " | " + (v && f && *f > 0 ? number(*v / *f) + "x" : "—") +
+        auto shown = [&](double x) {
+            return row.unit == Unit::Count ? std::to_string(static_cast<long long>(x + 0.5)) : number(x) + " " + unit;
+        };
+        t.markdown += "| " + row.figure + " | " + (v ? shown(*v) : "—") + " | " + (f ? shown(*f) : "—") + " | " + (v && f && *f > 0 ? number(*v / *f) + "x" : "—") +
                       " | " + row.goal.text + " | " + met + " |\n";
     }
     return t;

@@ -30,6 +30,13 @@ void floorScan(benchmark::State& state, const std::string& key) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void twoThreadScan(benchmark::State& state, const std::string& key) {
+    DirectFile file((dataSets().million() / "ORDERS.DAT").string(), ownerPassword());
+    std::int64_t n = 0;
+    for (auto _ : state) n = file.scanOnTwoThreads(key);
+    state.counters["records"] = static_cast<double>(n);
+}
+
 void nextScan(benchmark::State& state, int key) {
     files::FileEnv env(dataSets().million(), ownerPassword());
     files::TypedFile<data::OrdersRecord> orders(env, data::ORDERS);
@@ -62,10 +69,12 @@ void registerScanBenchmarks() {
     for (const auto& [name, key] : keys) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("scan/floor/" + n).c_str(), [n](benchmark::State& s) { floorScan(s, n); })
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("scan/next/" + n).c_str(), [k = key](benchmark::State& s) { nextScan(s, k); })
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
     }
+    benchmark::RegisterBenchmark("scan/two-threads/SHIPKEY", [](benchmark::State& s) { twoThreadScan(s, "SHIPKEY"); })
+        ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 }  // namespace zor::bench
