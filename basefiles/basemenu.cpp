@@ -16,7 +16,7 @@ constexpr int PRE_MENU_FIELD = 2;
 constexpr int MENU_FIELD = 3;
 constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
 
-WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> menuItems) {
+WindowDecl baseMenuScreen(std::string& selection, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
                                static_cast<char>(cp437::ARROW_UP) + ", <Enter>";
     std::vector<MenuItem> items;
@@ -28,7 +28,7 @@ WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> 
         .height = ROWS,
         .width = COLS,
         .attr = 0x71,
-        .help = "admmain",
+        .help = std::string(look.help),
         .items = {
             bar(1, 1, 80, 0x17),
             text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
@@ -38,7 +38,7 @@ WindowDecl baseMenuScreen(std::string& selection, std::span<const BaseMenuItem> 
             fill(6, 31, 17, 28, ' ', 0x71),
             box(6, 31, 17, 28, Line::Single, 0x71),
             bar(7, 37, 18, 0x74),
-            text(7, 37, "BASE FILES MENU", 0x74),
+            text(7, 37 + (static_cast<int>(15 - look.title.size())) / 2, look.title, 0x74),
             hrule(8, 34, 21, Line::Single, 0x71),
             hrule(20, 34, 21, Line::Single, 0x71),
             bar(21, 35, 19, 0x74),
@@ -55,14 +55,21 @@ void BASEMENU(station::Station& st) { BASEMENU(st, BASEMENU_ITEMS); }
 
 void BASEMENU(station::Station& st, std::span<const BaseMenuItem> menuItems) {
     if (menuItems.size() != BASEMENU_EXIT) throw std::logic_error("the base files menu has eleven items");
+    runMainMenu(st, {"BASE FILES MENU", "admmain"}, menuItems);
+}
+
+void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {
+    if (menuItems.empty() || menuItems.size() > 11 || menuItems.back().procedure)
+        throw std::logic_error("a main menu has one to eleven items and ends with its exit");
+    const int exitChoice = static_cast<int>(menuItems.size());
     Screen& scr = st.screen();
     std::string selection;
-    Window win(scr, baseMenuScreen(selection, menuItems));
+    Window win(scr, baseMenuScreen(selection, look, menuItems));
     scr.cursorOff();
     selection.clear();
     station::runMenuLoop(scr, {FIRST_FIELD, PRE_MENU_FIELD, MENU_FIELD}, [&](int choice) {
-        if (choice == BASEMENU_EXIT) return station::AfterChoice::Leave;
-        if (choice >= 1 && choice < BASEMENU_EXIT) {
+        if (choice == exitChoice) return station::AfterChoice::Leave;
+        if (choice >= 1 && choice < exitChoice) {
             if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
         }
         return station::AfterChoice::Stay;

@@ -22,4 +22,12 @@ constexpr int BASEMENU_EXIT = 11;
 // The menu over a given item table (tests give their own procedures).
 void BASEMENU(station::Station& st, std::span<const BaseMenuItem> items);
 
+// A main menu drawn as BASEMENU is, under its own title and help topic; its last item has
+// no procedure and ends the menu.
+struct MainMenuLook {
+    std::string_view title;  // "BASE FILES MENU"
+    std::string_view help;   // "admmain"
+};
+void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> items);
+
 }  // namespace zor::basefiles

@@ -22,6 +22,9 @@ struct ListColumn {
     int col;
     std::uint16_t field;  // index into the file's layout fields
     screen::Picture picture;
+    // A cell that is not a field of the record (a name looked up by the record's code):
+    // the text shown, from the record in the buffer.
+    std::function<std::string(station::Station&)> shown = {};
 };
 
 // The type-ahead text that positions the list on a name.
@@ -29,6 +32,7 @@ struct LocatorDecl {
     int row = 4;
     int col = 4;      // first column of the text
     int length = 25;  // characters kept; further ones are ignored
+    bool digits = false;  // a number key: only digits are taken, and the list goes to that number
 };
 
 enum class BrowseRole {

@@ -21,7 +21,7 @@ std::int64_t largestNumber(files::DataFile& file, std::uint16_t field);
 // The bytes of a key's field in the buffer, and writing them back.
 std::string keyBytes(files::DataFile& file, int key);
 void putKeyBytes(files::DataFile& file, int key, std::string_view bytes);
-// A text written into a key's text field, blank-padded.
+// A text written into a key's text field, blank-padded; into a number key, its digits.
 void putKeyText(files::DataFile& file, int key, std::string_view text);
 
 }  // namespace zor::basefiles

@@ -152,6 +152,10 @@ void Browse::rereadAround(const Entry& e) {
 
 bool Browse::locatorKey(int key) {
     const LocatorDecl& loc = *decl_.locator;
+    if (loc.digits && keys::isCharacter(key) && (key < '0' || key > '9')) {
+        screen().beep();
+        return false;
+    }
     if (keys::isCharacter(key)) {
         if (locatorLength_ < loc.length) {
             locator_ = locator_.substr(0, static_cast<std::size_t>(locatorLength_)) + static_cast<char>(key);

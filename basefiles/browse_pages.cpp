@@ -12,7 +12,8 @@ using files::Clear;
 Browse::Entry Browse::entryFromBuffer() {
     Entry e;
     e.cells.reserve(decl_.columns.size());
-    for (const ListColumn& c : decl_.columns) e.cells.push_back(c.picture.format(fieldVar(file_, c.field)));
+    for (const ListColumn& c : decl_.columns)
+        e.cells.push_back(c.shown ? c.shown(st_) : c.picture.format(fieldVar(file_, c.field)));
     e.key = keyBytes(file_, decl_.listKey);
     e.pos = file_.pointer();
     return e;

@@ -17,6 +17,8 @@ void SHOWTLD(station::Station& st);
 void SHOACCT(station::Station& st);
 void SHOAGT(station::Station& st);
 void SHOTLC(station::Station& st);
+void SHODRV(station::Station& st);
+void SHOBRC(station::Station& st);
 
 const BrowseDecl& SHOWACCT_BROWSE();
 const BrowseDecl& SHOWAGT_BROWSE();
@@ -27,5 +29,7 @@ const BrowseDecl& SHOWTLD_BROWSE();
 const BrowseDecl& SHOACCT_BROWSE();
 const BrowseDecl& SHOAGT_BROWSE();
 const BrowseDecl& SHOTLC_BROWSE();
+const BrowseDecl& SHODRV_BROWSE();
+const BrowseDecl& SHOBRC_BROWSE();
 
 }  // namespace zor::basefiles

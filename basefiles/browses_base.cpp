@@ -185,7 +185,25 @@ const BrowseDecl& SHOWTLD_BROWSE() {
     return d;
 }
 
+const BrowseDecl& SHODRV_BROWSE() {
+    static const BrowseDecl d = namedFileBrowse({"SHODRV", &data::DRVRCONT, drivers, data::DRV_CODEKEY, data::DRV_NAMEKEY,
+        "DRVCODE", "NAME", "CITY", "STATE", 17, 64, 5, 9, "COMPANY DRIVER LOOKUP", 23, "] DRIVER NAME", 3,
+        "DRV   DRIVER NAME                CITY                STATE", 5, 9, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 24},
+        {6, 4, 60}, Role::Lookup, nullptr});
+    return d;
+}
+
+const BrowseDecl& SHOBRC_BROWSE() {
+    static const BrowseDecl d = namedFileBrowse({"SHOBRC", &data::BRKCAR, brokers, data::BRC_CODEKEY, data::BRC_NAMEKEY,
+        "BRKCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "BROKERAGE CARRIERS LOOKUP", 20, "] CARRIER NAME", 3,
+        "BRK  CARRIER NAME              CITY               STATE", 5, 9, 10, 36, 57, 57, {2, 7, 53}, {4, 29, 23},
+        {6, 4, 57}, Role::Lookup, nullptr});
+    return d;
+}
+
 void SHOWACCT(Station& st) { runBrowse(st, SHOWACCT_BROWSE()); }
+void SHODRV(Station& st) { runBrowse(st, SHODRV_BROWSE()); }
+void SHOBRC(Station& st) { runBrowse(st, SHOBRC_BROWSE()); }
 void SHOWAGT(Station& st) { runBrowse(st, SHOWAGT_BROWSE()); }
 void SHOWBRC(Station& st) { runBrowse(st, SHOWBRC_BROWSE()); }
 void SHOWDRV(Station& st) { runBrowse(st, SHOWDRV_BROWSE()); }

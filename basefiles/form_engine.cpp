@@ -77,6 +77,7 @@ void runFormPage(station::Station& st, const FormPage& page) {
     screen::Screen& scr = r.scr;
 
     r.base = r.buffer();
+    openCompanion(r, st.REQUEST);
     screen::Window window(scr, windowOf(page));
     scr.cursorOff();
     if (page.setupDate.bound() && page.setupDate.number().isZero()) page.setupDate.setNumber(screen::Screen::today());

@@ -73,8 +73,17 @@ struct KeyAction {
 
 using PageProc = void (*)(station::Station&);
 
+// A record of a companion layout that belongs to the page's record (the freight-bill
+// companion of an order): read with it, held to the same change check, and written with it
+// in one commit. Its first key is unique and found from the page's record by link.
+struct CompanionRecord {
+    files::DataFile* file = nullptr;
+    std::function<void(station::Station&)> link;  // the page's record's key into the companion's buffer
+};
+
 struct FormPage {
     files::DataFile* file = nullptr;  // the file whose record the page shows
+    std::optional<CompanionRecord> companion;
 
     int row = 1, col = 1;  // row 0: beside the field being edited
     int height = 1, width = 1;

@@ -14,8 +14,7 @@ using station::Request;
 enum class DiskCheck { Write, Refused, AlreadyDeleted };
 
 // A failure the form does not expect: the stop window, then back to the form.
-void unexpected(PageRun& r, bool held) {
-    const std::string text = r.file.errorText();
+void unexpected(PageRun& r, bool held, std::string text) {
     if (held) r.file.release();
     r.scr.stop(text);
     r.scr.select(2);
@@ -39,34 +38,28 @@ DiskCheck againstDisk(PageRun& r, bool& held) {
         r.setBuffer(user);
         if (r.mode == PageMode::Delete) return DiskCheck::AlreadyDeleted;
         r.mode = PageMode::Add;
+        locateCompanion(r);
         return DiskCheck::Write;
     }
     if (r.file.error() != files::OK) {
-        unexpected(r, held);
+        unexpected(r, held, r.file.errorText());
         held = false;
         r.setBuffer(user);
         return DiskCheck::Refused;
     }
-    if (r.buffer() != r.base) {
+    if (r.buffer() != r.base || !companionUnchanged(r)) {
         r.st.MESSAGE = CHANGED_TEXT;
         r.scr.select(2);
         r.scr.beep();
         r.file.release();
         held = false;
         r.base = r.buffer();  // the screen now shows the other station's version
+        rereadCompanion(r);
         r.scr.display();
         return DiskCheck::Refused;
     }
     r.setBuffer(user);
     return DiskCheck::Write;
-}
-
-void perform(PageRun& r) {
-    switch (r.mode) {
-    case PageMode::Add: r.file.add(); break;
-    case PageMode::Rewrite: r.file.put(); break;
-    case PageMode::Delete: r.file.del(); break;
-    }
 }
 
 // Back from a next page that was left unfinished: this page's data is saved, so the
@@ -78,9 +71,10 @@ void backFromNextPage(PageRun& r, const RecordImage& saved) {
         r.setBuffer(saved);
     } else if (r.file.error() != files::OK) {
         r.setBuffer(saved);
-        unexpected(r, false);
+        unexpected(r, false, r.file.errorText());
     }
     r.base = r.buffer();
+    rereadCompanion(r);
     r.st.REQUEST = Request::Change;
     r.mode = PageMode::Rewrite;
     r.scr.display();
@@ -104,15 +98,15 @@ bool savePage(PageRun& r) {
     }
 
     const PageMode operation = r.mode;
-    perform(r);
-    if (r.file.error() == files::DUPLICATE_KEY) {
-        st.MESSAGE = r.file.errorText();
+    const WriteResult written = writeWithCompanion(r);
+    if (written.code == files::DUPLICATE_KEY) {
+        st.MESSAGE = written.text;
         r.scr.select(2);
         if (held) r.file.release();
         return false;
     }
-    if (r.file.error() != files::OK) {
-        unexpected(r, held);
+    if (written.code != files::OK) {
+        unexpected(r, held, written.text);
         return false;
     }
     // Disarms a hold that the add of a vanished record never used.

@@ -77,6 +77,33 @@ Check carrierLookup(LookupProc SHOTLC) {
                        std::move(SHOTLC));
 }
 
+Check driverLookup(LookupProc SHODRV) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.drivers; },
+                        .key = data::DRV_CODEKEY,
+                        .skip = zeroNumber,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.DRV.DRVCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.DRV.DRVCODE.value()); }},
+                       std::move(SHODRV));
+}
+
+Check brokerLookup(LookupProc SHOBRC) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.brokers; },
+                        .key = data::BRC_CODEKEY,
+                        .skip = zeroNumber,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.BRC.BRKCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.BRC.BRKCODE.value()); }},
+                       std::move(SHOBRC));
+}
+
+Check carrierOrNoneLookup(LookupProc SHOTLC) {
+    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
+                        .key = data::TLC_CODEKEY,
+                        .skip = zeroNumber,
+                        .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
+                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
+                       std::move(SHOTLC));
+}
+
 Check accountLookup(LookupProc SHOACCT, bool zeroAccepted) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.accounts; },
                         .key = data::ACC_CODEKEY,

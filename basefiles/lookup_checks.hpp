@@ -36,6 +36,11 @@ Check labelLookup(LookupProc SHOWLABEL);
 Check agentLookup(LookupProc SHOAGT);
 // Trip-lease carriers by number, also when it is 0.
 Check carrierLookup(LookupProc SHOTLC);
+// Company drivers and brokerage carriers by number; skipped for 0.
+Check driverLookup(LookupProc SHODRV);
+Check brokerLookup(LookupProc SHOBRC);
+// Trip-lease carriers by number; 0 (none) is accepted without a lookup.
+Check carrierOrNoneLookup(LookupProc SHOTLC);
 // Accounts by number; 0 is accepted without a lookup when zeroAccepted.
 Check accountLookup(LookupProc SHOACCT, bool zeroAccepted);
 

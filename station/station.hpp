@@ -11,6 +11,7 @@
 #include "data/brokers.hpp"
 #include "data/drivers.hpp"
 #include "data/labels.hpp"
+#include "data/order_extras.hpp"
 #include "data/orders.hpp"
 #include "data/payto.hpp"
 #include "data/rates.hpp"
@@ -38,7 +39,7 @@ struct Station {
           accounts(env, data::ACCOUNTS), agents(env, data::AGTSLS), brokers(env, data::BRKCAR),
           drivers(env, data::DRVRCONT), orders(env, data::ORDERS), payto(env, data::PAYTO),
           rates(env, data::RATES), tlcarriers(env, data::TLCAR), tldrivers(env, data::TLDRV),
-          labels(env, data::LABELS), trailerTypes(env, data::TRLRTYPE) {}
+          labels(env, data::LABELS), trailerTypes(env, data::TRLRTYPE), orderExtras(orders, data::ORX) {}
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 
@@ -54,6 +55,8 @@ struct Station {
     files::TypedFile<data::TlDriversRecord> tldrivers;
     files::TypedFile<data::LabelsRecord> labels;
     files::TypedFile<data::TrailerTypesRecord> trailerTypes;
+    // The freight-bill companion of the orders: it opens after ORDERS.DAT, inside it.
+    files::TypedFile<data::OrderExtrasRecord> orderExtras;
 
     // The record buffers by their prefixes.
     data::AccountsRecord& ACC = accounts.rec;
@@ -67,6 +70,7 @@ struct Station {
     data::TlDriversRecord& TLD = tldrivers.rec;
     data::LabelsRecord& LAB = labels.rec;
     data::TrailerTypesRecord& TTY = trailerTypes.rec;
+    data::OrderExtrasRecord& ORX = orderExtras.rec;
 
     Request REQUEST = Request::Done;
     // The 30-character message line of the update forms.

@@ -65,7 +65,8 @@ DataDir::~DataDir() {
 HeadlessStation::HeadlessStation(const DataDir& dir) : env(dir.path(), FIXTURE_PASSWORD) {
     st.scr = &scr;
     files::DataFile* all[] = {&st.accounts, &st.agents, &st.brokers, &st.drivers, &st.orders, &st.payto,
-                              &st.rates, &st.tlcarriers, &st.tldrivers, &st.labels, &st.trailerTypes};
+                              &st.rates, &st.tlcarriers, &st.tldrivers, &st.labels, &st.trailerTypes,
+                              &st.orderExtras};  // the companion after its host
     for (files::DataFile* f : all) {
         f->open();
         if (f->error() != files::OK)

@@ -1,0 +1,26 @@
+#include "billing/billmenu.hpp"
+
+#include <array>
+
+#include "billing/order_browse.hpp"
+#include "billing/payments.hpp"
+
+namespace zor::billing {
+namespace {
+
+using basefiles::BaseMenuItem;
+
+const std::array ITEMS = {
+    BaseMenuItem{"Freight Bills", SHOWORD},
+    BaseMenuItem{"Bill Ready Orders", nullptr},  // the billing run is not built yet
+    BaseMenuItem{"Record Payments", RECPAY},
+    BaseMenuItem{"Exit Freight Bills", nullptr},  // ends the menu
+};
+
+}  // namespace
+
+const std::span<const BaseMenuItem> BILLMENU_ITEMS{ITEMS};
+
+void BILLMENU(station::Station& st) { basefiles::runMainMenu(st, {"FREIGHT BILLS", "billmain"}, BILLMENU_ITEMS); }
+
+}  // namespace zor::billing
