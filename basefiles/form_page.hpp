@@ -78,12 +78,12 @@ using PageProc = void (*)(station::Station&);
 // in one commit. Its first key is unique and found from the page's record by link.
 struct CompanionRecord {
     files::DataFile* file = nullptr;
-    std::function<void(station::Station&)> link;  // the page's record's key into the companion's buffer
+    std::function<void(station::Station&)> link{};  // the page's record's key into the companion's buffer
 };
 
 struct FormPage {
     files::DataFile* file = nullptr;  // the file whose record the page shows
-    std::optional<CompanionRecord> companion;
+    std::optional<CompanionRecord> companion{};
 
     int row = 1, col = 1;  // row 0: beside the field being edited
     int height = 1, width = 1;

@@ -23,6 +23,7 @@ using namespace basefiles::base_forms;
 using basefiles::Check;
 using basefiles::CheckContext;
 using basefiles::FormPage;
+using basefiles::RecordNumber;
 using data::OrdersRecord;
 using station::Station;
 
@@ -148,52 +149,66 @@ void showAccount(Station& st, int row, std::int16_t code) {
     scr.show(row, 52, accountCity(st, code, 24));
 }
 
+
+basefiles::CompanionRecord orderExtras(Station& st) {
+    return {.file = &st.orderExtras, .link = [](Station& t) { t.ORX.PRONUM = t.ORD.PRONUM.value(); }};
+}
+
 }  // namespace
 
 FormPage orderPage1(Station& st) {
     OrdersRecord& o = st.ORD;
     data::OrderExtrasRecord& x = st.ORX;
-    FormPage p = page(st.orders, 2, 2, 23, 78, 45);
-    p.help = "billform";
-    p.companion = basefiles::CompanionRecord{&st.orderExtras, [](Station& s) { s.ORX.PRONUM = s.ORD.PRONUM.value(); }};
-    p.title = "(Page 1)    FREIGHT BILL";
-    p.titleCol = 4;
-    p.labelAreas = {{4, 4, 16, 13}, {21, 4, 1, 13}};
-    p.line = basefiles::VerticalLine{.col = 17, .fromRow = 4, .toRow = 19};
-    p.number = recordNumber("PRO Number", 19, bind(o.PRONUM));
-    p.number->picture = pic::number("#####0");
-    p.setupDate = bind(o.BOOKDATE);
-    p.items = {text(15, 40, "<F8> = RATE THE ORDER")};
-    p.firstRow = 4;
-    p.firstCol = 19;
-    const auto accounts = [](bool) { return basefiles::accountLookup(basefiles::SHOACCT, false); };
-    p.fields = fields({{
-        field(5, 19, "Book Date", pic::date(), bind(o.BOOKDATE), "billdates", basefiles::todayIfBlank()),
-        field(6, 19, "Pick-up Date", pic::date(), bind(o.PUDATE), "billdates", pickupNotBeforeBooked()),
-        field(7, 19, "Delivery Date", pic::date(), bind(x.DELDATE), "billdates", deliveryNotBeforePickup()),
-        field(9, 19, "Shipper", CODE, bind(o.SHIPACCT), "billparty", accounts(false)),
-        field(10, 19, "Consignee", CODE, bind(o.CONSACCT), "billparty", accounts(false)),
-        field(11, 19, "Bill To", CODE, bind(o.BILLACCT), "billparty",
-              basefiles::allOf({billToDefaultsToShipper(), accounts(false)})),
-        field(13, 19, "Commodity", pic::text(25), bind(x.COMMODITY), "billgoods", basefiles::labelLookup(basefiles::SHOWLABEL)),
-        field(14, 19, "Trailer Type", pic::text(8), bind(x.TRLRTYPE), "billgoods", basefiles::trailerLookup(basefiles::SHOTRLR)),
-        field(15, 19, "Weight (lb)", pic::number("###,##0"), bind(x.WEIGHT), "billgoods",
-              basefiles::inRange(0, 9999999)),
-        field(16, 19, "Pieces", pic::number("#,##0"), bind(x.PIECES), "billgoods", basefiles::inRange(0, 9999)),
-        field(17, 19, "Miles", pic::number("#,##0"), bind(x.MILES), "billgoods", basefiles::inRange(0, 9999)),
-        field(18, 19, "BOL Number", pic::text(20), bind(x.BOLNUM), "billpapers"),
-        field(19, 19, "PO / Ref", pic::text(20), bind(x.PONUM), "billpapers"),
-        field(21, 17, "Notes", pic::text(60), bind(x.NOTES), "billpapers"),
-    }});
-    p.save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29};
-    p.keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder}};
-    p.onDisplay = [](Station& s) {
-        showAccount(s, 9, s.ORD.SHIPACCT.value());
-        showAccount(s, 10, s.ORD.CONSACCT.value());
-        showAccount(s, 11, s.ORD.BILLACCT.value());
-    };
-    p.next = ORD2;
-    return p;
+    const auto account = [] { return basefiles::accountLookup(basefiles::SHOACCT, false); };
+    RecordNumber number = recordNumber("PRO Number", 19, bind(o.PRONUM));
+    number.picture = pic::number("#####0");
+    return page({
+        .file = &st.orders,
+        .companion = orderExtras(st),
+        .row = 2,
+        .col = 2,
+        .height = 23,
+        .width = 78,
+        .help = "billform",
+        .message = basefiles::MessageLine{.col = 45},
+        .title = "(Page 1)    FREIGHT BILL",
+        .titleCol = 4,
+        .labelAreas = {{4, 4, 16, 13}, {21, 4, 1, 13}},
+        .line = basefiles::VerticalLine{.col = 17, .fromRow = 4, .toRow = 19},
+        .number = number,
+        .setupDate = bind(o.BOOKDATE),
+        .items = {text(15, 40, "<F8> = RATE THE ORDER")},
+        .firstRow = 4,
+        .firstCol = 19,
+        .fields = fields({{
+            field(5, 19, "Book Date", pic::date(), bind(o.BOOKDATE), "billdates", basefiles::todayIfBlank()),
+            field(6, 19, "Pick-up Date", pic::date(), bind(o.PUDATE), "billdates", pickupNotBeforeBooked()),
+            field(7, 19, "Delivery Date", pic::date(), bind(x.DELDATE), "billdates", deliveryNotBeforePickup()),
+            field(9, 19, "Shipper", CODE, bind(o.SHIPACCT), "billparty", account()),
+            field(10, 19, "Consignee", CODE, bind(o.CONSACCT), "billparty", account()),
+            field(11, 19, "Bill To", CODE, bind(o.BILLACCT), "billparty",
+                  basefiles::allOf({billToDefaultsToShipper(), account()})),
+            field(13, 19, "Commodity", pic::text(25), bind(x.COMMODITY), "billgoods",
+                  basefiles::labelLookup(basefiles::SHOWLABEL)),
+            field(14, 19, "Trailer Type", pic::text(8), bind(x.TRLRTYPE), "billgoods",
+                  basefiles::trailerLookup(basefiles::SHOTRLR)),
+            field(15, 19, "Weight (lb)", pic::number("###,##0"), bind(x.WEIGHT), "billgoods", basefiles::inRange(0, 9999999)),
+            field(16, 19, "Pieces", pic::number("#,##0"), bind(x.PIECES), "billgoods", basefiles::inRange(0, 9999)),
+            field(17, 19, "Miles", pic::number("#,##0"), bind(x.MILES), "billgoods", basefiles::inRange(0, 9999)),
+            field(18, 19, "BOL Number", pic::text(20), bind(x.BOLNUM), "billpapers"),
+            field(19, 19, "PO / Ref", pic::text(20), bind(x.PONUM), "billpapers"),
+            field(21, 17, "Notes", pic::text(60), bind(x.NOTES), "billpapers"),
+        }}),
+        .save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29},
+        .keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder}},
+        .onDisplay =
+            [](Station& t) {
+                showAccount(t, 9, t.ORD.SHIPACCT.value());
+                showAccount(t, 10, t.ORD.CONSACCT.value());
+                showAccount(t, 11, t.ORD.BILLACCT.value());
+            },
+        .next = ORD2,
+    });
 }
 
 FormPage orderPage2(Station& st) {
@@ -207,74 +222,85 @@ FormPage orderPage2(Station& st) {
     s->tlcPay = payText(o.TLCGROSS.value());
     s->brkPay = payText(o.BRKGROSS.value());
     s->agtPay = payText(o.AGTGROSS.value());
-
-    FormPage p = page(st.orders, 2, 2, 23, 78, 45);
-    p.help = "billform";
-    p.companion = basefiles::CompanionRecord{&st.orderExtras, [](Station& t) { t.ORX.PRONUM = t.ORD.PRONUM.value(); }};
-    p.title = "(Page 2)    CHARGES AND PAY";
-    p.titleCol = 4;
-    p.labelAreas = {{4, 4, 16, 13}};
-    p.line = basefiles::VerticalLine{.col = 17, .fromRow = 4, .toRow = 19};
-    p.items = {
-        text(9, 19, "Code   Pay          Name"),
-        text(4, 40, "<F8> = RATE THE ORDER"),
-        text(15, 4, "Amount Paid"),
-        text(15, 40, "Bill Date"),
-        text(17, 4, "Gross Revenue"),
-        text(18, 4, "Total Pay"),
-        text(19, 4, "Margin"),
-    };
-    p.firstRow = 4;
-    p.firstCol = 19;
     const auto charge = [s](Check guard, Decimal most) {
         return basefiles::allOf({basefiles::inRange(0, most), std::move(guard), totalFollowsCharges(s)});
     };
-    p.fields = fields({{
-        field(4, 19, "Rated Charge", pic::number("##0.00"), bind(o.REV1), "billcharges",
-              charge(ORD_GUARD(s, REV1), Decimal::fromUnits(99999, 2))),
-        field(5, 19, "Line Haul", MONEY, bind(o.REV2), "billcharges", charge(ORD_GUARD(s, REV2), Decimal::fromUnits(9999999, 2))),
-        field(6, 19, "Accessorials", MONEY, bind(o.REV3), "billcharges", charge(ORD_GUARD(s, REV3), Decimal::fromUnits(9999999, 2))),
-        field(7, 19, "Total Bill", MONEY, bind(o.TOTALBILL), "billtotal",
-              basefiles::allOf({basefiles::inRange(0, Decimal::fromUnits(9999999, 2)), ORD_GUARD(s, TOTALBILL), totalTyped(s)})),
-        field(8, 19, "Ready To Bill", pic::text(3), bind(o.READYBILL), "billready", yesOrNo()),
-        field(10, 19, "Co. Driver", CODE, bind(o.DRVCODE), "billpayee",
-              basefiles::allOf({basefiles::driverLookup(basefiles::SHODRV), ORD_GUARD(s, DRVCODE)})),
-        field(10, 26, "", pic::text(11), bind(s->drvPay, 11), "billpay",
-              basefiles::allOf({payEntry(&s->drvPay, &OrdersRecord::DRVGROSS, &OrdersRecord::DRVCODE), ORD_GUARD(s, DRVGROSS)})),
-        field(11, 19, "T/L Carrier", CODE, bind(o.TLCCODE), "billpayee",
-              basefiles::allOf({basefiles::carrierOrNoneLookup(basefiles::SHOTLC), ORD_GUARD(s, TLCCODE)})),
-        field(11, 26, "", pic::text(11), bind(s->tlcPay, 11), "billpay",
-              basefiles::allOf({payEntry(&s->tlcPay, &OrdersRecord::TLCGROSS, &OrdersRecord::TLCCODE), ORD_GUARD(s, TLCGROSS)})),
-        field(12, 19, "Broker", CODE, bind(o.BRKCODE), "billpayee",
-              basefiles::allOf({basefiles::brokerLookup(basefiles::SHOBRC), ORD_GUARD(s, BRKCODE)})),
-        field(12, 26, "", pic::text(11), bind(s->brkPay, 11), "billpay",
-              basefiles::allOf({payEntry(&s->brkPay, &OrdersRecord::BRKGROSS, &OrdersRecord::BRKCODE), ORD_GUARD(s, BRKGROSS)})),
-        field(13, 19, "Sales Agent", CODE, bind(o.AGTCODE), "billpayee",
-              basefiles::allOf({basefiles::agentLookup(basefiles::SHOAGT), ORD_GUARD(s, AGTCODE)})),
-        field(13, 26, "", pic::text(11), bind(s->agtPay, 11), "billpay",
-              basefiles::allOf({payEntry(&s->agtPay, &OrdersRecord::AGTGROSS, &OrdersRecord::AGTCODE), ORD_GUARD(s, AGTGROSS)})),
-    }});
-    p.save = {.text = LAST_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29};
-    p.keys = {basefiles::KeyAction{.key = keys::F8, .run = [s](Station& t) {
-        rateOrder(t);
-        s->totalFollows = t.ORD.TOTALBILL.value() == figuresOf(t.ORD).gross;
-    }}};
-    p.onDisplay = [s](Station& t) {
-        Screen& scr = t.screen();
-        OrdersRecord& r = t.ORD;
-        scr.show(10, 39, driverName(t, r.DRVCODE.value(), 25));
-        scr.show(11, 39, carrierName(t, r.TLCCODE.value(), 25));
-        scr.show(12, 39, brokerName(t, r.BRKCODE.value(), 25));
-        scr.show(13, 39, agentName(t, r.AGTCODE.value(), 25));
-        scr.show(15, 19, r.AMTPAID.value(), MONEY);
-        scr.show(15, 51, pic::date().format(bind(r.BILLDATE)));
-        const OrderFigures f = figuresOf(r);
-        scr.show(17, 19, f.gross, SIGNED_MONEY);
-        scr.show(18, 19, f.pay, SIGNED_MONEY);
-        scr.show(19, 19, f.margin, SIGNED_MONEY);
-        scr.show(19, 35, f.marginPercent ? pic::number("-##0.0").formatNumber(*f.marginPercent) + " %" : std::string(8, ' '));
-    };
-    return p;
+    const Decimal mostCharge = Decimal::fromUnits(9999999, 2);
+    return page({
+        .file = &st.orders,
+        .companion = orderExtras(st),
+        .row = 2,
+        .col = 2,
+        .height = 23,
+        .width = 78,
+        .help = "billform",
+        .message = basefiles::MessageLine{.col = 45},
+        .title = "(Page 2)    CHARGES AND PAY",
+        .titleCol = 4,
+        .labelAreas = {{4, 4, 16, 13}},
+        .line = basefiles::VerticalLine{.col = 17, .fromRow = 4, .toRow = 19},
+        .items =
+            {
+                text(9, 19, "Code   Pay          Name"),
+                text(4, 40, "<F8> = RATE THE ORDER"),
+                text(15, 4, "Amount Paid"),
+                text(15, 40, "Bill Date"),
+                text(17, 4, "Gross Revenue"),
+                text(18, 4, "Total Pay"),
+                text(19, 4, "Margin"),
+            },
+        .firstRow = 4,
+        .firstCol = 19,
+        .fields = fields({{
+            field(4, 19, "Rated Charge", pic::number("##0.00"), bind(o.REV1), "billcharges",
+                  charge(ORD_GUARD(s, REV1), Decimal::fromUnits(99999, 2))),
+            field(5, 19, "Line Haul", MONEY, bind(o.REV2), "billcharges", charge(ORD_GUARD(s, REV2), mostCharge)),
+            field(6, 19, "Accessorials", MONEY, bind(o.REV3), "billcharges", charge(ORD_GUARD(s, REV3), mostCharge)),
+            field(7, 19, "Total Bill", MONEY, bind(o.TOTALBILL), "billtotal",
+                  basefiles::allOf({basefiles::inRange(0, mostCharge), ORD_GUARD(s, TOTALBILL), totalTyped(s)})),
+            field(8, 19, "Ready To Bill", pic::text(3), bind(o.READYBILL), "billready", yesOrNo()),
+            field(10, 19, "Co. Driver", CODE, bind(o.DRVCODE), "billpayee",
+                  basefiles::allOf({basefiles::driverLookup(basefiles::SHODRV), ORD_GUARD(s, DRVCODE)})),
+            field(10, 26, "", pic::text(11), bind(s->drvPay, 11), "billpay",
+                  basefiles::allOf({payEntry(&s->drvPay, &OrdersRecord::DRVGROSS, &OrdersRecord::DRVCODE), ORD_GUARD(s, DRVGROSS)})),
+            field(11, 19, "T/L Carrier", CODE, bind(o.TLCCODE), "billpayee",
+                  basefiles::allOf({basefiles::carrierOrNoneLookup(basefiles::SHOTLC), ORD_GUARD(s, TLCCODE)})),
+            field(11, 26, "", pic::text(11), bind(s->tlcPay, 11), "billpay",
+                  basefiles::allOf({payEntry(&s->tlcPay, &OrdersRecord::TLCGROSS, &OrdersRecord::TLCCODE), ORD_GUARD(s, TLCGROSS)})),
+            field(12, 19, "Broker", CODE, bind(o.BRKCODE), "billpayee",
+                  basefiles::allOf({basefiles::brokerLookup(basefiles::SHOBRC), ORD_GUARD(s, BRKCODE)})),
+            field(12, 26, "", pic::text(11), bind(s->brkPay, 11), "billpay",
+                  basefiles::allOf({payEntry(&s->brkPay, &OrdersRecord::BRKGROSS, &OrdersRecord::BRKCODE), ORD_GUARD(s, BRKGROSS)})),
+            field(13, 19, "Sales Agent", CODE, bind(o.AGTCODE), "billpayee",
+                  basefiles::allOf({basefiles::agentLookup(basefiles::SHOAGT), ORD_GUARD(s, AGTCODE)})),
+            field(13, 26, "", pic::text(11), bind(s->agtPay, 11), "billpay",
+                  basefiles::allOf({payEntry(&s->agtPay, &OrdersRecord::AGTGROSS, &OrdersRecord::AGTCODE), ORD_GUARD(s, AGTGROSS)})),
+        }}),
+        .save = {.text = LAST_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29},
+        .keys = {basefiles::KeyAction{.key = keys::F8,
+                                      .run =
+                                          [s](Station& t) {
+                                              rateOrder(t);
+                                              s->totalFollows = t.ORD.TOTALBILL.value() == figuresOf(t.ORD).gross;
+                                          }}},
+        .onDisplay =
+            [](Station& t) {
+                Screen& scr = t.screen();
+                OrdersRecord& r = t.ORD;
+                scr.show(10, 39, driverName(t, r.DRVCODE.value(), 25));
+                scr.show(11, 39, carrierName(t, r.TLCCODE.value(), 25));
+                scr.show(12, 39, brokerName(t, r.BRKCODE.value(), 25));
+                scr.show(13, 39, agentName(t, r.AGTCODE.value(), 25));
+                scr.show(15, 19, r.AMTPAID.value(), MONEY);
+                scr.show(15, 51, pic::date().format(bind(r.BILLDATE)));
+                const OrderFigures f = figuresOf(r);
+                scr.show(17, 19, f.gross, SIGNED_MONEY);
+                scr.show(18, 19, f.pay, SIGNED_MONEY);
+                scr.show(19, 19, f.margin, SIGNED_MONEY);
+                scr.show(19, 35, f.marginPercent ? pic::number("-##0.0").formatNumber(*f.marginPercent) + " %"
+                                                 : std::string(8, ' '));
+            },
+    });
 }
 
 void UPDORD(Station& st) {
