@@ -4,10 +4,11 @@
 # make bench  - build the benchmarks in Release and print the results table
 # make fuzz   - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
 # make format - lay out every C++ file of the tree by .clang-format
+# make doc    - write the layout tables of doc/file_format.md from data/ again
 DATA ?= $(CURDIR)/demo-data
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test test-ci test-asan bench fuzz format clean
+.PHONY: deps build run test test-ci test-asan bench fuzz format doc clean
 
 deps:
 	scripts/install-deps
@@ -48,6 +49,10 @@ fuzz: deps
 
 format: deps
 	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format-14 -i
+
+doc: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug --target doc
 
 clean:
 	rm -rf build
