@@ -1,5 +1,4 @@
-// What each base files menu item calls. When a procedure is built, put it in place of the
-// nullptr of its item and include its header.
+// What each base files menu item calls; the exit item calls nothing and ends the menu.
 #include <array>
 
 #include "basefiles/basemenu.hpp"
