@@ -12,6 +12,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace zor::bench {
@@ -48,6 +49,7 @@ DirectFile::DirectFile(const std::string& path, const std::string& password) {
         throw std::runtime_error(path + ": " + sqlite3_errmsg(db_));
     std::vector<unsigned char> salt;
     std::uint64_t ops = 0, mem = 0;
+    std::optional<std::uint64_t> keyId;
     sqlite3_stmt* meta = prepare("SELECT name, value FROM meta");
     while (sqlite3_step(meta) == SQLITE_ROW) {
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(meta, 0));
@@ -55,6 +57,7 @@ DirectFile::DirectFile(const std::string& path, const std::string& password) {
         else if (name == "record_length") recordLength_ = sqlite3_column_int(meta, 1);
         else if (name == "kdf_ops") ops = static_cast<std::uint64_t>(sqlite3_column_int64(meta, 1));
         else if (name == "kdf_mem") mem = static_cast<std::uint64_t>(sqlite3_column_int64(meta, 1));
+        else if (name == "key_id") keyId = static_cast<std::uint64_t>(sqlite3_column_int64(meta, 1));
         else if (name == "salt") {
             const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(meta, 1));
             salt.assign(b, b + sqlite3_column_bytes(meta, 1));
@@ -63,7 +66,15 @@ DirectFile::DirectFile(const std::string& path, const std::string& password) {
     sqlite3_finalize(meta);
     if (prefix_.empty() || recordLength_ <= 0 || salt.size() != crypto_pwhash_SALTBYTES)
         throw std::runtime_error(path + " is not a data file");
+    // The key derived from the password and the directory's salt; a file with a key id of its
+    // own enciphers under the subkey of that id.
     deriveOnce(password, salt, ops, mem, key_);
+    if (keyId) {
+        unsigned char master[32];
+        std::memcpy(master, key_, sizeof master);
+        crypto_kdf_derive_from_key(key_, sizeof key_, *keyId, "ZORDATA1", master);
+        sodium_memzero(master, sizeof master);
+    }
     plain_.resize(static_cast<std::size_t>(recordLength_));
     lookedUp_.resize(plain_.size());
 }

@@ -1,5 +1,6 @@
 #include "services/files/read_cache.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zor::files {
@@ -55,6 +56,12 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
 }
 
 const std::int64_t* ReadCache::keyLookup(int key, const KeyValue& value) const {
+    if (isCode(value)) {
+        const auto k = static_cast<std::size_t>(key);
+        if (k >= byCode_.size() || byCode_[k].empty()) return nullptr;
+        const std::int64_t& pos = byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)];
+        return pos == UNKNOWN ? nullptr : &pos;
+    }
     if (!value.text) {
         auto found = byNumber_.find({key, value.number});
         return found == byNumber_.end() ? nullptr : &found->second;
@@ -75,6 +82,13 @@ void ReadCache::boundLookups(std::size_t entryBytes) {
 }
 
 void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
+    if (isCode(value)) {
+        const auto k = static_cast<std::size_t>(key);
+        if (k >= byCode_.size()) byCode_.resize(k + 1);
+        if (byCode_[k].empty()) byCode_[k].assign(CODES, UNKNOWN);
+        byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)] = pos;
+        return;
+    }
     if (!value.text) {
         boundLookups(sizeof value.number + 1);
         byNumber_[{key, value.number}] = pos;
@@ -92,6 +106,7 @@ void ReadCache::clear() {
     byPos_.clear();
     byNumber_.clear();
     byText_.clear();
+    for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), UNKNOWN);
     hand_ = 0;
 }
 

@@ -6,8 +6,10 @@
 // block of fixed-size slots (a file's records all have its record length), a hit only marks
 // its slot as used, and a full cache gives up the first slot not used since the sweep last
 // passed it (second chance), instead of keeping a list in the order of use. Numeric key
-// values are looked up without making a string of them.
+// values are looked up without making a string of them, and 16-bit codes (what the accounts
+// are looked up by) in a direct table of the key, without hashing.
 #include <cstdint>
+#include <climits>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -32,6 +34,7 @@ public:
     void putKeyLookup(int key, const KeyValue& value, std::int64_t pos);
 
     void clear();
+    static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }
     std::size_t bytes() const { return slots_.size() * (recordBytes_ + ENTRY_OVERHEAD); }
 
 private:
@@ -61,6 +64,11 @@ private:
     std::vector<Slot> slots_;
     std::unordered_map<std::int64_t, std::size_t> byPos_;
     std::unordered_map<NumberKey, std::int64_t, NumberKeyHash> byNumber_;
+    // By key: the position each 16-bit code was found at (UNKNOWN when not looked up yet); a
+    // key's table is made at its first look-up by a code.
+    static constexpr std::int64_t UNKNOWN = -1;
+    static constexpr std::size_t CODES = 1u << 16;
+    std::vector<std::vector<std::int64_t>> byCode_;
     std::unordered_map<std::string, std::int64_t> byText_;
     mutable std::string textScratch_;  // a text look-up's key, without allocating each time
 };

@@ -66,5 +66,30 @@ TEST(ReadCache, KeyLookUpsAreByKeyAndValue) {
     EXPECT_EQ(cache.keyLookup(1, number), nullptr);
 }
 
+// 16-bit codes have a table of their own; the values at its edges and just outside it are
+// looked up as any number, and each key keeps its own.
+TEST(ReadCache, CodeLookUpsAtTheEdgesOfSixteenBits) {
+    ReadCache cache;
+    const std::int64_t values[] = {-32769, -32768, -1, 0, 1, 32767, 32768, 70000};
+    auto valueOf = [](std::int64_t n) {
+        KeyValue v;
+        v.number = n;
+        return v;
+    };
+    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), nullptr) << n;
+    for (std::size_t i = 0; i < std::size(values); ++i) cache.putKeyLookup(3, valueOf(values[i]), static_cast<std::int64_t>(i));
+    cache.putKeyLookup(0, valueOf(1), 99);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::int64_t* pos = cache.keyLookup(3, valueOf(values[i]));
+        ASSERT_NE(pos, nullptr) << values[i];
+        EXPECT_EQ(*pos, static_cast<std::int64_t>(i)) << values[i] << (i == 0 ? " (0: known to have none)" : "");
+    }
+    EXPECT_EQ(*cache.keyLookup(0, valueOf(1)), 99);
+    EXPECT_EQ(cache.keyLookup(0, valueOf(2)), nullptr);
+    EXPECT_EQ(cache.keyLookup(5, valueOf(1)), nullptr) << "a key never looked up by a code";
+    cache.clear();
+    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), nullptr) << n;
+}
+
 }  // namespace
 }  // namespace zor::files::testing
