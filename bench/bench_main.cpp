@@ -3,6 +3,7 @@
 // the machine's core count and the date, keeping what follows the notes marker in that file.
 //   zor_bench [--results bench/RESULTS.md] [Google Benchmark options]
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -72,6 +73,14 @@ std::string runLength() {
            ".\n";
 }
 
+// The cores this process may run on (bench/run pins it to two).
+int coresUsed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    return CPU_COUNT(&set);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,8 +118,9 @@ int main(int argc, char** argv) {
         const std::string notes = notesOf(results);
         std::ofstream out(results, std::ios::trunc);
         out << "# Benchmark results\n\n"
-            << "Written by `make bench` on " << today() << ". `nproc`: " << std::thread::hardware_concurrency()
-            << " (the project's machines have 2). " << runLength() << "\n"
+            << "Written by `make bench` on " << today() << ", on " << coresUsed() << " of the machine's "
+            << std::thread::hardware_concurrency() << " cores (the project's machines have 2). " << runLength()
+            << "\n"
             << table.markdown << "\n" << summary << (failures.empty() ? "" : "\nNot measured:\n" + failures) << "\n"
             << notes;
     }
