@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <toml++/toml.h>
+
+#include "services/values/cp437.hpp"
 
 namespace zor::station {
 namespace {
@@ -48,41 +51,73 @@ bool isPrinterName(const std::string& name) {
     return name == print::kStandardPrinter || std::find(ports.begin(), ports.end(), name) != ports.end();
 }
 
+// A text that reports print: kept in code page 437, as the records keep theirs, so that a
+// report is in one character set and its columns count characters.
+std::string printedText(const toml::node& node, std::string_view name, std::size_t maxLength) {
+    const std::string utf8 = textValue(node, name, maxLength);
+    cp437::Decoded stored = cp437::fromUtf8(utf8);
+    if (!stored.ok) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < stored.badAt; ++i) cp437::nextUtf8(utf8, at);
+        std::size_t end = at;
+        const bool character = cp437::nextUtf8(utf8, end).has_value();
+        refuse(node, std::string(name) + (character ? " has \"" + utf8.substr(at, end - at) + "\", which code page 437 lacks"
+                                                    : " is not UTF-8 text"));
+    }
+    return std::move(stored.bytes);
+}
+
 Company readCompany(const toml::node& node) {
     const auto* table = node.as_table();
     if (!table) refuse(node, "[company] must be a table");
     Company company;
     for (const auto& [key, value] : *table) {
-        if (key == "name") company.name = textValue(value, "company name", 32);
-        else if (key == "city") company.city = textValue(value, "company city", 25);
-        else if (key == "state") company.state = textValue(value, "company state", 2);
+        if (key == "name") company.name = printedText(value, "company name", 32);
+        else if (key == "city") company.city = printedText(value, "company city", 25);
+        else if (key == "state") company.state = printedText(value, "company state", 2);
         else refuse(value, "unknown company setting \"" + std::string(key.str()) + "\" (name, city or state)");
     }
     return company;
 }
 
+print::Encoding readEncoding(const std::string& printer, const toml::node& node) {
+    const std::string name = textValue(node, printer + " encoding", 16);
+    if (name == "cp437") return print::Encoding::Cp437;
+    if (name == "utf-8") return print::Encoding::Utf8;
+    refuse(node, printer + " encoding must be \"cp437\" or \"utf-8\"");
+}
+
 print::Destination readDestination(const std::string& printer, const toml::node& node) {
+    const std::string shapes = printer + " must be { file = \"...\" }, { device = \"...\" } or { command = [...] }";
     const auto* table = node.as_table();
-    if (!table || table->size() != 1)
-        refuse(node, printer + " must be { file = \"...\" }, { device = \"...\" } or { command = [...] }");
-    const auto first = table->begin();  // the entry refers into the iterator: keep it alive
-    const auto& [kind, value] = *first;
-    if (kind == "file" || kind == "device") {
-        std::string path = textValue(value, printer + " " + std::string(kind.str()), 4096);
-        if (path.empty()) refuse(value, printer + " " + std::string(kind.str()) + " must not be empty");
-        return kind == "file" ? print::Destination::file(path) : print::Destination::device(path);
+    if (!table || table->empty()) refuse(node, shapes);
+    std::optional<print::Destination> where;
+    std::optional<print::Encoding> encoding;
+    for (const auto& [kind, value] : *table) {
+        if (kind == "encoding") {
+            encoding = readEncoding(printer, value);
+            continue;
+        }
+        if (where) refuse(value, shapes + ", with an encoding if need be");
+        if (kind == "file" || kind == "device") {
+            std::string path = textValue(value, printer + " " + std::string(kind.str()), 4096);
+            if (path.empty()) refuse(value, printer + " " + std::string(kind.str()) + " must not be empty");
+            where = kind == "file" ? print::Destination::file(path) : print::Destination::device(path);
+        } else if (kind == "command") {
+            const auto* argv = value.as_array();
+            if (!argv || argv->empty())
+                refuse(value, printer + " command must be a list of texts, the program first");
+            std::vector<std::string> words;
+            for (const auto& word : *argv) words.push_back(textValue(word, printer + " command word", 4096));
+            if (words.front().empty()) refuse(value, printer + " command must name a program");
+            where = print::Destination::run(std::move(words));
+        } else {
+            refuse(value, "unknown destination \"" + std::string(kind.str()) + "\" for " + printer +
+                              " (file, device or command, and encoding)");
+        }
     }
-    if (kind == "command") {
-        const auto* argv = value.as_array();
-        if (!argv || argv->empty())
-            refuse(value, printer + " command must be a list of texts, the program first");
-        std::vector<std::string> words;
-        for (const auto& word : *argv) words.push_back(textValue(word, printer + " command word", 4096));
-        if (words.front().empty()) refuse(value, printer + " command must name a program");
-        return print::Destination::run(std::move(words));
-    }
-    refuse(value, "unknown destination \"" + std::string(kind.str()) + "\" for " + printer +
-                      " (file, device or command)");
+    if (!where) refuse(node, shapes);
+    return encoding ? where->in(*encoding) : *where;
 }
 
 print::PrinterTable readPrinters(const toml::node& node) {

@@ -9,6 +9,7 @@
 
 namespace zor::station {
 
+// In code page 437, as record texts are (zor.toml holds them in UTF-8).
 struct Company {
     std::string name;   // up to 32 characters; reports print the first 30
     std::string city;   // up to 25

@@ -8,6 +8,11 @@
 
 namespace zor::print {
 
+// The characters of a report are code page 437 bytes, as the records hold them; a destination
+// gets them so (a printer of the PC kind) or as UTF-8 (a file read on today's machines, a
+// print queue). Applied as each piece is written: the page layout counts the same either way.
+enum class Encoding { Cp437, Utf8 };
+
 struct Destination {
     enum class Kind {
         File,     // a file path; created afresh, or appended to when the device name has "+"
@@ -17,10 +22,18 @@ struct Destination {
     Kind kind = Kind::File;
     std::string path;                  // File and Device; a relative File path is in the data directory
     std::vector<std::string> command;  // Command: program and arguments, e.g. {"lp", "-d", "front-desk"}
+    Encoding encoding = Encoding::Utf8;
 
-    static Destination file(std::string p) { return {Kind::File, std::move(p), {}}; }
-    static Destination device(std::string p) { return {Kind::Device, std::move(p), {}}; }
-    static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv)}; }
+    // Devices and ports take code page 437 unless told otherwise; files and commands UTF-8.
+    static Encoding usualEncoding(Kind kind) { return kind == Kind::Device ? Encoding::Cp437 : Encoding::Utf8; }
+    static Destination file(std::string p) { return {Kind::File, std::move(p), {}, Encoding::Utf8}; }
+    static Destination device(std::string p) { return {Kind::Device, std::move(p), {}, Encoding::Cp437}; }
+    static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv), Encoding::Utf8}; }
+    Destination in(Encoding e) const {
+        Destination d = *this;
+        d.encoding = e;
+        return d;
+    }
 
     friend bool operator==(const Destination&, const Destination&) = default;
 };

@@ -31,6 +31,8 @@ std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::s
 // Patience's openFor, then it counts as one that cannot be opened.
 std::unique_ptr<Output> openDevice(const std::filesystem::path& path, const std::string& name, bool append,
                                    const Patience& patience, std::string& error);
+// What is written to `to` as UTF-8: the code page 437 characters of the report converted.
+std::unique_ptr<Output> inUtf8(std::unique_ptr<Output> to);
 // A print command started without a shell, argv[0] looked up in PATH, in a process group of
 // its own; the report is its standard input, and close() waits for it to finish. After a stop
 // it has the Patience's graceFor to end once its input is closed; then it, and whatever it

@@ -56,6 +56,12 @@ std::vector<Destination> Printer::candidates(const DeviceName& device) const {
 }
 
 std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool append, std::string& error) const {
+    std::unique_ptr<Output> out = openKind(d, append, error);
+    if (out && d.encoding == Encoding::Utf8) return inUtf8(std::move(out));
+    return out;
+}
+
+std::unique_ptr<Output> Printer::openKind(const Destination& d, bool append, std::string& error) const {
     switch (d.kind) {
         case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
         case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, patience_, error);

@@ -49,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<Output> openDestination(const Destination& d, bool append, std::string& error) const;
+    std::unique_ptr<Output> openKind(const Destination& d, bool append, std::string& error) const;
     void finishJob();
     void note(const std::string& error);
     friend class JobOutput;

@@ -2,6 +2,8 @@
 // and the reason.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "station/settings.hpp"
 #include "support/temp_dir.hpp"
 
@@ -35,6 +37,34 @@ LPT2 = { device = "/dev/usb/lp0" }
     EXPECT_EQ(*r.settings.ownerPasswordFile, "/data/secret/owner");
 }
 
+// Reports print record texts in code page 437; the company identity is kept in it too, and
+// each printer says which character set it takes.
+TEST(Settings, CompanyTextsAreKeptInCodePage437AndEachPrinterHasAnEncoding) {
+    const char* text = "[company]\n"
+                       "name = \"CAFÉ MÜLLER FREIGHT\"\n"
+                       "city = \"KÖLN\"\n"
+                       "[printers]\n"
+                       "PRN  = { file = \"PRN.TXT\" }\n"
+                       "LPT1 = { device = \"/dev/usb/lp0\" }\n"
+                       "LPT2 = { command = [\"lp\"] }\n"
+                       "LPT3 = { device = \"/dev/ttyS0\", encoding = \"utf-8\" }\n"
+                       "COM1 = { encoding = \"cp437\", file = \"com1.txt\" }\n";
+    auto r = parseSettings(text, "/data/zor.toml", "/data");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.settings.company.name, "CAF\x90 M\x9aLLER FREIGHT");
+    EXPECT_EQ(r.settings.company.city, "K\x99LN");
+    using zor::print::Encoding;
+    const std::pair<const char*, Encoding> encodings[] = {
+        {"PRN", Encoding::Utf8}, {"LPT1", Encoding::Cp437}, {"LPT2", Encoding::Utf8},
+        {"LPT3", Encoding::Utf8}, {"COM1", Encoding::Cp437},
+    };
+    for (const auto& [printer, encoding] : encodings) {
+        SCOPED_TRACE(printer);
+        EXPECT_EQ(r.settings.printers.at(printer).encoding, encoding);
+    }
+    EXPECT_EQ(r.settings.printers.at("COM1").path, "com1.txt");
+}
+
 TEST(Settings, ADirectoryWithoutTheFileHasTheDefaults) {
     zor::testing::TempDir dir;
     auto r = zor::station::loadSettings(dir.path());
@@ -63,6 +93,10 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[printers]\nCOM1 = { command = [] }\n", 2, "COM1 command must be a list"},
         {"[printers]\nLPT1 = { file = \"a\" }\nlpt1 = { file = \"b\" }\n", 3, "set twice"},
         {"owner_password_file = \"\"\n", 1, "must not be empty"},
+        {"[company]\nname = \"ACME\"\ncity = \"Köln €\"\n", 3, "company city has \"€\", which code page 437 lacks"},
+        {"[company]\nname = \"日本\"\n", 2, "company name has \"日\""},
+        {"[printers]\nLPT1 = { device = \"/dev/lp0\", encoding = \"latin1\" }\n", 2, "encoding must be \"cp437\" or \"utf-8\""},
+        {"[printers]\nLPT1 = { encoding = \"utf-8\" }\n", 2, "LPT1 must be"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -89,6 +89,37 @@ TEST(Printer, ABrokenStandardPrinterFallsBackToPrnTxt) {
     EXPECT_EQ(readFile(dir / "PRN.TXT"), "x");
 }
 
+// A report is code page 437; each destination gets it in its own encoding, byte for byte
+// the same in ASCII.
+TEST(Printer, EachDestinationGetsTheReportInItsEncoding) {
+    TempDir dir;
+    writeFile(dir / "lp0", "");  // a device must be there to be opened
+    writeFile(dir / "lp1", "");
+    Printer printer({{"LPT1", Destination::file("file.txt")},
+                     {"LPT2", Destination::device("lp0")},
+                     {"LPT3", Destination::device("lp1").in(Encoding::Utf8)},
+                     {"COM1", Destination::file("com1.txt").in(Encoding::Cp437)},
+                     {"COM2", Destination::run({"sh", "-c", "cat > \"$0\"", (dir / "job.txt").string()})}},
+                    dir.path());
+    const std::string report = "CAF\x90 K\x99LN \xc4\xc4\r\n";  // É, Ö and two rule characters
+    const std::string utf8 = "CAF\xc3\x89 K\xc3\x96LN \xe2\x94\x80\xe2\x94\x80\r\n";
+    const struct {
+        const char* device;
+        fs::path file;
+        std::string printed;
+    } cases[] = {
+        {"LPT1", "file.txt", utf8}, {"LPT2", "lp0", report}, {"LPT3", "lp1", utf8},
+        {"COM1", "com1.txt", report}, {"COM2", "job.txt", utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        send(printer, c.device, report.substr(0, 10));
+        send(printer, std::string("+") + c.device, report.substr(10));
+        EXPECT_EQ(printer.endRun(), "");
+        EXPECT_EQ(readFile(dir / c.file), c.printed);
+    }
+}
+
 TEST(Printer, NothingToPrintToIsAnError) {
     TempDir dir;
     Printer printer({}, dir / "gone");

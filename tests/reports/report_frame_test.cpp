@@ -124,6 +124,16 @@ TEST_F(ReportFrameTest, AFileDeviceHoldsACarriageReturnFollowedByTheWholeReport)
     EXPECT_EQ(recordsRead, 6);
 }
 
+// The company identity and the records are one character set: a file gets the report in
+// UTF-8 with every column where the bands put it, counted in characters.
+TEST_F(ReportFrameTest, AFileGetsTheWholeReportInOneEncodingWithItsColumns) {
+    bench.settings.G_COMPANY = "CAF\x90 M\x9aLLER FREIGHT";  // as zor.toml's "CAFÉ MÜLLER FREIGHT" is kept
+    ASSERT_TRUE(runReport({{1, 101, "K\x99LN GRAIN", Decimal(5)}}));
+    const auto lines = linesOf(bench.output());
+    EXPECT_EQ(lines[3], "    CAF\xc3\x89 M\xc3\x9cLLER FREIGHT             DES MOINES                 IA\r");
+    EXPECT_EQ(lines[8], "      101  K\xc3\x96LN GRAIN               $5.00\r");
+}
+
 TEST_F(ReportFrameTest, PageHeadersStartOnLines1_67_133) {
     std::vector<Customer> many;
     for (int i = 1; i <= 130; ++i) many.push_back({1, i, "CUSTOMER " + std::to_string(i), Decimal(i)});

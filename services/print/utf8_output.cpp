@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include "services/print/output.hpp"
+#include "services/values/cp437.hpp"
+
+namespace zor::print {
+
+namespace {
+
+class Utf8Output : public Output {
+public:
+    explicit Utf8Output(std::unique_ptr<Output> to) : to_(std::move(to)) {}
+    void write(std::string_view bytes) override {
+        // Plain ASCII (most of a report) and the line ends pass as they are.
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            to_->write(bytes);
+            return;
+        }
+        converted_.clear();
+        for (char c : bytes) {
+            const auto code = static_cast<std::uint8_t>(c);
+            if (code < 0x80) converted_ += c;
+            else cp437::appendUtf8(converted_, cp437::toUnicode(code));
+        }
+        to_->write(converted_);
+    }
+    std::string close() override { return to_->close(); }
+    void giveUp(Wait why) override { to_->giveUp(why); }
+
+private:
+    std::unique_ptr<Output> to_;
+    std::string converted_;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> inUtf8(std::unique_ptr<Output> to) { return std::make_unique<Utf8Output>(std::move(to)); }
+
+}  // namespace zor::print
