@@ -1,9 +1,11 @@
 #include "station/open_files.hpp"
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "services/screen/end_signal.hpp"
+#include "services/screen/keys.hpp"
 
 namespace zor::station {
 namespace {
@@ -41,6 +43,31 @@ void showOnBottomRow(screen::Screen& scr, const std::string& text) {
     scr.refresh();  // seen before the open, which may take a moment
 }
 
+// While a file that another program holds to itself is waited for: after a second the
+// bottom row says so, and F12 (Ctrl-Esc) gives the wait up.
+class SayWhatIsAwaited {
+public:
+    SayWhatIsAwaited(Station& st, const std::string& label) : env_(st.env) {
+        screen::Screen& scr = st.screen();
+        env_.setOpenWait([&scr, &label](std::string_view, std::chrono::milliseconds waited) {
+            if (screen::endSignal() != 0) return false;
+            if (waited >= std::chrono::seconds(1))
+                showOnBottomRow(scr, "WAITING FOR " + label + ", HELD BY ANOTHER PROGRAM - F12 GIVES UP");
+            while (scr.peekKey() != 0) {
+                const int key = scr.readKey();
+                if (key == screen::keys::CTRL_ESC || key == screen::keys::F12) return false;
+            }
+            return true;
+        });
+    }
+    ~SayWhatIsAwaited() { env_.setOpenWait({}); }
+    SayWhatIsAwaited(const SayWhatIsAwaited&) = delete;
+    SayWhatIsAwaited& operator=(const SayWhatIsAwaited&) = delete;
+
+private:
+    files::FileEnv& env_;
+};
+
 }  // namespace
 
 const std::span<const SharedFile> ZORFILES_FILES{ZORFILES_LIST};
@@ -48,8 +75,10 @@ const std::span<const SharedFile> ZORRPT_FILES{ZORRPT_LIST};
 
 void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
     screen::Screen& scr = st.screen();
+    std::string label;
+    SayWhatIsAwaited saying(st, label);
     for (const SharedFile& entry : list) {
-        const std::string label(entry.label);
+        label = entry.label;
         files::DataFile& file = entry.file(st);
         scr.setColours(NORMAL);
         showOnBottomRow(scr, "SHARING FILE: " + label);

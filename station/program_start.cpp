@@ -21,6 +21,7 @@ int runStation(screen::Backend& backend, const ProgramInfo& program, const std::
                std::string ownerPassword) {
     screen::Screen scr(backend);
     files::FileEnv env(dataDir, std::move(ownerPassword));  // keeps it in locked memory, wipes this copy
+    env.setReadsOnly(program.writesNothing);
     Station st(env);
     st.scr = &scr;
     return runMainProcedure(st, program);
@@ -91,7 +92,7 @@ int runZORRPT(int argc, char** argv, MenuProc reportmenu) {
     return runProgram(argc, argv,
                       {"ZORRPT", "Prints the reports of the trucking office: activity, settlements, commissions,\n"
                                  "revenue, ready to bill, directory lists and rate sheets.",
-                       ZORRPT_FILES, reportmenu});
+                       ZORRPT_FILES, reportmenu, true});
 }
 
 }  // namespace zor::station

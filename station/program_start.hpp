@@ -18,6 +18,7 @@ struct ProgramInfo {
     std::string_view purpose;  // one sentence for --help
     std::span<const SharedFile> files;
     MenuProc menu;
+    bool writesNothing = false;  // opens files it may not write read only (the report program)
 };
 
 // Exit status: 0 normal end, 1 ended from the stop window or unable to start, 2 usage.

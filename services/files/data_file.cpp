@@ -171,6 +171,24 @@ struct Meta {
 };
 
 bool isForeign(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+bool isHeld(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// One try of an open waits this long for a file that another program holds; DataFile::open
+// tries again until the lock time-out, asking the program in between.
+constexpr int OPEN_TRY_MS = 250;
+
+// How a program that writes nothing opens a file it may not write: read only, and when the
+// directory takes no -shm file either, as a file that does not change while it reads (a
+// -wal file left there means changes not yet in the file itself: those are read through it).
+Db::Access accessFor(const FileEnv& env, const std::filesystem::path& file) {
+    if (!env.readsOnly()) return Db::Access::ReadWrite;
+    const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (::access(file.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0) return Db::Access::ReadWrite;
+    std::error_code ec;
+    const auto wal = std::filesystem::path(file.string() + "-wal");
+    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return Db::Access::ReadOnly;
+    return Db::Access::Immutable;
+}
 
 }  // namespace
 
@@ -180,15 +198,26 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         fail(FILE_NOT_FOUND);
         return error;
     }
-    if (int rc = db.open(path(), false); rc != SQLITE_OK) {
+    heldElsewhere = false;
+    const Db::Access access = accessFor(env, path());
+    if (int rc = db.open(path(), false, access); rc != SQLITE_OK) {
         fail(ACCESS_DENIED);
         return error;
     }
-    db.setBusyTimeout(std::max(1, env.lockTimeout()) * 1000);
+    db.setBusyTimeout(OPEN_TRY_MS);
 
     Stmt appId;
     int rc = appId.prepare(db.get(), "PRAGMA application_id");
     if (rc == SQLITE_OK) rc = appId.step();
+    if (isHeld(rc)) {
+        appId = Stmt();
+        db.close();
+        heldElsewhere = true;
+        error = STORAGE_ERROR;
+        errorText = "THE FILE IS HELD BY ANOTHER PROGRAM";
+        return error;
+    }
+    db.setBusyTimeout(std::max(1, env.lockTimeout()) * 1000);
     if (isForeign(rc) || (rc == SQLITE_ROW && appId.columnInt(0) != schema::APPLICATION_ID)) {
         appId = Stmt();
         db.close();
@@ -196,7 +225,9 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         return error;
     }
     appId = Stmt();
-    const std::string settings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=" +
+    // A file opened read only stays in the journal mode it has (WAL, as every file is made).
+    const std::string settings = std::string(access == Db::Access::ReadWrite ? "PRAGMA journal_mode=WAL; " : "") +
+                                 "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=" +
                                  std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
     if (rc != SQLITE_ROW || db.exec(settings) != SQLITE_OK) {
         failStorage(rc);
@@ -417,8 +448,22 @@ void DataFile::open() {
         impl_->ok();
         return;
     }
-    if (impl_->layout.host) impl_->openCompanion(true);
-    else impl_->openConnection(true);
+    if (impl_->layout.host) {
+        impl_->openCompanion(true);
+        return;
+    }
+    // A file another program holds to itself is waited for up to the lock time-out; the
+    // program may give up sooner.
+    using Clock = std::chrono::steady_clock;
+    const auto since = Clock::now();
+    const auto limit = std::chrono::seconds(std::max(1, impl_->env.lockTimeout()));
+    for (;;) {
+        impl_->openConnection(true);
+        if (!impl_->heldElsewhere) return;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
+        const FileEnv::OpenWait& ask = impl_->env.openWait();
+        if (waited >= limit || (ask && !ask(impl_->layout.fileName, waited))) return;
+    }
 }
 
 void DataFile::close() {

@@ -13,6 +13,7 @@
 // get()/getAt() fill the buffer and make the record current for put()/del() without
 // moving the cursor. Reads see what other stations have committed.
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -55,6 +56,17 @@ public:
     // true) and when that wait is over, held or timed out (false), so that the program can
     // say what it waits for. Empty: nobody is told.
     using WaitNotice = std::function<void(std::string_view fileName, bool waiting)>;
+    // Asked about every quarter of a second while an open waits for a file that another
+    // program holds to itself, with how long it has waited: false gives the open up (it
+    // fails as at the lock time-out, "THE FILE IS HELD BY ANOTHER PROGRAM"). Empty: the
+    // open waits up to the lock time-out.
+    using OpenWait = std::function<bool(std::string_view fileName, std::chrono::milliseconds waited)>;
+    void setOpenWait(OpenWait ask);
+    const OpenWait& openWait() const;
+    // A program that writes nothing (the report program) opens a file it may not write, or
+    // one in a directory it may not write, read only instead of failing.
+    void setReadsOnly(bool readsOnly);
+    bool readsOnly() const;
     void setWaitNotice(WaitNotice notice);
     const WaitNotice& waitNotice() const;
 

@@ -86,6 +86,7 @@ struct DataFile::Impl {
 
     Db db;
     bool open = false;
+    bool heldElsewhere = false;  // the last open found the file held by another program
     CipherKey cipherKey{};  // locked in memory: never swapped out
     KdfCost keyCost{0, 0};
     std::int64_t dataVersion = -1;

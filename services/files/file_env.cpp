@@ -56,6 +56,8 @@ struct FileEnv::Impl {
     std::mutex keysMutex;
     std::map<Identity, process::LockedBytes> keys;
     WaitNotice waitNotice;
+    OpenWait openWait;
+    bool readsOnly = false;
 };
 
 FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost)
@@ -77,6 +79,10 @@ void FileEnv::useMinimumKdfCostForTests() { impl_->createCost = KdfCost::minimum
 KdfCost FileEnv::createCost() const { return impl_->createCost; }
 void FileEnv::setWaitNotice(WaitNotice notice) { impl_->waitNotice = std::move(notice); }
 const FileEnv::WaitNotice& FileEnv::waitNotice() const { return impl_->waitNotice; }
+void FileEnv::setOpenWait(OpenWait ask) { impl_->openWait = std::move(ask); }
+const FileEnv::OpenWait& FileEnv::openWait() const { return impl_->openWait; }
+void FileEnv::setReadsOnly(bool readsOnly) { impl_->readsOnly = readsOnly; }
+bool FileEnv::readsOnly() const { return impl_->readsOnly; }
 
 std::span<const unsigned char> FileEnv::installationSalt() {
     std::lock_guard lock(impl_->keysMutex);

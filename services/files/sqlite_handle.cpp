@@ -74,11 +74,30 @@ Db& Db::operator=(Db&& other) noexcept {
     return *this;
 }
 
-int Db::open(const std::string& path, bool create) {
+int Db::open(const std::string& path, bool create, Access access) {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    if (create) flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    flags |= access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (create && access == Access::ReadWrite) flags |= SQLITE_OPEN_CREATE;
+    std::string name = path;
+    if (access == Access::Immutable) {
+        // A URI, so that the path's own '?', '#' and '%' are not read as its parts.
+        name = "file:";
+        for (char c : path) {
+            if (c == '?' || c == '#' || c == '%') {
+                static const char hex[] = "0123456789ABCDEF";
+                const auto b = static_cast<unsigned char>(c);
+                name += '%';
+                name += hex[b >> 4];
+                name += hex[b & 15];
+            } else {
+                name += c;
+            }
+        }
+        name += "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -72,7 +72,11 @@ public:
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
-    int open(const std::string& path, bool create);
+    // ReadOnly: no write through this connection. Immutable: read only, and the file is taken
+    // to change under no one (no lock, no -shm or -wal file is made): for a file in a
+    // directory this program may not write.
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    int open(const std::string& path, bool create, Access access = Access::ReadWrite);
     // Uses another Db's connection without owning it: close() only lets go of it.
     void borrow(sqlite3* db);
     void close();

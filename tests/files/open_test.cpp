@@ -3,6 +3,10 @@
 // changed, key columns that no longer match the records), and rebuilding them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <fstream>
 #include <functional>
@@ -217,6 +221,45 @@ TEST_F(Opening, RebuildNeedsTheFileToItself) {
     acc().open();
     ASSERT_EQ(acc().error(), OK);
     expectNameOrder();
+}
+
+// A program that writes nothing reads a data directory it may not write: the file opens
+// read only (the directory takes no -shm file either) and its records read as ever. Run in a
+// child as an unprivileged user, as root may write anywhere.
+TEST_F(Opening, AProgramThatWritesNothingReadsADirectoryItMayNotWrite) {
+    addAccount(101, "ACME FOODS");
+    station.reset();  // the last connection closes: the file holds everything, no -wal left
+    namespace fs = std::filesystem;
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& e : fs::directory_iterator(dir))
+        fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        bool readsOnly;
+        int opened;  // the open's error code: a program that may write is refused ("readonly")
+    };
+    for (const Case c : {Case{true, OK}, Case{false, STORAGE_ERROR}}) {
+        SCOPED_TRACE(c.readsOnly ? "reads only" : "may write");
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+                Station reader(dir);
+                reader.env.setReadsOnly(c.readsOnly);
+                reader.file.open();
+                if (reader.file.error() != c.opened) {
+                    std::fprintf(stderr, "open: %d %s\n", reader.file.error(), reader.file.errorText().c_str());
+                    std::_Exit(1);
+                }
+                if (c.opened == OK) {
+                    reader.file.rec.ACCTCODE = 101;
+                    reader.file.get(data::ACC_CODEKEY);
+                    if (reader.file.error() != OK || reader.file.rec.COMPANY.trimmed() != "ACME FOODS") std::_Exit(2);
+                }
+                std::_Exit(fs::exists(dir / "ACCOUNTS.DAT-shm") ? 4 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    fs::permissions(dir, fs::perms::owner_all);
 }
 
 TEST_F(Opening, CreateRefusesAnExistingFile) {

@@ -95,6 +95,51 @@ TEST_P(BothPrograms, AnEndingSignalWhileAFileOpensEndsTheProgramAfterThatFile) {
 INSTANTIATE_TEST_SUITE_P(Programs, BothPrograms, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "ZORRPT" : "ZORFILES"; });
 
+// Another program holds a file to itself (a rebuild, a tool with an exclusive lock): after a
+// second the bottom row says which file is awaited and that F12 gives up; the wait ends at
+// the lock time-out at the latest, in the stop window.
+TEST_F(StartupTest, AFileHeldByAnotherProgramIsSaidAfterASecondAndF12GivesUp) {
+    struct Case {
+        const char* what;
+        int lockTimeout;
+        std::vector<int> keysWhileWaiting;
+        bool waitSaid;
+    };
+    const Case cases[] = {
+        {"no key: the lock time-out ends it", 2, {}, true},
+        {"F12 gives up at once", 60, {screen::keys::F12}, false},
+    };
+    const std::string said = screen::centre("WAITING FOR payto, HELD BY ANOTHER PROGRAM - F12 GIVES UP", 80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "PAYTO.DAT").c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held(x); COMMIT;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        screen::Headless keyboard;
+        screen::Screen display(keyboard);
+        station->scr = &display;
+        env->setLockTimeout(c.lockTimeout);
+        for (int key : c.keysWhileWaiting) keyboard.key(key);
+        keyboard.then([&] {
+            EXPECT_NE(keyboard.grid().dump().find("'payto: THE FILE IS HELD BY ANOTHER PROGRAM'"), std::string::npos)
+                << keyboard.dump();
+        });
+        keyboard.key(screen::keys::ESC);
+        EXPECT_THROW(G_OPENFILES(*station, ZORFILES_FILES), screen::ProgramExit);
+        EXPECT_EQ(keyboard.everShown(25, 1, said), c.waitSaid);
+        EXPECT_EQ(keyboard.pending(), 0u);
+        sqlite3_exec(holder, "PRAGMA locking_mode=NORMAL; DROP TABLE held;", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        closeFiles(*station, ZORFILES_FILES);
+    }
+    // Once it is free again, the file opens.
+    station->scr = &scr;
+    G_OPENFILES(*station, ZORFILES_FILES);
+    EXPECT_TRUE(station->payto.isOpen());
+}
+
 TEST_F(StartupTest, DamagedKeysOfTheOrdersAreRebuiltInBlackOnGreyAndTheProgramGoesOn) {
     g_visit = {};
     g_files = ZORRPT_FILES;
