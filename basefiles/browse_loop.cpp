@@ -152,7 +152,8 @@ void Browse::rereadAround(const Entry& e) {
 
 bool Browse::locatorKey(int key) {
     const LocatorDecl& loc = *decl_.locator;
-    if (loc.digits && keys::isCharacter(key) && (key < '0' || key > '9')) {
+    // What no entry of the list can hold is refused, and the locator stays.
+    if (key == keys::UNSHOWABLE || (loc.digits && keys::isCharacter(key) && (key < '0' || key > '9'))) {
         screen().beep();
         return false;
     }

@@ -210,6 +210,8 @@ int Screen::accept() {
                 } else if (keys::isCharacter(key)) {
                     if (int i = itemStartingWith(f.items, s.item, key)) s.item = i;
                     else beep();
+                } else if (key == keys::UNSHOWABLE) {
+                    beep();
                 }
             }
             m.lastKey = key;

@@ -200,6 +200,10 @@ TEST_F(MenuTest, TheBarStartsOnTheItemTheVariableNamesAndKeepsThePaintedColours)
     keys.keys({'b', keys::ENTER});  // a letter jumps to the item starting with it
     scr.accept();
     EXPECT_EQ(scr.choice(), 2);
+    keys.keys({'q', keys::UNSHOWABLE, keys::ENTER});  // no item starts so: the bar stays, with a beep
+    scr.accept();
+    EXPECT_EQ(scr.choice(), 2);
+    EXPECT_EQ(keys.beeps(), 2);
 }
 
 TEST_F(MenuTest, EscOnTheMenuGoesToTheFieldBeforeWithoutChoosing) {
