@@ -103,7 +103,7 @@ struct DataFile::Impl {
     ReadCache cache;
     std::vector<unsigned char> sealScratch;
     std::vector<KeyValue> keyScratch, storedScratch;
-    KeyValue stepValue;
+    KeyValue stepValue, keyCheck;
 
     std::int64_t current = 0;  // record that put()/del() work on; 0 = none
     std::int64_t lastPointer = 0;
@@ -155,6 +155,9 @@ struct DataFile::Impl {
     bool decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out);
     void decipherAhead();                 // hands a long batch to the worker
     bool decipherRow(const Row& row);     // a row of the batch into the buffer
+    // The key columns are kept in clear, so someone without the password could swap two
+    // records' values: a record read through a key must hold the value it was found by.
+    bool holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos);
     void readStep(Dir dir);
     void readDirect(std::int64_t pos);
 

@@ -65,13 +65,24 @@ void DataFile::Impl::decipherAhead() {
     });
 }
 
+bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos) {
+    if (key == RECORD_ORDER) return true;  // the position is sealed with the body
+    const KeyDesc& k = layout.keys[static_cast<std::size_t>(key)];
+    keyValueOf(layout.fields[k.field], k, buffer, keyCheck);
+    if (keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0) return true;
+    failStorage("record " + std::to_string(pos) + " of " + std::string(layout.fileName) +
+                " does not hold the " + std::string(k.name) + " it was found by");
+    return false;
+}
+
 bool DataFile::Impl::decipherRow(const Row& row) {
     if (batchDecipher.running() &&
         batchDecipher.claim(static_cast<std::size_t>(&row - batch.rows.data())) == BatchDecipher::Claim::Ready) {
         std::memcpy(buffer, row.plain.data(), layout.recordLength);
-        return true;
+    } else if (!decipher(row.pos, row.body, buffer)) {
+        return false;  // also the error when the worker failed
     }
-    return decipher(row.pos, row.body, buffer);  // also the error when the worker failed
+    return holdsKeyValue(batch.key, row.key, row.pos);
 }
 
 bool DataFile::Impl::seek(Dir dir, const Bound& from) {
@@ -362,10 +373,10 @@ void DataFile::get(int key) {
         if (rc == SQLITE_ROW) {
             ++d.rowsFetched;
             pos = sql.sFindEqual.columnInt(0);
-            if (!d.holdArmed) {
-                if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer)) return;
-                d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
-            }
+            // Also before a hold: a record that does not hold the value is not the one asked for.
+            if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer) || !d.holdsKeyValue(key, value, pos))
+                return;
+            if (!d.holdArmed) d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
         }
     }
     d.cache.putKeyLookup(key, value, pos);

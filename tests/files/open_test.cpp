@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -372,6 +373,73 @@ TEST_F(Opening, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
     again.file.open();
     again.file.getAt(1);
     EXPECT_EQ(again.file.rec.COMPANY, "UNDER THE PASSWORD KEY");
+}
+
+// The key columns are in clear: someone with write access but not the password can give two
+// records each other's key values. A record found by a value it does not hold is damaged,
+// never a hit on the other record; by its position it reads as it is.
+TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
+    struct Case {
+        const char* what;
+        int key;
+        int accounts;  // enough for a walk deciphered ahead on the second thread
+        std::int32_t first, second;
+    };
+    const Case cases[] = {
+        {"codes swapped", ACC_CODEKEY, 2, 1, 2},
+        {"names swapped", ACC_NAMEKEY, 2, 1, 2},
+        {"codes swapped deep in a long walk", ACC_CODEKEY, 200, 150, 151},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        acc().close();
+        std::filesystem::remove(accountsPath());
+        {
+            FileEnv creator(dir, PASSWORD, KdfCost::minimum());
+            ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
+        }
+        station = std::make_unique<Station>(dir);
+        acc().open();
+        for (int i = 1; i <= c.accounts; ++i)
+            addAccount(static_cast<std::int16_t>(i), "COMPANY " + std::to_string(1000 + i));
+        acc().close();
+        const std::string column = "k_" + std::string(data::ACCOUNTS.keys[static_cast<std::size_t>(c.key)].name);
+        const std::string a = std::to_string(c.first), b = std::to_string(c.second);
+        const std::string both = "pos IN (" + a + ", " + b + ")";
+        tamper("CREATE TEMP TABLE was AS SELECT pos, " + column + " AS v FROM records WHERE " + both + ";"
+               "UPDATE records SET " + column + " = NULL WHERE " + both + ";"  // a unique key holds no value twice
+               "UPDATE records SET " + column + " = (SELECT v FROM was WHERE was.pos = " + a + " + " + b +
+               " - records.pos) WHERE " + both);
+        acc().open();
+        ASSERT_EQ(acc().error(), OK) << acc().errorText();
+
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "held" : "not held");
+            acc().clear();
+            acc().rec.ACCTCODE = static_cast<std::int16_t>(c.first);
+            acc().rec.COMPANY = "COMPANY " + std::to_string(1000 + c.first);
+            if (held) acc().hold(0);  // as a form reads the record it changes
+            acc().get(c.key);
+            EXPECT_NE(acc().error(), OK) << "found the other record: " << acc().rec.COMPANY.str();
+            EXPECT_NE(acc().errorText().find("record " + std::to_string(c.second)), std::string::npos) << acc().errorText();
+        }
+        acc().release();
+
+        // A walk in key order reads every record before the two, and not one of them.
+        acc().set(c.key);
+        int sound = 0;
+        while (acc().next(), acc().error() == OK) {
+            EXPECT_NE(acc().pointer(), c.first);
+            EXPECT_NE(acc().pointer(), c.second);
+            ++sound;
+        }
+        EXPECT_EQ(sound, c.first - 1);
+        EXPECT_NE(acc().error(), RECORD_NOT_FOUND) << "the walk passed the two as if sound";
+
+        acc().getAt(c.first);
+        EXPECT_EQ(acc().error(), OK);
+        EXPECT_EQ(acc().rec.ACCTCODE, c.first);
+    }
 }
 
 }  // namespace
