@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "billing/bill_ready.hpp"
 #include "billing/order_browse.hpp"
 #include "billing/payments.hpp"
 
@@ -12,7 +13,7 @@ using basefiles::BaseMenuItem;
 
 const std::array ITEMS = {
     BaseMenuItem{"Freight Bills", SHOWORD},
-    BaseMenuItem{"Bill Ready Orders", nullptr},  // the billing run is not built yet
+    BaseMenuItem{"Bill Ready Orders", BILLREADY},
     BaseMenuItem{"Record Payments", RECPAY},
     BaseMenuItem{"Exit Freight Bills", nullptr},  // ends the menu
 };
