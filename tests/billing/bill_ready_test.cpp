@@ -62,14 +62,7 @@ TEST_F(BillReady, BillsTheReadyOrdersPrintsAnInvoiceEachAndSkipsOneChangedMeanwh
     keys.then([&] {
             EXPECT_NE(keys.dump().find("100011  PRAIRIE GRAIN CO"), std::string::npos) << picture();
             EXPECT_EQ(keys.dump().find("100013"), std::string::npos) << "not ready: not listed";
-            HeadlessStation other(dir);  // another station changes one of them meanwhile
-            other.st.orders.clear();
-            other.st.ORD.PRONUM = 100011;
-            other.st.orders.hold();
-            other.st.orders.get(data::ORD_PROKEY);
-            other.st.ORD.REV3 = Decimal(35);
-            other.st.orders.put();
-            ASSERT_EQ(other.st.orders.error(), files::OK);
+            changeElsewhere(100011, [](data::OrdersRecord& o) { o.REV3 = Decimal(35); });  // meanwhile
         })
         .key(keys::F10)
         .key(keys::ESC);  // the printer port window: the device stays the standard printer

@@ -78,6 +78,19 @@ protected:
         return s;
     }
 
+    // Another station changes an order under its hold and saves it.
+    void changeElsewhere(std::int32_t pro, const std::function<void(data::OrdersRecord&)>& change) {
+        HeadlessStation other(dir);
+        other.st.orders.clear();
+        other.st.ORD.PRONUM = pro;
+        other.st.orders.hold();
+        other.st.orders.get(data::ORD_PROKEY);
+        ASSERT_EQ(other.st.orders.error(), files::OK);
+        change(other.st.ORD);
+        other.st.orders.put();
+        ASSERT_EQ(other.st.orders.error(), files::OK);
+    }
+
     // The order of a PRO number into the buffer for the form to change or delete.
     void openOrder(std::int32_t pro, station::Request request) {
         st.orders.clear();

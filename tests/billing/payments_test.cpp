@@ -33,16 +33,7 @@ TEST_F(Payments, PaymentsOverTheBalanceAndRefundsAreAskedForFirst) {
 TEST_F(Payments, APaymentIsAddedToWhatAnotherStationRecordedMeanwhile) {
     outsideOrder(100010);
     keys.type("100010").key(keys::ENTER);
-    keys.then([&] {
-            HeadlessStation other(dir);
-            other.st.orders.clear();
-            other.st.ORD.PRONUM = 100010;
-            other.st.orders.hold();
-            other.st.orders.get(data::ORD_PROKEY);
-            other.st.ORD.AMTPAID = Decimal(300);
-            other.st.orders.put();
-            ASSERT_EQ(other.st.orders.error(), files::OK);
-        })
+    keys.then([&] { changeElsewhere(100010, [](data::OrdersRecord& o) { o.AMTPAID = Decimal(300); }); })
         .type("100").key(keys::ENTER).key(keys::ENTER).key(keys::ESC);
     RECPAY(st);
     EXPECT_EQ(keys.pending(), 0u);
