@@ -85,6 +85,12 @@ struct BrowseDecl {
     std::function<void(Browse&)> onLoopTop{};      // after the request code is restored
     std::function<void(Browse&, int field)> onField{};  // an extra field was completed
     std::function<void(Browse&)> beforeAddForm{};  // the buffer is ready for the add form
+    // A key of the member's own on the bar (F7 copies on the freight bills): true when it
+    // took the key.
+    std::function<bool(Browse&, int key)> onKey{};
+    // Called for a lookup (request code 4), Ins adds through the form and the record added
+    // is the pick: the browse leaves with it in the buffer and the request code 0.
+    bool picksAdded = false;
     // The field selected when the list is still empty after an add (1: the browse leaves).
     int fieldWhenEmpty = 1;
 };

@@ -206,13 +206,16 @@ bool Browse::barKey(int key) {
         return false;
     }
     const bool maintenance = decl_.role == BrowseRole::Maintenance;
+    if (decl_.onKey && decl_.onKey(*this, key)) return false;
     switch (key) {
-    case keys::INS:
+    case keys::INS: {
+        const bool pickAdded = decl_.picksAdded && decl_.form && st_.REQUEST == Request::Lookup;
         file_.clear();
         st_.REQUEST = Request::Add;
-        if (!maintenance) break;
+        if (!maintenance && !pickAdded) break;
         file_.getAt(0);
         addAndForm();
+        if (st_.REQUEST == Request::Done && pickAdded) return true;
         if (st_.REQUEST == Request::Done) {
             positionToShow_ = file_.pointer();
             findRecord();
@@ -220,6 +223,7 @@ bool Browse::barKey(int key) {
             samePage();
         }
         break;
+    }
     case keys::ENTER:
     case keys::F10: {
         const Entry under = table_.at(static_cast<std::size_t>(barIndex_ - 1));

@@ -2,6 +2,7 @@
 
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/browse_standard.hpp"
+#include "billing/order_copies.hpp"
 #include "billing/order_form.hpp"
 #include "billing/party_names.hpp"
 
@@ -65,6 +66,22 @@ basefiles::BrowseDecl orderBrowse() {
     d.addRule = basefiles::AddRule::NextNumber;
     d.number = basefiles::NumberDecl{data::ORD_PROKEY, fieldNamed(L, "PRONUM"), FIRST_PRO_NUMBER};
     d.form = UPDORD;
+    d.onKey = [](basefiles::Browse& b, int key) {
+        if (key != keys::F7) return false;
+        station::Station& st = b.station();
+        if (b.entries().empty() || !b.getRecord()) return true;
+        st.orderExtras.clear();
+        st.ORX.PRONUM = st.ORD.PRONUM.value();
+        st.orderExtras.get(data::ORX_PROKEY);
+        if (st.orderExtras.error() != files::OK) {  // an outside order: no companion to copy
+            st.orderExtras.clear();
+            st.ORX.PRONUM = st.ORD.PRONUM.value();
+        }
+        F7COPY(st);
+        b.setPositionToShow(st.orders.pointer());
+        b.samePage();
+        return true;
+    };
     return d;
 }
 

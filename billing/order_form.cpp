@@ -10,6 +10,8 @@
 #include "basefiles/form_engine.hpp"
 #include "basefiles/lookup_checks.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "billing/adding_lookups.hpp"
+#include "billing/order_copies.hpp"
 #include "billing/order_figures.hpp"
 #include "billing/order_rating.hpp"
 #include "billing/party_names.hpp"
@@ -159,7 +161,7 @@ basefiles::CompanionRecord orderExtras(Station& st) {
 FormPage orderPage1(Station& st) {
     OrdersRecord& o = st.ORD;
     data::OrderExtrasRecord& x = st.ORX;
-    const auto account = [] { return basefiles::accountLookup(basefiles::SHOACCT, false); };
+    const auto account = [] { return basefiles::accountLookup(SHOACCT_ADDING, false); };
     RecordNumber number = recordNumber("PRO Number", 19, bind(o.PRONUM));
     number.picture = pic::number("#####0");
     return page({
@@ -177,7 +179,7 @@ FormPage orderPage1(Station& st) {
         .line = basefiles::VerticalLine{.col = 17, .fromRow = 4, .toRow = 19},
         .number = number,
         .setupDate = bind(o.BOOKDATE),
-        .items = {text(15, 40, "<F8> = RATE THE ORDER")},
+        .items = {text(15, 40, "<F8> = RATE THE ORDER"), text(16, 40, "<F7> = COPY THE ORDER")},
         .firstRow = 4,
         .firstCol = 19,
         .fields = fields({{
@@ -189,9 +191,9 @@ FormPage orderPage1(Station& st) {
             field(11, 19, "Bill To", CODE, bind(o.BILLACCT), "billparty",
                   basefiles::allOf({billToDefaultsToShipper(), account()})),
             field(13, 19, "Commodity", pic::text(25), bind(x.COMMODITY), "billgoods",
-                  basefiles::labelLookup(basefiles::SHOWLABEL)),
+                  basefiles::labelLookup(SHOWLABEL_ADDING)),
             field(14, 19, "Trailer Type", pic::text(8), bind(x.TRLRTYPE), "billgoods",
-                  basefiles::trailerLookup(basefiles::SHOTRLR)),
+                  basefiles::trailerLookup(SHOTRLR_ADDING)),
             field(15, 19, "Weight (lb)", pic::number("###,##0"), bind(x.WEIGHT), "billgoods", basefiles::inRange(0, 9999999)),
             field(16, 19, "Pieces", pic::number("#,##0"), bind(x.PIECES), "billgoods", basefiles::inRange(0, 9999)),
             field(17, 19, "Miles", pic::number("#,##0"), bind(x.MILES), "billgoods", basefiles::inRange(0, 9999)),
@@ -200,7 +202,7 @@ FormPage orderPage1(Station& st) {
             field(21, 17, "Notes", pic::text(60), bind(x.NOTES), "billpapers"),
         }}),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29},
-        .keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder}},
+        .keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder}, basefiles::KeyAction{.key = keys::F7, .run = F7COPY}},
         .onDisplay =
             [](Station& t) {
                 showAccount(t, 9, t.ORD.SHIPACCT.value());
@@ -243,6 +245,7 @@ FormPage orderPage2(Station& st) {
             {
                 text(9, 19, "Code   Pay          Name"),
                 text(4, 40, "<F8> = RATE THE ORDER"),
+                text(5, 40, "<F7> = COPY THE ORDER"),
                 text(15, 4, "Amount Paid"),
                 text(15, 40, "Bill Date"),
                 text(17, 4, "Gross Revenue"),
@@ -260,19 +263,19 @@ FormPage orderPage2(Station& st) {
                   basefiles::allOf({basefiles::inRange(0, mostCharge), ORD_GUARD(s, TOTALBILL), totalTyped(s)})),
             field(8, 19, "Ready To Bill", pic::text(3), bind(o.READYBILL), "billready", yesOrNo()),
             field(10, 19, "Co. Driver", CODE, bind(o.DRVCODE), "billpayee",
-                  basefiles::allOf({basefiles::driverLookup(basefiles::SHODRV), ORD_GUARD(s, DRVCODE)})),
+                  basefiles::allOf({basefiles::driverLookup(SHODRV_ADDING), ORD_GUARD(s, DRVCODE)})),
             field(10, 26, "", pic::text(11), bind(s->drvPay, 11), "billpay",
                   basefiles::allOf({payEntry(&s->drvPay, &OrdersRecord::DRVGROSS, &OrdersRecord::DRVCODE), ORD_GUARD(s, DRVGROSS)})),
             field(11, 19, "T/L Carrier", CODE, bind(o.TLCCODE), "billpayee",
-                  basefiles::allOf({basefiles::carrierOrNoneLookup(basefiles::SHOTLC), ORD_GUARD(s, TLCCODE)})),
+                  basefiles::allOf({basefiles::carrierOrNoneLookup(SHOTLC_ADDING), ORD_GUARD(s, TLCCODE)})),
             field(11, 26, "", pic::text(11), bind(s->tlcPay, 11), "billpay",
                   basefiles::allOf({payEntry(&s->tlcPay, &OrdersRecord::TLCGROSS, &OrdersRecord::TLCCODE), ORD_GUARD(s, TLCGROSS)})),
             field(12, 19, "Broker", CODE, bind(o.BRKCODE), "billpayee",
-                  basefiles::allOf({basefiles::brokerLookup(basefiles::SHOBRC), ORD_GUARD(s, BRKCODE)})),
+                  basefiles::allOf({basefiles::brokerLookup(SHOBRC_ADDING), ORD_GUARD(s, BRKCODE)})),
             field(12, 26, "", pic::text(11), bind(s->brkPay, 11), "billpay",
                   basefiles::allOf({payEntry(&s->brkPay, &OrdersRecord::BRKGROSS, &OrdersRecord::BRKCODE), ORD_GUARD(s, BRKGROSS)})),
             field(13, 19, "Sales Agent", CODE, bind(o.AGTCODE), "billpayee",
-                  basefiles::allOf({basefiles::agentLookup(basefiles::SHOAGT), ORD_GUARD(s, AGTCODE)})),
+                  basefiles::allOf({basefiles::agentLookup(SHOAGT_ADDING), ORD_GUARD(s, AGTCODE)})),
             field(13, 26, "", pic::text(11), bind(s->agtPay, 11), "billpay",
                   basefiles::allOf({payEntry(&s->agtPay, &OrdersRecord::AGTGROSS, &OrdersRecord::AGTCODE), ORD_GUARD(s, AGTGROSS)})),
         }}),
@@ -282,7 +285,8 @@ FormPage orderPage2(Station& st) {
                                           [s](Station& t) {
                                               rateOrder(t);
                                               s->totalFollows = t.ORD.TOTALBILL.value() == figuresOf(t.ORD).gross;
-                                          }}},
+                                          }},
+                 basefiles::KeyAction{.key = keys::F7, .run = F7COPY}},
         .onDisplay =
             [](Station& t) {
                 Screen& scr = t.screen();
