@@ -28,6 +28,9 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "name  = " + quoted(company.name) + "    # up to 32 characters, reports print 30\n";
     t += "city  = " + quoted(company.city) + "\n";
     t += "state = " + quoted(company.state) + "\n\n";
+    t += "[warnings]\n";
+    t += "days_ahead = 30                # a driver's or carrier's document due within this many days\n";
+    t += "                               # is shown in yellow, an expired one in red (0 to 365)\n\n";
     t += "[printers]\n";
     t += "# Where the standard printer (PRN) and each port (LPT1 to LPT3, COM1, COM2) send a report:\n";
     t += "#   { file = \"PATH\" }                 a file (relative paths are in the data directory)\n";

@@ -51,6 +51,9 @@ FormPage page(FormPage declared);
 // before a zip+4 stand one column left of the entry.
 FormField field(int row, int col, std::string label, screen::Picture picture, screen::Var var,
                 std::string_view help = "", Check check = {});
+// The expiry date of a document: shown in the expired or due colour, and said on the message
+// line when the cursor comes to it, counting `daysAhead` days as due.
+FormField expiryDate(int row, int col, std::string label, const screen::Var& var, int daysAhead);
 // A two-choice selector between "(" and ")", on the label colour.
 FormField choice(int row, int col, std::string label, const screen::Var& var, std::vector<screen::ChoiceItem> items);
 // Texts around a two-choice selector.

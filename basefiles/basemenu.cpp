@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/screen/cp437.hpp"
+#include "station/expiring_documents.hpp"
 #include "station/menu_loop.hpp"
 
 namespace zor::basefiles {
@@ -15,6 +16,15 @@ constexpr int FIRST_FIELD = 1;
 constexpr int PRE_MENU_FIELD = 2;
 constexpr int MENU_FIELD = 3;
 constexpr Attr MENU_BAR = 0x1F;  // bright white on blue over the items
+
+// "n EXPIRED - m DUE" when a driver's or carrier's document has run out or is due, else "".
+std::string documentsDue(station::Station& st) {
+    if (!st.drivers.isOpen() || !st.brokers.isOpen()) return {};  // a test's menu without the files
+    const station::DueCounts counts =
+        station::countDueDocuments(st, Screen::today(), station::warningDaysAhead(st));
+    if (counts.expired == 0 && counts.due == 0) return {};
+    return std::to_string(counts.expired) + " EXPIRED - " + std::to_string(counts.due) + " DUE";
+}
 
 WindowDecl baseMenuScreen(std::string& selection, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {
     const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
@@ -44,6 +54,7 @@ WindowDecl baseMenuScreen(std::string& selection, const MainMenuLook& look, std:
             bar(21, 35, 19, 0x74),
             text(21, 36, select, 0x74),
             bar(25, 1, 80, 0x17),
+            text(25, COLS - static_cast<int>(look.bottomNote.size()), look.bottomNote, 0x17),
         },
         .fields = {hidden(25, 72), hidden(25, 72), menu(bind(selection, 32), std::move(items), 21, MENU_BAR)},
     };
@@ -55,7 +66,7 @@ void BASEMENU(station::Station& st) { BASEMENU(st, BASEMENU_ITEMS); }
 
 void BASEMENU(station::Station& st, std::span<const BaseMenuItem> menuItems) {
     if (menuItems.size() != BASEMENU_EXIT) throw std::logic_error("the base files menu has eleven items");
-    runMainMenu(st, {"BASE FILES MENU", "admmain"}, menuItems);
+    runMainMenu(st, {"BASE FILES MENU", "admmain", documentsDue(st)}, menuItems);
 }
 
 void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {

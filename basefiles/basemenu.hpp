@@ -2,6 +2,7 @@
 // BASEMENU: the main menu of ZORFILES. Every base file is reached from it; its return ends
 // the program.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "station/station.hpp"
@@ -27,6 +28,7 @@ void BASEMENU(station::Station& st, std::span<const BaseMenuItem> items);
 struct MainMenuLook {
     std::string_view title;  // "BASE FILES MENU"
     std::string_view help;   // "admmain"
+    std::string bottomNote{};  // right-aligned on the bottom bar
 };
 void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> items);
 

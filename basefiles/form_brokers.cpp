@@ -1,9 +1,11 @@
-// UPDBRC, BRC2, BRC3: brokerage carriers on three pages, chained.
+// UPDBRC, BRC2, BRC3: brokerage carriers on three pages, chained. The cargo and liability
+// policy dates warn of papers running out.
 #include "basefiles/base_forms.hpp"
 #include "basefiles/form_checks.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/lookup_checks.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "station/expiring_documents.hpp"
 
 namespace zor::basefiles {
 
@@ -84,7 +86,7 @@ FormPage brokersPage2(station::Station& st) {
                 field(15, 18, "Cargo Ins Co.", pic::text(20), bind(b.CARGOCO)),
                 field(16, 18, "Cargo Cov Amt", pic::dollars(), bind(b.CARGOAMT)),
                 field(17, 18, "Cargo Policy", pic::text(15), bind(b.CARGOPOLICY)),
-                field(18, 18, "Cargo X Date", pic::date(), bind(b.CARGOXDATE)),
+                expiryDate(18, 18, "Cargo X Date", bind(b.CARGOXDATE), station::warningDaysAhead(st)),
             },
         }),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 19, .col = 3, .saveRow = 19, .saveCol = 27},
@@ -115,7 +117,7 @@ FormPage brokersPage3(station::Station& st) {
             field(4, 19, "Liab Company", pic::text(20), bind(b.LIABCOMPANY)),
             field(5, 19, "Liab Policy", pic::text(15), bind(b.LIABPOLICY)),
             field(6, 19, "Liab Amt", pic::dollars(), bind(b.LIABAMT)),
-            field(7, 19, "Liab X Date", pic::date(), bind(b.LIABXDATE)),
+            expiryDate(7, 19, "Liab X Date", bind(b.LIABXDATE), station::warningDaysAhead(st)),
             field(9, 19, "Fed ID Number", pic::text(12), bind(b.FEDID)),
             choice(10, 19, "Cont In File", bind(b.CONTINFILE), {{"YES", 25}, {"NO", 29}}),
             field(11, 19, "ICC MC Number", pic::text(6), bind(b.ICCMC)),

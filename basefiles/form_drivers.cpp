@@ -1,9 +1,10 @@
 // UPDDRV, DRV2: company drivers on two pages, chained. The setup date is defaulted when
-// the first page opens only.
+// the first page opens only; the five expiry dates of page 2 warn of papers running out.
 #include "basefiles/base_forms.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/lookup_checks.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "station/expiring_documents.hpp"
 
 namespace zor::basefiles {
 
@@ -55,6 +56,7 @@ FormPage driversPage2(station::Station& st) {
     using namespace screen;
     using namespace base_forms;
     data::DriversRecord& d = st.DRV;
+    const int warnDays = station::warningDaysAhead(st);
     return page({
         .file = &st.drivers,
         .row = 6,
@@ -73,12 +75,12 @@ FormPage driversPage2(station::Station& st) {
             field(4, 16, "Insur Co", pic::text(20), bind(d.INSURCO)),
             field(5, 16, "Insur Amt", pic::dollars(), bind(d.INSURAMT)),
             field(6, 16, "Ins Policy", pic::text(15), bind(d.INSPOLICY)),
-            field(7, 16, "Ins X Date", pic::date(), bind(d.INSXDATE)),
+            expiryDate(7, 16, "Ins X Date", bind(d.INSXDATE), warnDays),
             field(8, 16, "Fed ID SS", pic::text(15), bind(d.FEDID)),
-            field(9, 16, "LIC X Date", pic::date(), bind(d.LICXDATE)),
-            field(10, 16, "DOT X Date", pic::date(), bind(d.DOTXDATE)),
-            field(11, 16, "Phys X Date", pic::date(), bind(d.PHYSXDATE)),
-            field(12, 16, "Test X Date", pic::date(), bind(d.TESTXDATE)),
+            expiryDate(9, 16, "LIC X Date", bind(d.LICXDATE), warnDays),
+            expiryDate(10, 16, "DOT X Date", bind(d.DOTXDATE), warnDays),
+            expiryDate(11, 16, "Phys X Date", bind(d.PHYSXDATE), warnDays),
+            expiryDate(12, 16, "Test X Date", bind(d.TESTXDATE), warnDays),
         },
         .save = {.text = LAST_PAGE_PROMPT, .row = 13, .col = 3, .saveRow = 13, .saveCol = 28},
     });

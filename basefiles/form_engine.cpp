@@ -62,6 +62,15 @@ bool replayingForward(const screen::Screen& scr) {
     return scr.lastKey() == keys::NONE && scr.field() > 1 && scr.nextField() > scr.field();
 }
 
+// The message of the data field the cursor comes to next, if it has one to say.
+void sayOnEntry(PageRun& r) {
+    const int upcoming = r.scr.nextField();
+    if (upcoming < 2 || upcoming > r.n.lastData) return;
+    const FormField& f = r.page.fields.at(static_cast<std::size_t>(upcoming - 2));
+    if (!f.messageOnEntry) return;
+    if (std::string said = f.messageOnEntry(); !said.empty()) r.st.MESSAGE = std::move(said);
+}
+
 void runCheck(PageRun& r, int field) {
     const Check& check = r.page.fields.at(static_cast<std::size_t>(field - 2)).check;
     if (!check) return;
@@ -92,6 +101,7 @@ void runFormPage(station::Station& st, const FormPage& page) {
 
     for (;;) {
         r.savedRequest = st.REQUEST;
+        sayOnEntry(r);
         st.MESSAGE = screen::centre(st.MESSAGE, MESSAGE_WIDTH);
         if (!replayingForward(scr)) showStatus(r);
 

@@ -30,6 +30,9 @@ struct FormField {
     std::string label{};     // on the same row; empty: none
     int labelCol = 0;        // 0: the page's label column
     Check check{};           // empty: none
+    // What the message line says while the cursor is on the field; "" (or none) keeps the
+    // page's own text there.
+    std::function<std::string()> messageOnEntry{};
 };
 
 // The 30-column message line of the forms (row 1 is the top frame line).

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "basefiles/base_forms.hpp"
+#include "station/expiring_documents.hpp"
 
 namespace zor::basefiles::base_forms {
 
@@ -20,6 +21,16 @@ FormField field(int row, int col, std::string label, screen::Picture picture, sc
             .label = std::move(label),
             .labelCol = mark ? col - 1 : 0,
             .check = std::move(check)};
+}
+
+FormField expiryDate(int row, int col, std::string label, const screen::Var& var, int daysAhead) {
+    FormField f = field(row, col, std::move(label), screen::pic::date(), var);
+    auto stateOf = [daysAhead](const Decimal& date) {
+        return station::expiryOf(static_cast<std::int32_t>(date.whole()), screen::Screen::today(), daysAhead);
+    };
+    f.decl.attrWhenShown = [stateOf](const Decimal& shown) { return station::expiryAttr(stateOf(shown)); };
+    f.messageOnEntry = [stateOf, var] { return station::expiryMessage(stateOf(var.number())); };
+    return f;
 }
 
 FormField choice(int row, int col, std::string label, const screen::Var& var, std::vector<screen::ChoiceItem> items) {

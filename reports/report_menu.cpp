@@ -93,7 +93,7 @@ void REPORTMENU(station::Station& st) {
 }
 
 void REPORTMENU(station::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {
-    if (menuItems.size() != REPORTMENU_EXIT) throw std::logic_error("the report menu has twenty items");
+    if (menuItems.size() != REPORTMENU_EXIT) throw std::logic_error("the report menu has twenty-one items");
     Screen& scr = st.screen();
     std::string selection;
     Window win(scr, reportMenuScreen(selection, menuItems));

@@ -21,7 +21,7 @@ struct ReportMenuItem {
     ReportProc procedure;
 };
 extern const std::span<const ReportMenuItem> REPORTMENU_ITEMS;
-constexpr int REPORTMENU_EXIT = 20;
+constexpr int REPORTMENU_EXIT = 21;
 
 // What one run of the report program prints with: the report settings, blank but for the
 // company identity, and the printers, both from the installation settings of the station's

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "reports/date_menu.hpp"
+#include "reports/expiring_documents_report.hpp"
 #include "reports/list_reports.hpp"
 #include "reports/printer_choice.hpp"
 #include "reports/rate_reports.hpp"
@@ -32,6 +33,7 @@ const std::array ITEMS = {
     ReportMenuItem{15, 9, "Broker Settlements", dateRangeReports},
     ReportMenuItem{15, 35, "TL Rates By Shipper", RATELIST},
     ReportMenuItem{15, 61, "Sales Agent List", AGTLIST},
+    ReportMenuItem{16, 9, "Expiring Documents", EXPDOCMENU},
     ReportMenuItem{16, 35, "LTL Rates By Shipper", LTL_RATES},
     ReportMenuItem{16, 61, "Revenue By Dates", dateRangeReports},
     ReportMenuItem{18, 10, "SELECT PRINTER PORT", selectPrinterPort},

@@ -134,18 +134,33 @@ print::PrinterTable readPrinters(const toml::node& node) {
     return printers;
 }
 
+Warnings readWarnings(const toml::node& node) {
+    const auto* table = node.as_table();
+    if (!table) refuse(node, "[warnings] must be a table");
+    Warnings warnings;
+    for (const auto& [key, value] : *table) {
+        if (key != "days_ahead") refuse(value, "unknown warnings setting \"" + std::string(key.str()) + "\" (days_ahead)");
+        const auto* days = value.as_integer();
+        if (!days || days->get() < 0 || days->get() > 365)
+            refuse(value, "days_ahead must be a whole number of days from 0 to 365");
+        warnings.daysAhead = static_cast<int>(days->get());
+    }
+    return warnings;
+}
+
 Settings readSettings(const toml::table& root, const std::filesystem::path& dataDir) {
     Settings settings;
     for (const auto& [key, value] : root) {
         if (key == "company") settings.company = readCompany(value);
         else if (key == "printers") settings.printers = readPrinters(value);
+        else if (key == "warnings") settings.warnings = readWarnings(value);
         else if (key == "owner_password_file") {
             std::string path = textValue(value, "owner_password_file", 4096);
             if (path.empty()) refuse(value, "owner_password_file must not be empty");
             settings.ownerPasswordFile = std::filesystem::absolute(dataDir / path).lexically_normal();
         } else {
             refuse(value, "unknown setting \"" + std::string(key.str()) +
-                              "\" (owner_password_file, [company] or [printers])");
+                              "\" (owner_password_file, [company], [printers] or [warnings])");
         }
     }
     return settings;

@@ -1,6 +1,7 @@
 #pragma once
 // The installation settings in zor.toml of the data directory: the company identity printed
-// on reports, the printer destinations and where the owner password is kept.
+// on reports, the printer destinations, where the owner password is kept and how far ahead
+// expiring documents are warned of.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,14 @@ struct Company {
     std::string state;  // up to 2
 };
 
+// How far ahead the base files warn of a driver's or carrier's document running out.
+struct Warnings {
+    int daysAhead = 30;  // 0 to 365
+};
+
 struct Settings {
     Company company;
+    Warnings warnings;
     print::PrinterTable printers;                          // only the names the file sets
     std::optional<std::filesystem::path> ownerPasswordFile;  // made absolute against the data directory
 };

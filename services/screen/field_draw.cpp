@@ -27,7 +27,9 @@ void drawField(Screen::Impl& m, int n, bool active) {
     const FieldDecl& f = w.field(n);
     const FieldState& s = w.st(n);
     const Attr normal = f.attr == DEFAULT_ATTR ? w.decl.attr : f.attr;
-    const Attr shown = active ? f.activeAttr : normal;
+    Attr shown = active ? f.activeAttr : normal;
+    if (!active && f.attrWhenShown)
+        if (const Attr marked = f.attrWhenShown(s.number)) shown = marked;
     auto put = [&](int row, int col, std::string_view text, Attr a) {
         m.grid.put(w.screenRow(row), w.screenCol(col), text, a);
     };

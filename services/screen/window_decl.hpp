@@ -2,6 +2,7 @@
 // Screens and windows declared as data: where the window stands, its colours and help topic,
 // what is drawn on it (texts, painted areas, fills, frames and rules), and its fields in
 // accept order. Rows and columns inside a window count from 1 at its top-left corner.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ struct FieldDecl {
     int width = 0;              // Menu and List: bar width (Menu: 0 = the longest item)
     std::vector<MenuItem> items;  // Menu
     std::string prompt;         // Prompt: its text
+    // Entry and Display: an attribute the field shows in, from the value it shows, in place
+    // of attr while it is not being edited; 0 keeps attr.
+    std::function<Attr(const Decimal& shown)> attrWhenShown{};
 };
 
 FieldDecl entry(int row, int col, Picture picture, Var var, std::string_view help = "");

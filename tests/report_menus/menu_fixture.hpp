@@ -40,9 +40,9 @@ void noteDateMenuCall(station::Station&, reports::ReportEnv& env) {
     reportCalls().push_back({"DATEMENU", Choice, env.settings});
 }
 
-// The items that open the date menu; the others of choices 1 to 17 are reports.
+// The items that open the date menu; the others of choices 1 to 18 are reports.
 inline bool opensDateMenu(int choice) {
-    for (int c : {2, 4, 5, 7, 8, 10, 13, 17})
+    for (int c : {2, 4, 5, 7, 8, 10, 13, 18})
         if (c == choice) return true;
     return false;
 }
@@ -68,9 +68,9 @@ inline std::vector<reports::ReportMenuItem> notingReportMenu() {
         noteReportMenuCall<5>, noteReportMenuCall<6>, noteReportMenuCall<7>, noteReportMenuCall<8>,
         noteReportMenuCall<9>, noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
         noteReportMenuCall<13>, noteReportMenuCall<14>, noteReportMenuCall<15>, noteReportMenuCall<16>,
-        noteReportMenuCall<17>};
+        noteReportMenuCall<17>, noteReportMenuCall<18>};
     std::vector<reports::ReportMenuItem> items(reports::REPORTMENU_ITEMS.begin(), reports::REPORTMENU_ITEMS.end());
-    for (int choice = 1; choice <= 17; ++choice)
+    for (int choice = 1; choice <= 18; ++choice)
         items[static_cast<std::size_t>(choice - 1)].procedure =
             opensDateMenu(choice) ? notingDateMenuProc : noters[choice - 1];
     return items;

@@ -38,8 +38,8 @@ std::vector<int> choices(const std::vector<ReportCall>& calls) {
 
 std::int32_t day(int year, int month, int d) { return *dates::dayNumber(year, month, d); }
 
-constexpr int SELECT_PRINTER_PORT = 18;
-constexpr int REPORT_WRITER = 19;
+constexpr int SELECT_PRINTER_PORT = 19;
+constexpr int REPORT_WRITER = 20;
 
 TEST_F(ReportMenusTest, ReportMenuIsLeftByEscCtrlEscAndExit) {
     struct Case {
@@ -67,7 +67,7 @@ TEST_F(ReportMenusTest, ReportMenuIsLeftByEscCtrlEscAndExit) {
 TEST_F(ReportMenusTest, EveryReportItemCallsItsProcedureOrTheDateMenu) {
     std::vector<int> expected;
     int bar = 1;
-    for (int choice = 1; choice <= 17; ++choice) {
+    for (int choice = 1; choice <= 18; ++choice) {
         for (int k : keysToItem(bar, choice)) keys().key(k);
         bar = choice;
         keys().key(keys::ENTER);

@@ -17,6 +17,7 @@ using namespace zor::screen;
 struct PrintingItem {
     int choice;
     const char* title;
+    std::vector<int> thenKeys{};  // what the item asks before it prints
 };
 
 // The title line of what the standard printer holds, without its margin and date.
@@ -43,11 +44,12 @@ TEST_F(ReportMenusTest, EveryItemOfTheReportMenuPrintsItsReport) {
         {6, "TRIP LEASE CARRIER LIST"},      {9, "TRIP LEASE DRIVER LIST"},
         {11, "CUSTOMERS AND ACCOUNTS LIST"}, {12, "BROKERAGE CARRIER LIST"},
         {14, "TL RATE REPORT BY SHIPPER"},   {15, "SALES AGENT LIST"},
-        {16, "LTL RATE REPORT BY SHIPPER"},
+        {16, "EXPIRING DOCUMENTS", {keys::ENTER}}, {17, "LTL RATE REPORT BY SHIPPER"},
     };
     for (const PrintingItem& item : items) {
         moveBarTo(keys(), item.choice);
         keys().key(keys::ENTER);
+        for (int k : item.thenKeys) keys().key(k);
         keys().then([&] { EXPECT_EQ(printedTitle(dir.path()), item.title) << "choice " << item.choice; });
     }
     keys().key(keys::CTRL_ESC);

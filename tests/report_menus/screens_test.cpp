@@ -114,7 +114,7 @@ TEST_F(ReportMenusTest, ReportMenuScreen) {
         {15, 9, "Broker Settlements", 0x71},
         {15, 35, "TL Rates By Shipper", 0x71},
         {15, 61, "Sales Agent List", 0x71},
-        {16, 9, "                       ", 0x71},
+        {16, 9, "Expiring Documents     ", 0x71},
         {16, 35, "LTL Rates By Shipper", 0x71},
         {16, 61, "Revenue By Dates", 0x71},
         // Command items: the first letter of each on 0x70.
@@ -255,7 +255,7 @@ TEST_F(ReportMenusTest, F1ShowsTheTopicOfEachScreen) {
     ASSERT_TRUE(menuLines);
     std::string menuTopic;
     for (const std::string& line : *menuLines) menuTopic += line + "\n";
-    for (int choice = 1; choice <= 17; ++choice)
+    for (int choice = 1; choice <= 18; ++choice)
         if (opensDateMenu(choice)) {
             const std::string item(reports::REPORTMENU_ITEMS[static_cast<std::size_t>(choice - 1)].text);
             EXPECT_NE(menuTopic.find(item), std::string::npos) << item << " is not named in the report menu's help";
