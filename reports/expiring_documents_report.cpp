@@ -23,7 +23,7 @@ struct {
     int days = 1, date = 7, what = 16, holder = 26, code = 34, name = 40, phone = 66;
 } constexpr COL;
 constexpr const char* HEADING =
-    " DAYS EXPIRES  DOCUMENT  HOLDER    CODE NAME                      PHONE";
+    " DAYS EXPIRES  DOCUMENT  HOLDER   CODE NAME                      PHONE";
 
 // The documents found, in the order printed; the detail band shows `current`.
 class DueList : public RecordSource {
