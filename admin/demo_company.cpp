@@ -202,6 +202,9 @@ private:
             r.INSPOLICY = "PL" + std::to_string(rng_.between(1000000, 9999999));
             r.INSXDATE = daysAhead(-15, 365);
             r.FEDID = ssn();
+            // Whatever the seed, the demo office has a paper run out and one due soon.
+            if (i == 1) r.DOTXDATE = today_ - 5;
+            if (i == 2) r.LICXDATE = today_ + 12;
         });
     }
 
