@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVersion = "1.0.0";
+constexpr const char* VERSION = "1.0.0";
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "Usage: zoradmin COMMAND ...\n"
     "  init DIR [--demo] [--orders N] [--accounts N] [--labels N] [--seed N]\n"
     "                              create every data file of a new data directory, empty or\n"
@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "zor.toml, else it is asked for.\n";
 
 int usage(std::ostream& err, const std::string& why) {
-    err << "zoradmin: " << why << "\n" << kUsage;
+    err << "zoradmin: " << why << "\n" << USAGE;
     return 2;
 }
 
@@ -173,11 +173,11 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return args.size() - 1 >= least && args.size() - 1 <= most;
     };
     if (command == "--help" && args.size() == 1) {
-        out << kUsage;
+        out << USAGE;
         return 0;
     }
     if (command == "--version" && args.size() == 1) {
-        out << "zoradmin " << kVersion << "\n";
+        out << "zoradmin " << VERSION << "\n";
         return 0;
     }
     if (command == "init") return init(args, out, err, prompt, keyCost);

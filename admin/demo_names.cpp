@@ -3,7 +3,7 @@
 namespace zor::admin::demo {
 namespace {
 
-constexpr Place kPlaces[] = {
+constexpr Place PLACES[] = {
     {"DES MOINES", "IA", 50309, 515}, {"CEDAR RAPIDS", "IA", 52401, 319}, {"DAVENPORT", "IA", 52801, 563},
     {"SIOUX CITY", "IA", 51101, 712}, {"OMAHA", "NE", 68102, 402},        {"LINCOLN", "NE", 68508, 402},
     {"KANSAS CITY", "MO", 64105, 816}, {"ST LOUIS", "MO", 63101, 314},    {"SPRINGFIELD", "MO", 65806, 417},
@@ -18,14 +18,14 @@ constexpr Place kPlaces[] = {
     {"AGAWAM", "MA", 1001, 413},      {"HOLTSVILLE", "NY", 501, 631},
 };
 
-constexpr std::string_view kPrefixes[] = {
+constexpr std::string_view PREFIXES[] = {
     "MIDWEST", "MIDLAND", "MID-AMERICA", "MIDSTATE", "NORTHERN", "NORTHLAND", "NORTHWEST", "CENTRAL",
     "CENTURY", "PRAIRIE", "PRAIRIE STATE", "GREAT PLAINS", "HEARTLAND", "HAWKEYE", "RIVER CITY",
     "RIVERSIDE", "VALLEY", "CAPITOL", "AMERICAN", "UNITED", "STAR", "EAGLE", "PIONEER", "SUMMIT",
     "ACME", "ALLIED", "BLUE RIBBON", "GOLDEN", "TRI-STATE", "FARMERS",
 };
 
-constexpr std::string_view kCores[] = {
+constexpr std::string_view CORES[] = {
     "GRAIN", "STEEL", "PAPER", "PLASTICS", "FOODS", "SUPPLY", "FEED", "SEED", "LUMBER", "MILLING",
     "PACKING", "DAIRY", "BEVERAGE", "CHEMICAL", "FERTILIZER", "MACHINE", "TOOL", "PIPE", "GLASS",
     "CONTAINER", "BOX", "TIRE", "AUTO PARTS", "APPLIANCE", "FURNITURE", "CABINET", "DOOR", "WINDOW",
@@ -33,28 +33,28 @@ constexpr std::string_view kCores[] = {
     "CANNING", "BAKERY", "DISTRIBUTING",
 };
 
-constexpr std::string_view kSuffixes[] = {"CO", "INC", "CORP", "LLC", "COMPANY", "& SONS", "LTD", "WAREHOUSE"};
+constexpr std::string_view SUFFIXES[] = {"CO", "INC", "CORP", "LLC", "COMPANY", "& SONS", "LTD", "WAREHOUSE"};
 
-constexpr std::string_view kFirst[] = {
+constexpr std::string_view FIRST_NAMES[] = {
     "JAMES", "MARY", "ROBERT", "LINDA", "MICHAEL", "SUSAN", "WILLIAM", "KAREN", "DAVID", "NANCY",
     "RICHARD", "BETTY", "THOMAS", "DONNA", "GARY", "CAROL", "LARRY", "SHARON", "DENNIS", "JUDY",
     "DALE", "BRENDA", "ROGER", "DIANE", "WAYNE", "JANET", "KEITH", "PAM", "DUANE", "LORI",
 };
 
-constexpr std::string_view kLast[] = {
+constexpr std::string_view LAST_NAMES[] = {
     "ANDERSON", "JOHNSON", "JOHNSTON", "JOHNSEN", "PETERSON", "PETERSEN", "NELSON", "OLSON", "LARSON",
     "MILLER", "MILLS", "SMITH", "SCHMIDT", "SCHMITT", "MEYER", "MEYERS", "MILLER", "WAGNER", "WEBER",
     "HANSEN", "HANSON", "JENSEN", "CHRISTENSEN", "KOCH", "BECKER", "HOFFMAN", "KRUEGER", "SCHULTZ",
     "BROWN", "DAVIS", "WILSON", "MOORE", "TAYLOR", "THOMPSON",
 };
 
-constexpr std::string_view kStreets[] = {
+constexpr std::string_view STREETS[] = {
     "MAIN ST", "INDUSTRIAL PKWY", "RAILROAD AVE", "HWY 30", "HWY 65", "COMMERCE DR", "MARKET ST",
     "RIVER RD", "ELEVATOR RD", "2ND AVE", "UNIVERSITY AVE", "MILL ST", "DEPOT ST", "FLEUR DR",
     "EUCLID AVE", "ARMY POST RD", "HICKMAN RD", "BROADWAY", "LOCUST ST", "GRAND AVE",
 };
 
-constexpr std::string_view kCommodities[] = {
+constexpr std::string_view COMMODITIES[] = {
     "CORN", "SOYBEANS", "WHEAT", "OATS", "SOYBEAN MEAL", "DISTILLERS GRAIN", "FERTILIZER BAGGED",
     "ANHYDROUS AMMONIA", "STEEL COILS", "STEEL PIPE", "STEEL BEAMS", "REBAR", "LUMBER", "PLYWOOD",
     "PAPER ROLLS", "CORRUGATED BOXES", "PLASTIC PELLETS", "PLASTIC PIPE", "CANNED GOODS",
@@ -64,27 +64,27 @@ constexpr std::string_view kCommodities[] = {
     "GENERAL MERCHANDISE", "EMPTY PALLETS", "HOUSEHOLD GOODS",
 };
 
-constexpr std::string_view kTrailers[] = {"VAN", "REEFER", "FLATBED", "STEPDECK", "LOWBOY", "TANKER", "HOPPER", "CONESTGA"};
+constexpr std::string_view TRAILERS[] = {"VAN", "REEFER", "FLATBED", "STEPDECK", "LOWBOY", "TANKER", "HOPPER", "CONESTGA"};
 
-constexpr std::string_view kInsurers[] = {
+constexpr std::string_view INSURERS[] = {
     "GREAT WEST CASUALTY", "CAROLINA CASUALTY", "NORTHLAND INSURANCE", "PROGRESSIVE COMMERCL",
     "NATIONAL INDEMNITY", "CANAL INSURANCE", "SENTRY INSURANCE", "ZURICH AMERICAN",
 };
 
-constexpr std::string_view kTitles[] = {"OWNER", "PRES", "MGR", "TRAFFIC", "SHIPPNG", "DISPTCH", "ACCTG", "BUYER"};
+constexpr std::string_view TITLES[] = {"OWNER", "PRES", "MGR", "TRAFFIC", "SHIPPNG", "DISPTCH", "ACCTG", "BUYER"};
 
 }  // namespace
 
-std::span<const Place> places() { return kPlaces; }
-std::span<const std::string_view> companyPrefixes() { return kPrefixes; }
-std::span<const std::string_view> companyCores() { return kCores; }
-std::span<const std::string_view> companySuffixes() { return kSuffixes; }
-std::span<const std::string_view> firstNames() { return kFirst; }
-std::span<const std::string_view> lastNames() { return kLast; }
-std::span<const std::string_view> streets() { return kStreets; }
-std::span<const std::string_view> commodities() { return kCommodities; }
-std::span<const std::string_view> trailerTypes() { return kTrailers; }
-std::span<const std::string_view> insurers() { return kInsurers; }
-std::span<const std::string_view> titles() { return kTitles; }
+std::span<const Place> places() { return PLACES; }
+std::span<const std::string_view> companyPrefixes() { return PREFIXES; }
+std::span<const std::string_view> companyCores() { return CORES; }
+std::span<const std::string_view> companySuffixes() { return SUFFIXES; }
+std::span<const std::string_view> firstNames() { return FIRST_NAMES; }
+std::span<const std::string_view> lastNames() { return LAST_NAMES; }
+std::span<const std::string_view> streets() { return STREETS; }
+std::span<const std::string_view> commodities() { return COMMODITIES; }
+std::span<const std::string_view> trailerTypes() { return TRAILERS; }
+std::span<const std::string_view> insurers() { return INSURERS; }
+std::span<const std::string_view> titles() { return TITLES; }
 
 }  // namespace zor::admin::demo

@@ -19,7 +19,7 @@ struct Reference {
     std::string_view fromFile, field, toFile, toField;
 };
 
-constexpr Reference kReferences[] = {
+constexpr Reference REFERENCES[] = {
     {"ACCOUNTS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
     {"ACCOUNTS.DAT", "TRAILERREQD", "TRLRTYPE.DAT", "TRLRTYPE"},
     {"BRKCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
@@ -107,14 +107,14 @@ private:
     }
 
     bool isTarget(const files::FileLayout& layout, std::string_view field) const {
-        for (const auto& r : kReferences)
+        for (const auto& r : REFERENCES)
             if (r.toFile == data::layoutName(layout) && r.toField == field) return true;
         return false;
     }
 
     void collectTargets(const files::FileLayout& layout) {
         bool any = false;
-        for (const auto& r : kReferences) any = any || r.toFile == data::layoutName(layout);
+        for (const auto& r : REFERENCES) any = any || r.toFile == data::layoutName(layout);
         if (!any) return;
         readAll(layout, false, [&](const unsigned char* image) {
             for (const auto& f : layout.fields)
@@ -141,7 +141,7 @@ private:
     }
 
     void followReferences(const files::FileLayout& layout, const unsigned char* image) {
-        for (const auto& r : kReferences) {
+        for (const auto& r : REFERENCES) {
             if (r.fromFile != data::layoutName(layout)) continue;
             const auto* f = fieldNamed(layout, r.field);
             std::string value = referenceValue(*f, image);

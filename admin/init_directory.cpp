@@ -29,7 +29,7 @@ private:
     std::vector<fs::path> paths_;
 };
 
-const station::Company kDemoCompany{"MIDWEST FREIGHT LINES", "DES MOINES", "IA"};
+const station::Company DEMO_COMPANY{"MIDWEST FREIGHT LINES", "DES MOINES", "IA"};
 
 bool writeText(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -59,7 +59,7 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
 
     Undo undo;
     std::string password;
-    const fs::path settingsFile = dir / station::kSettingsFileName;
+    const fs::path settingsFile = dir / station::SETTINGS_FILE_NAME;
     if (fs::exists(settingsFile)) {
         // Settings written beforehand are kept and say where the password comes from.
         auto loaded = station::loadSettings(dir);
@@ -75,11 +75,11 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
         password = std::move(got.password);
     } else {
         std::string passwordFile;
-        if (auto fromEnvironment = process::takeSecretVariable(station::kPasswordVariable)) {
+        if (auto fromEnvironment = process::takeSecretVariable(station::PASSWORD_VARIABLE)) {
             password = std::move(*fromEnvironment);
         } else {
             password = randomPassword();
-            passwordFile = kGeneratedPasswordFile;
+            passwordFile = GENERATED_PASSWORD_FILE;
             if (auto problem = writeNewPasswordFile(dir / passwordFile, password); !problem.empty()) {
                 err << "zoradmin: " << problem << "\n";
                 return 1;
@@ -87,7 +87,7 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             undo.made(dir / passwordFile);
         }
         undo.made(settingsFile);
-        if (!writeText(settingsFile, settingsTemplate(options.demo ? kDemoCompany : station::Company{}, passwordFile))) {
+        if (!writeText(settingsFile, settingsTemplate(options.demo ? DEMO_COMPANY : station::Company{}, passwordFile))) {
             err << "zoradmin: " << settingsFile.string() << ": cannot be written\n";
             return 1;
         }

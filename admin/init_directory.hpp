@@ -17,7 +17,7 @@ struct InitOptions {
     files::KdfCost keyCost = files::KdfCost::standard();
 };
 
-inline constexpr const char* kGeneratedPasswordFile = "owner.key";
+inline constexpr const char* GENERATED_PASSWORD_FILE = "owner.key";
 
 // Exit status: 0 done, 1 refused or failed (with the reason on err).
 int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& err,

@@ -14,9 +14,9 @@ namespace zor::admin {
 
 std::string randomPassword() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-    static constexpr char kAlphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static constexpr char ALPHABET[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::string password;
-    for (int i = 0; i < 24; ++i) password.push_back(kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)]);
+    for (int i = 0; i < 24; ++i) password.push_back(ALPHABET[randombytes_uniform(sizeof ALPHABET - 1)]);
     return password;
 }
 

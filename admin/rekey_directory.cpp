@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWorkDir = ".rekey";
+constexpr const char* WORK_DIR = ".rekey";
 
 // Copies every record of one layout in record order; both files are open.
 std::string copyRecords(files::DataFile& from, files::DataFile& to) {
@@ -61,7 +61,7 @@ std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files
 }
 
 station::PasswordResult newPassword(const station::Settings& settings, const station::PasswordPrompt& prompt) {
-    if (auto fromEnvironment = process::takeSecretVariable(kNewPasswordVariable)) return {std::move(*fromEnvironment), {}};
+    if (auto fromEnvironment = process::takeSecretVariable(NEW_PASSWORD_VARIABLE)) return {std::move(*fromEnvironment), {}};
     if (settings.ownerPasswordFile) return {randomPassword(), {}};
     auto first = prompt("New owner password: ");
     if (!first.ok()) return first;
@@ -81,7 +81,7 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         err << "zoradmin: " << problem << "\n";
         return 1;
     }
-    const fs::path work = dir / kWorkDir;
+    const fs::path work = dir / WORK_DIR;
     if (fs::exists(work)) {
         err << "zoradmin: " << work.string() << " exists: an earlier rekey did not finish; "
             << "see what it holds and remove it before you rekey again\n";

@@ -9,7 +9,7 @@
 
 namespace zor::admin {
 
-inline constexpr const char* kNewPasswordVariable = process::NEW_OWNER_PASSWORD_VARIABLE;
+inline constexpr const char* NEW_PASSWORD_VARIABLE = process::NEW_OWNER_PASSWORD_VARIABLE;
 
 // The new password comes from ZOR_NEW_OWNER_PASSWORD; else, when zor.toml names a password
 // file, a new one is generated into it; else it is asked for twice on the terminal.

@@ -2,8 +2,10 @@
 // The update forms of the base files, each page a declaration on the form engine:
 // customers and accounts (UPDACCT), sales agents (UPDAGT), brokerage carriers (UPDBRC,
 // BRC2, BRC3), company drivers (UPDDRV, DRV2), trip-lease owner/carriers (UPDTLC, TLC2)
-// and trip-lease drivers (UPDTLD). A browse calls the first page with its request; a page
-// that chains calls the next one with Change after its own save. REQUEST is Done on return when the page and every page after it were saved or the delete was done.
+// and trip-lease drivers (UPDTLD). The pages after the first (BRC2, BRC3, DRV2, TLC2) run
+// through runPage on their declarations. A browse calls the first page with its request; a
+// page that chains calls the next one with Change after its own save. REQUEST is Done on
+// return when the page and every page after it were saved or the delete was done.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +17,8 @@ namespace zor::basefiles {
 void UPDACCT(station::Station& st);
 void UPDAGT(station::Station& st);
 void UPDBRC(station::Station& st);
-void BRC2(station::Station& st);
-void BRC3(station::Station& st);
 void UPDDRV(station::Station& st);
-void DRV2(station::Station& st);
 void UPDTLC(station::Station& st);
-void TLC2(station::Station& st);
 void UPDTLD(station::Station& st);
 
 // The declarations the procedures run, on the station's record buffers.

@@ -11,14 +11,14 @@ namespace {
 
 const std::array ITEMS = {
     BaseMenuItem{"Labels & Descriptions", SHOWLABEL},  // SHOWLABEL
-    BaseMenuItem{"Customers & Accounts", SHOWACCT},  // SHOWACCT
+    BaseMenuItem{"Customers & Accounts", maintainAccounts},  // SHOWACCT
     BaseMenuItem{"Pay To Company File", SHOPAYCODE},  // SHOPAYCODE
-    BaseMenuItem{"Trip Lease Drivers", SHOWTLD},     // SHOWTLD
-    BaseMenuItem{"Trip Lease Carriers", SHOWTLC},    // SHOWTLC
-    BaseMenuItem{"Brokerage Carriers", SHOWBRC},     // SHOWBRC
+    BaseMenuItem{"Trip Lease Drivers", maintainTlDrivers},     // SHOWTLD
+    BaseMenuItem{"Trip Lease Carriers", maintainTlCarriers},    // SHOWTLC
+    BaseMenuItem{"Brokerage Carriers", maintainBrokers},     // SHOWBRC
     BaseMenuItem{"Update Trailer Types", SHOTRLR},    // SHOTRLR
-    BaseMenuItem{"Sales & Agents", SHOWAGT},         // SHOWAGT
-    BaseMenuItem{"Company Drivers", SHOWDRV},        // SHOWDRV
+    BaseMenuItem{"Sales & Agents", maintainAgents},         // SHOWAGT
+    BaseMenuItem{"Company Drivers", maintainDrivers},        // SHOWDRV
     BaseMenuItem{"Rate Data File", SHOWRATE},        // SHOWRATE
     BaseMenuItem{"Exit Base Files", nullptr},        // ends the menu
 };

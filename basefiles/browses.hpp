@@ -1,35 +1,37 @@
 #pragma once
 // The browse tables of the base files: the six maintenance browses of the menu and the three
 // lookups that the forms call. Each procedure runs its declaration on the browse engine;
-// the declarations are open to tests, which give them forms of their own.
+// the declarations are open to tests, which give them forms of their own. The names the
+// system shows (SHOWACCT for maintainAccounts, SHOACCT for lookUpAccount, ...) are the
+// declarations' names.
 #include "basefiles/browse_decl.hpp"
 #include "station/station.hpp"
 
 namespace zor::basefiles {
 
-void SHOWACCT(station::Station& st);
-void SHOWAGT(station::Station& st);
-void SHOWBRC(station::Station& st);
-void SHOWDRV(station::Station& st);
-void SHOWTLC(station::Station& st);
-void SHOWTLD(station::Station& st);
+void maintainAccounts(station::Station& st);
+void maintainAgents(station::Station& st);
+void maintainBrokers(station::Station& st);
+void maintainDrivers(station::Station& st);
+void maintainTlCarriers(station::Station& st);
+void maintainTlDrivers(station::Station& st);
 
-void SHOACCT(station::Station& st);
-void SHOAGT(station::Station& st);
-void SHOTLC(station::Station& st);
-void SHODRV(station::Station& st);
-void SHOBRC(station::Station& st);
+void lookUpAccount(station::Station& st);
+void lookUpAgent(station::Station& st);
+void lookUpTlCarrier(station::Station& st);
+void lookUpDriver(station::Station& st);
+void lookUpBroker(station::Station& st);
 
-const BrowseDecl& SHOWACCT_BROWSE();
-const BrowseDecl& SHOWAGT_BROWSE();
-const BrowseDecl& SHOWBRC_BROWSE();
-const BrowseDecl& SHOWDRV_BROWSE();
-const BrowseDecl& SHOWTLC_BROWSE();
-const BrowseDecl& SHOWTLD_BROWSE();
-const BrowseDecl& SHOACCT_BROWSE();
-const BrowseDecl& SHOAGT_BROWSE();
-const BrowseDecl& SHOTLC_BROWSE();
-const BrowseDecl& SHODRV_BROWSE();
-const BrowseDecl& SHOBRC_BROWSE();
+const BrowseDecl& accountsBrowse();
+const BrowseDecl& agentsBrowse();
+const BrowseDecl& brokersBrowse();
+const BrowseDecl& driversBrowse();
+const BrowseDecl& tlCarriersBrowse();
+const BrowseDecl& tlDriversBrowse();
+const BrowseDecl& accountLookupBrowse();
+const BrowseDecl& agentLookupBrowse();
+const BrowseDecl& tlCarrierLookupBrowse();
+const BrowseDecl& driverLookupBrowse();
+const BrowseDecl& brokerLookupBrowse();
 
 }  // namespace zor::basefiles

@@ -23,7 +23,7 @@ const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY            
 
 }  // namespace
 
-const BrowseDecl& SHOWACCT_BROWSE() {
+const BrowseDecl& accountsBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWACCT", .layout = &data::ACCOUNTS, .file = accounts,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
@@ -41,7 +41,7 @@ const BrowseDecl& SHOWACCT_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOACCT_BROWSE() {
+const BrowseDecl& accountLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOACCT", .layout = &data::ACCOUNTS, .file = accounts,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
@@ -59,7 +59,7 @@ const BrowseDecl& SHOACCT_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOWAGT_BROWSE() {
+const BrowseDecl& agentsBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWAGT", .layout = &data::AGTSLS, .file = agents,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
@@ -77,7 +77,7 @@ const BrowseDecl& SHOWAGT_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOAGT_BROWSE() {
+const BrowseDecl& agentLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOAGT", .layout = &data::AGTSLS, .file = agents,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
@@ -95,7 +95,7 @@ const BrowseDecl& SHOAGT_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOWBRC_BROWSE() {
+const BrowseDecl& brokersBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWBRC", .layout = &data::BRKCAR, .file = brokers,
         .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
@@ -113,7 +113,7 @@ const BrowseDecl& SHOWBRC_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOWDRV_BROWSE() {
+const BrowseDecl& driversBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWDRV", .layout = &data::DRVRCONT, .file = drivers,
         .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
@@ -131,7 +131,7 @@ const BrowseDecl& SHOWDRV_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOWTLC_BROWSE() {
+const BrowseDecl& tlCarriersBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWTLC", .layout = &data::TLCAR, .file = tlcarriers,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
@@ -149,7 +149,7 @@ const BrowseDecl& SHOWTLC_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOTLC_BROWSE() {
+const BrowseDecl& tlCarrierLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOTLC", .layout = &data::TLCAR, .file = tlcarriers,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
@@ -167,7 +167,7 @@ const BrowseDecl& SHOTLC_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOWTLD_BROWSE() {
+const BrowseDecl& tlDriversBrowse() {
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWTLD", .layout = &data::TLDRV, .file = tldrivers,
         .numberKey = data::TLD_CODEKEY, .nameKey = data::TLD_NAMEKEY,
@@ -185,7 +185,7 @@ const BrowseDecl& SHOWTLD_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHODRV_BROWSE() {
+const BrowseDecl& driverLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({"SHODRV", &data::DRVRCONT, drivers, data::DRV_CODEKEY, data::DRV_NAMEKEY,
         "DRVCODE", "NAME", "CITY", "STATE", 17, 64, 5, 9, "COMPANY DRIVER LOOKUP", 23, "] DRIVER NAME", 3,
         "DRV   DRIVER NAME                CITY                STATE", 5, 9, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 24},
@@ -193,7 +193,7 @@ const BrowseDecl& SHODRV_BROWSE() {
     return d;
 }
 
-const BrowseDecl& SHOBRC_BROWSE() {
+const BrowseDecl& brokerLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({"SHOBRC", &data::BRKCAR, brokers, data::BRC_CODEKEY, data::BRC_NAMEKEY,
         "BRKCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "BROKERAGE CARRIERS LOOKUP", 20, "] CARRIER NAME", 3,
         "BRK  CARRIER NAME              CITY               STATE", 5, 9, 10, 36, 57, 57, {2, 7, 53}, {4, 29, 23},
@@ -201,16 +201,16 @@ const BrowseDecl& SHOBRC_BROWSE() {
     return d;
 }
 
-void SHOWACCT(Station& st) { runBrowse(st, SHOWACCT_BROWSE()); }
-void SHODRV(Station& st) { runBrowse(st, SHODRV_BROWSE()); }
-void SHOBRC(Station& st) { runBrowse(st, SHOBRC_BROWSE()); }
-void SHOWAGT(Station& st) { runBrowse(st, SHOWAGT_BROWSE()); }
-void SHOWBRC(Station& st) { runBrowse(st, SHOWBRC_BROWSE()); }
-void SHOWDRV(Station& st) { runBrowse(st, SHOWDRV_BROWSE()); }
-void SHOWTLC(Station& st) { runBrowse(st, SHOWTLC_BROWSE()); }
-void SHOWTLD(Station& st) { runBrowse(st, SHOWTLD_BROWSE()); }
-void SHOACCT(Station& st) { runBrowse(st, SHOACCT_BROWSE()); }
-void SHOAGT(Station& st) { runBrowse(st, SHOAGT_BROWSE()); }
-void SHOTLC(Station& st) { runBrowse(st, SHOTLC_BROWSE()); }
+void maintainAccounts(Station& st) { runBrowse(st, accountsBrowse()); }
+void lookUpDriver(Station& st) { runBrowse(st, driverLookupBrowse()); }
+void lookUpBroker(Station& st) { runBrowse(st, brokerLookupBrowse()); }
+void maintainAgents(Station& st) { runBrowse(st, agentsBrowse()); }
+void maintainBrokers(Station& st) { runBrowse(st, brokersBrowse()); }
+void maintainDrivers(Station& st) { runBrowse(st, driversBrowse()); }
+void maintainTlCarriers(Station& st) { runBrowse(st, tlCarriersBrowse()); }
+void maintainTlDrivers(Station& st) { runBrowse(st, tlDriversBrowse()); }
+void lookUpAccount(Station& st) { runBrowse(st, accountLookupBrowse()); }
+void lookUpAgent(Station& st) { runBrowse(st, agentLookupBrowse()); }
+void lookUpTlCarrier(Station& st) { runBrowse(st, tlCarrierLookupBrowse()); }
 
 }  // namespace zor::basefiles

@@ -30,7 +30,7 @@ FormPage accountsPage(station::Station& st) {
         .firstCol = 18,
         .fields = fields({
             {
-                field(5, 18, "Agent Code", number5(), bind(a.AGTCODE), "c1", agentLookup(SHOAGT)),
+                field(5, 18, "Agent Code", number5(), bind(a.AGTCODE), "c1", agentLookup(lookUpAgent)),
                 field(6, 18, "Setup Date", pic::date(), bind(a.SETUPDATE), "act1", todayIfBlank()),
                 field(7, 18, "Trailer Reqd", pic::text(8), bind(a.TRAILERREQD), "help44", trailerLookup(SHOTRLR)),
                 choice(8, 18, "Call List", bind(a.CALLLIST), {{"NO", 25}, {"YES", 28}}),

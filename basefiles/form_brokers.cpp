@@ -48,7 +48,7 @@ FormPage brokersPage1(station::Station& st) {
             },
         }),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 21, .col = 4, .saveRow = 21, .saveCol = 28},
-        .next = BRC2,
+        .next = runPage<brokersPage2>,
     });
 }
 
@@ -90,7 +90,7 @@ FormPage brokersPage2(station::Station& st) {
             },
         }),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 19, .col = 3, .saveRow = 19, .saveCol = 27},
-        .next = BRC3,
+        .next = runPage<brokersPage3>,
     });
 }
 
@@ -128,7 +128,5 @@ FormPage brokersPage3(station::Station& st) {
 }
 
 void UPDBRC(station::Station& st) { runFormPage(st, brokersPage1(st)); }
-void BRC2(station::Station& st) { runFormPage(st, brokersPage2(st)); }
-void BRC3(station::Station& st) { runFormPage(st, brokersPage3(st)); }
 
 }  // namespace zor::basefiles

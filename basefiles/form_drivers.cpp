@@ -48,7 +48,7 @@ FormPage driversPage1(station::Station& st) {
             },
         }),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 5, .saveRow = 22, .saveCol = 29},
-        .next = DRV2,
+        .next = runPage<driversPage2>,
     });
 }
 
@@ -87,6 +87,5 @@ FormPage driversPage2(station::Station& st) {
 }
 
 void UPDDRV(station::Station& st) { runFormPage(st, driversPage1(st)); }
-void DRV2(station::Station& st) { runFormPage(st, driversPage2(st)); }
 
 }  // namespace zor::basefiles

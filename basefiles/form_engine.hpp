@@ -14,6 +14,12 @@ namespace zor::basefiles {
 
 void runFormPage(station::Station& st, const FormPage& page);
 
+// The procedure that runs the page its declaration builds, for the `next` of a chained page.
+template <FormPage (*declaration)(station::Station&)>
+void runPage(station::Station& st) {
+    runFormPage(st, declaration(st));
+}
+
 // The mode texts of the message line.
 inline constexpr const char* ADD_TEXT = "Record will be Added";
 inline constexpr const char* CHANGE_TEXT = "Record will be Changed";

@@ -46,7 +46,7 @@ FormPage tlCarriersPage1(station::Station& st) {
             },
         }),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 20, .col = 4, .saveRow = 20, .saveCol = 28},
-        .next = TLC2,
+        .next = runPage<tlCarriersPage2>,
     });
 }
 
@@ -87,6 +87,5 @@ FormPage tlCarriersPage2(station::Station& st) {
 }
 
 void UPDTLC(station::Station& st) { runFormPage(st, tlCarriersPage1(st)); }
-void TLC2(station::Station& st) { runFormPage(st, tlCarriersPage2(st)); }
 
 }  // namespace zor::basefiles

@@ -29,7 +29,7 @@ FormPage tlDriversPage(station::Station& st) {
         .firstCol = 17,
         .fields = fields({
             {
-                field(5, 17, "TL Carrier", number5(), bind(d.TLCCODE), "c1", carrierLookup(SHOTLC)),
+                field(5, 17, "TL Carrier", number5(), bind(d.TLCCODE), "c1", carrierLookup(lookUpTlCarrier)),
                 field(6, 17, "Setup Date", pic::date(), bind(d.SETUPDATE), "act1", todayIfBlank()),
                 field(8, 17, "Name", pic::text(25), bind(d.NAME)),
                 field(9, 17, "Address", pic::text(25), bind(d.ADDRESS)),

@@ -59,58 +59,58 @@ Check labelLookup(LookupProc SHOWLABEL) {
                        std::move(SHOWLABEL));
 }
 
-Check agentLookup(LookupProc SHOAGT) {
+Check agentLookup(LookupProc lookUpAgent) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.agents; },
                         .key = data::AGT_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.AGT.AGTCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.AGT.AGTCODE.value()); }},
-                       std::move(SHOAGT));
+                       std::move(lookUpAgent));
 }
 
-Check carrierLookup(LookupProc SHOTLC) {
+Check carrierLookup(LookupProc lookUpTlCarrier) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
                         .key = data::TLC_CODEKEY,
                         .skip = nullptr,
                         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
-                       std::move(SHOTLC));
+                       std::move(lookUpTlCarrier));
 }
 
-Check driverLookup(LookupProc SHODRV) {
+Check driverLookup(LookupProc lookUpDriver) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.drivers; },
                         .key = data::DRV_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.DRV.DRVCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.DRV.DRVCODE.value()); }},
-                       std::move(SHODRV));
+                       std::move(lookUpDriver));
 }
 
-Check brokerLookup(LookupProc SHOBRC) {
+Check brokerLookup(LookupProc lookUpBroker) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.brokers; },
                         .key = data::BRC_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.BRC.BRKCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.BRC.BRKCODE.value()); }},
-                       std::move(SHOBRC));
+                       std::move(lookUpBroker));
 }
 
-Check carrierOrNoneLookup(LookupProc SHOTLC) {
+Check carrierOrNoneLookup(LookupProc lookUpTlCarrier) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
                         .key = data::TLC_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
-                       std::move(SHOTLC));
+                       std::move(lookUpTlCarrier));
 }
 
-Check accountLookup(LookupProc SHOACCT, bool zeroAccepted) {
+Check accountLookup(LookupProc lookUpAccount, bool zeroAccepted) {
     return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.accounts; },
                         .key = data::ACC_CODEKEY,
                         .skip = zeroAccepted ? zeroNumber : nullptr,
                         .seek = [](station::Station& st, const screen::Var& f) { st.ACC.ACCTCODE = shortOf(f); },
                         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.ACC.ACCTCODE.value()); }},
-                       std::move(SHOACCT));
+                       std::move(lookUpAccount));
 }
 
 }  // namespace zor::basefiles

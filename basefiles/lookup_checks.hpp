@@ -11,7 +11,8 @@
 
 namespace zor::basefiles {
 
-// A lookup browse: SHOTRLR, SHOWLABEL, SHOAGT, SHOTLC, SHOACCT.
+// A lookup browse: SHOTRLR, SHOWLABEL, lookUpAgent (SHOAGT), lookUpTlCarrier (SHOTLC), lookUpAccount (SHOACCT),
+// lookUpDriver (SHODRV), lookUpBroker (SHOBRC).
 using LookupProc = std::function<void(station::Station&)>;
 
 struct LookupDecl {
@@ -33,15 +34,15 @@ Check trailerLookup(LookupProc SHOTRLR);
 // Labels and descriptions by the 25-character text; skipped when blank.
 Check labelLookup(LookupProc SHOWLABEL);
 // Sales agents by number; skipped for 0.
-Check agentLookup(LookupProc SHOAGT);
+Check agentLookup(LookupProc lookUpAgent);
 // Trip-lease carriers by number, also when it is 0.
-Check carrierLookup(LookupProc SHOTLC);
+Check carrierLookup(LookupProc lookUpTlCarrier);
 // Company drivers and brokerage carriers by number; skipped for 0.
-Check driverLookup(LookupProc SHODRV);
-Check brokerLookup(LookupProc SHOBRC);
+Check driverLookup(LookupProc lookUpDriver);
+Check brokerLookup(LookupProc lookUpBroker);
 // Trip-lease carriers by number; 0 (none) is accepted without a lookup.
-Check carrierOrNoneLookup(LookupProc SHOTLC);
+Check carrierOrNoneLookup(LookupProc lookUpTlCarrier);
 // Accounts by number; 0 is accepted without a lookup when zeroAccepted.
-Check accountLookup(LookupProc SHOACCT, bool zeroAccepted);
+Check accountLookup(LookupProc lookUpAccount, bool zeroAccepted);
 
 }  // namespace zor::basefiles

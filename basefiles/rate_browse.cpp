@@ -28,13 +28,13 @@ void showFreeMemory(Browse& b) {
     b.screen().show(SHIPPER_ROW, MEMORY_COL, Decimal(static_cast<long long>(bytes)), memory);
 }
 
-// The shipper entry completed forward: an account on file (else one picked through SHOACCT)
+// The shipper entry completed forward: an account on file (else one picked through lookUpAccount)
 // becomes the current shipper, and the list shows its rates from the first.
 void shipperEntered(Browse& b, int field) {
     if (field != SHIPPER_ENTRY) return;
     // Esc leaves through the first field: no account is looked up on the way out.
     if (b.screen().lastKey() == screen::keys::ESC) return;
-    static const Check onFile = accountLookup(SHOACCT, false);
+    static const Check onFile = accountLookup(lookUpAccount, false);
     CheckContext ctx{b.station(), field};
     if (!onFile(ctx)) {
         b.screen().select(SHIPPER_ENTRY);

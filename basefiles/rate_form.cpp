@@ -118,8 +118,8 @@ FormPage ratePage(station::Station& st) {
         .firstRow = 7,
         .firstCol = 40,
         .fields = {
-            plain(entry(5, 16, pic::number("####0"), bind(r.SHIPACCT), "c1"), accountLookup(SHOACCT, false)),
-            plain(entry(6, 16, pic::number("####0"), bind(r.CONSACCT), "c1"), accountLookup(SHOACCT, true)),
+            plain(entry(5, 16, pic::number("####0"), bind(r.SHIPACCT), "c1"), accountLookup(lookUpAccount, false)),
+            plain(entry(6, 16, pic::number("####0"), bind(r.CONSACCT), "c1"), accountLookup(lookUpAccount, true)),
             plain(entry(8, 16, pic::text(20), bind(r.DESTCITY)), destinationCheck(DESTCITY)),
             plain(entry(8, 38, pic::text(2), bind(r.DESTST)), destinationCheck(DESTSTATE)),
             plain(entry(9, 16, pic::text(25), bind(r.COMMODITY), "34"), labelLookup(SHOWLABEL)),

@@ -111,8 +111,8 @@ void browseKeys(benchmark::State& state, const FileCase& fc, const Script& scrip
 
 void registerBrowseBenchmarks() {
     static const std::vector<FileCase> files = {
-        {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWACCT_BROWSE},
-        {"accounts-30k", [] { return dataSets().million(); }, basefiles::SHOWACCT_BROWSE},
+        {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::accountsBrowse},
+        {"accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse},
         {"labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE},
         {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE},
     };

@@ -46,7 +46,7 @@ void runFrame(benchmark::State& state, ReportConsole& console) {
     auto dir = std::filesystem::temp_directory_path() / ("zor-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ReportSettings g;
-    g.G_DEVICE = "LPT1";
+    g.device = "LPT1";
     print::Printer printer({{"LPT1", print::Destination::file("bench.txt")}}, dir);
     ReportEnv env{g, printer, console};
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void runFrame(benchmark::State& state, ReportConsole& console) {
             .source = &source,
             .pageLength = 60,
             .pageHeader = {6, {constant(3, 20, "BENCH REPORT"), date(3, 50, frame.headerDate),
-                               number(3, 60, g.G_PAGE, "##0")}},
+                               number(3, 60, g.page, "##0")}},
             .detail = {1, {number(1, 13, source.code, "#####0", Zero::Blank), text(1, 21, source.name, 20),
                            number(1, 70, source.amount, "$##,##0.00", Zero::Blank)}},
         };

@@ -40,12 +40,12 @@ std::int64_t runReport(station::Station& st, const BenchReport& report, const st
     std::filesystem::create_directories(outDir);
     std::filesystem::remove(out);
     reports::ReportSettings g;
-    g.G_DEVICE = "LPT1";
-    g.G_COMPANY = "MIDWEST FREIGHT LINES";
-    g.G_CITY = "DES MOINES";
-    g.G_STATE = "IA";
-    g.G_STARTDATE = 1;        // every bill date the day numbers hold
-    g.G_ENDDATE = 109211;
+    g.device = "LPT1";
+    g.company = "MIDWEST FREIGHT LINES";
+    g.city = "DES MOINES";
+    g.state = "IA";
+    g.startDate = 1;        // every bill date the day numbers hold
+    g.endDate = 109211;
     print::Printer printer({{"LPT1", print::Destination::file(out)}}, outDir);
     reports::ScreenReportConsole console(st.screen());
     reports::ReportEnv env{g, printer, console};

@@ -22,23 +22,23 @@ BrowseDecl adding(const BrowseDecl& lookup, std::function<void(station::Station&
 }  // namespace
 
 void SHOACCT_ADDING(station::Station& st) {
-    static const BrowseDecl d = adding(basefiles::SHOACCT_BROWSE(), basefiles::UPDACCT);
+    static const BrowseDecl d = adding(basefiles::accountLookupBrowse(), basefiles::UPDACCT);
     basefiles::runBrowse(st, d);
 }
 void SHODRV_ADDING(station::Station& st) {
-    static const BrowseDecl d = adding(basefiles::SHODRV_BROWSE(), basefiles::UPDDRV);
+    static const BrowseDecl d = adding(basefiles::driverLookupBrowse(), basefiles::UPDDRV);
     basefiles::runBrowse(st, d);
 }
 void SHOTLC_ADDING(station::Station& st) {
-    static const BrowseDecl d = adding(basefiles::SHOTLC_BROWSE(), basefiles::UPDTLC);
+    static const BrowseDecl d = adding(basefiles::tlCarrierLookupBrowse(), basefiles::UPDTLC);
     basefiles::runBrowse(st, d);
 }
 void SHOBRC_ADDING(station::Station& st) {
-    static const BrowseDecl d = adding(basefiles::SHOBRC_BROWSE(), basefiles::UPDBRC);
+    static const BrowseDecl d = adding(basefiles::brokerLookupBrowse(), basefiles::UPDBRC);
     basefiles::runBrowse(st, d);
 }
 void SHOAGT_ADDING(station::Station& st) {
-    static const BrowseDecl d = adding(basefiles::SHOAGT_BROWSE(), basefiles::UPDAGT);
+    static const BrowseDecl d = adding(basefiles::agentLookupBrowse(), basefiles::UPDAGT);
     basefiles::runBrowse(st, d);
 }
 void SHOWLABEL_ADDING(station::Station& st) {

@@ -10,7 +10,7 @@
 namespace zor::reports {
 
 inline bool billedWithin(std::int32_t billDate, const ReportSettings& g) {
-    return billDate != 0 && billDate >= g.G_STARTDATE && billDate <= g.G_ENDDATE;
+    return billDate != 0 && billDate >= g.startDate && billDate <= g.endDate;
 }
 
 }  // namespace zor::reports

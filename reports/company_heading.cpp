@@ -5,7 +5,7 @@ namespace zor::reports {
 std::vector<Field> companyHeading(const TitlePlace& place, const std::int32_t& headerDate, const ReportSettings& g) {
     const int company = place.line + 1;
     return {constant(place.line, place.titleColumn, place.title), date(place.line, place.dateColumn, headerDate),
-            text(company, 5, g.G_COMPANY, 30), text(company, 37, g.G_CITY, 25), text(company, 64, g.G_STATE, 2)};
+            text(company, 5, g.company, 30), text(company, 37, g.city, 25), text(company, 64, g.state, 2)};
 }
 
 }  // namespace zor::reports

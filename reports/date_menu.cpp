@@ -48,8 +48,8 @@ WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<c
         },
         .fields = {
             hidden(17, 20),
-            entry(4, 5, pic::date("#0/00/00"), bindDate(g.G_STARTDATE)),
-            entry(5, 5, pic::date("#0/00/00"), bindDate(g.G_ENDDATE)),
+            entry(4, 5, pic::date("#0/00/00"), bindDate(g.startDate)),
+            entry(5, 5, pic::date("#0/00/00"), bindDate(g.endDate)),
             hidden(5, 13),
             menu(bind(selection, 32), std::move(items)),
         },

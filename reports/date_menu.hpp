@@ -1,6 +1,6 @@
 #pragma once
 // DATEMENU: the reports over a range of bill dates. The user types the start and end date
-// (kept in G_STARTDATE and G_ENDDATE for the rest of the run) and then picks reports one
+// (kept in startDate and endDate for the rest of the run) and then picks reports one
 // after another with that range.
 #include <span>
 #include <string_view>

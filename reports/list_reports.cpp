@@ -7,7 +7,7 @@ namespace {
 using station::Station;
 using namespace data;
 
-constexpr ListMember kDrivers{
+constexpr ListMember DRIVERS_LIST{
     .title = "COMPANY DRIVER AND OWNER OPERATOR LIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 18, .dateColumn = 57,
@@ -22,7 +22,7 @@ constexpr ListMember kDrivers{
     .fields = listedFields<&Station::drivers, &DriversRecord::NAME, &DriversRecord::DRVCODE>,
 };
 
-constexpr ListMember kTripLeaseCarriers{
+constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
     .title = "TRIP LEASE CARRIER LIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 25, .dateColumn = 49,
@@ -37,7 +37,7 @@ constexpr ListMember kTripLeaseCarriers{
     .fields = listedFields<&Station::tlcarriers, &TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>,
 };
 
-constexpr ListMember kTripLeaseDrivers{
+constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
     .title = "TRIP LEASE DRIVER LIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 26, .dateColumn = 49,
@@ -52,7 +52,7 @@ constexpr ListMember kTripLeaseDrivers{
     .fields = listedFields<&Station::tldrivers, &TlDriversRecord::NAME>,
 };
 
-constexpr ListMember kAccounts{
+constexpr ListMember ACCOUNTS_LIST{
     .title = "CUSTOMERS AND ACCOUNTS LIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 23, .dateColumn = 51,
@@ -67,7 +67,7 @@ constexpr ListMember kAccounts{
     .fields = listedFields<&Station::accounts, &AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>,
 };
 
-constexpr ListMember kBrokers{
+constexpr ListMember BROKERS_LIST{
     .title = "BROKERAGE CARRIER LIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 26, .dateColumn = 49,
@@ -82,7 +82,7 @@ constexpr ListMember kBrokers{
     .fields = listedFields<&Station::brokers, &BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>,
 };
 
-constexpr ListMember kAgents{
+constexpr ListMember AGENTS_LIST{
     .title = "SALES AGENT LIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 29, .dateColumn = 46,
@@ -97,17 +97,17 @@ constexpr ListMember kAgents{
     .fields = listedFields<&Station::agents, &AgentsRecord::NAME, &AgentsRecord::AGTCODE>,
 };
 
-constexpr ListMember kMembers[] = {kDrivers, kTripLeaseCarriers, kTripLeaseDrivers, kAccounts, kBrokers, kAgents};
+constexpr ListMember MEMBERS[] = {DRIVERS_LIST, TRIP_LEASE_CARRIERS_LIST, TRIP_LEASE_DRIVERS_LIST, ACCOUNTS_LIST, BROKERS_LIST, AGENTS_LIST};
 
 }  // namespace
 
-std::span<const ListMember> listMembers() { return kMembers; }
+std::span<const ListMember> listMembers() { return MEMBERS; }
 
-void DRVLIST(Station& st, ReportEnv& env) { runList(kDrivers, st, env); }
-void TLCLIST(Station& st, ReportEnv& env) { runList(kTripLeaseCarriers, st, env); }
-void TLDLIST(Station& st, ReportEnv& env) { runList(kTripLeaseDrivers, st, env); }
-void ALLACCTLIST(Station& st, ReportEnv& env) { runList(kAccounts, st, env); }
-void BRKLIST(Station& st, ReportEnv& env) { runList(kBrokers, st, env); }
-void AGTLIST(Station& st, ReportEnv& env) { runList(kAgents, st, env); }
+void DRVLIST(Station& st, ReportEnv& env) { runList(DRIVERS_LIST, st, env); }
+void TLCLIST(Station& st, ReportEnv& env) { runList(TRIP_LEASE_CARRIERS_LIST, st, env); }
+void TLDLIST(Station& st, ReportEnv& env) { runList(TRIP_LEASE_DRIVERS_LIST, st, env); }
+void ALLACCTLIST(Station& st, ReportEnv& env) { runList(ACCOUNTS_LIST, st, env); }
+void BRKLIST(Station& st, ReportEnv& env) { runList(BROKERS_LIST, st, env); }
+void AGTLIST(Station& st, ReportEnv& env) { runList(AGENTS_LIST, st, env); }
 
 }  // namespace zor::reports

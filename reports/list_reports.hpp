@@ -1,6 +1,6 @@
 #pragma once
 // The six directory lists of the report menu. Each prints every record of its file in name
-// order to G_DEVICE.
+// order to device.
 #include <span>
 
 #include "reports/list_report.hpp"

@@ -35,7 +35,7 @@ WindowDecl printerChoiceWindow(ReportSettings& g) {
         },
         .fields = {
             hidden(4, 38),
-            menu(bind(g.G_PORT, PORT_WIDTH),
+            menu(bind(g.port, PORT_WIDTH),
                  {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
             hidden(3, 39),
         },
@@ -62,9 +62,9 @@ void PRN_CHOICE(station::Station& st, ReportSettings& g) {
         case FIRST_FIELD:
             if (key == keys::ESC) return;
             break;
-        case PORT_MENU: break;  // the menu has put the port into G_PORT; on to the last field
+        case PORT_MENU: break;  // the menu has put the port into port; on to the last field
         case LAST_FIELD:
-            g.G_DEVICE = trimmed(g.G_PORT);
+            g.device = trimmed(g.port);
             return;
         default: break;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // PRN_CHOICE: the printer port window of the report menu. Choosing a port (Enter or F10)
-// stores it in G_PORT and makes it G_DEVICE at once; Esc or Ctrl-Esc keeps the device.
+// stores it in port and makes it device at once; Esc or Ctrl-Esc keeps the device.
 #include "reports/report_settings.hpp"
 #include "station/station.hpp"
 

@@ -7,8 +7,8 @@ namespace zor::reports {
 
 namespace {
 
-constexpr const char* kAccountMask = "####0";
-constexpr const char* kRateCodeMask = "#####0";
+constexpr const char* ACCOUNT_MASK = "####0";
+constexpr const char* RATE_CODE_MASK = "#####0";
 
 // The shipper a group prints under, as the heading shows it.
 struct Shipper {
@@ -28,13 +28,13 @@ Shipper lookUpShipper(station::Station& st) {
 Band pageHeader(const RateMember& m, const ReportFrame& frame, const ReportSettings& g) {
     return {6,
             {constant(3, m.titleColumn, std::string(m.title)), date(3, m.dateColumn, frame.headerDate),
-             text(4, 5, g.G_COMPANY, 30), text(4, 37, g.G_CITY, 25), text(4, 64, g.G_STATE, 2)}};
+             text(4, 5, g.company, 30), text(4, 37, g.city, 25), text(4, 64, g.state, 2)}};
 }
 
 Band shipperHeading(const RateMember& m, const data::RatesRecord& rate, const Shipper& shipper) {
     return {4,
             {rule(1, m.headingRuleColumn, m.headingRuleLength),
-             number(2, 6, rate.SHIPACCT, kAccountMask, Zero::Blank), constant(2, 13, "(SHIPACCT)"),
+             number(2, 6, rate.SHIPACCT, ACCOUNT_MASK, Zero::Blank), constant(2, 13, "(SHIPACCT)"),
              text(2, 25, shipper.name, 25), text(2, 52, shipper.city, 20), text(2, 74, shipper.state, 2),
              constant(3, m.columnHeadingColumn, std::string(m.columnHeading)),
              rule(4, m.headingRuleColumn, m.headingRuleLength)}};
@@ -46,7 +46,7 @@ Band rateLines(const RateMember& m, const data::RatesRecord& rate) {
         band.fields.push_back(number(1, charge.column, [&rate, value = charge.value] { return value(rate); },
                                      std::string(charge.mask), Zero::Blank));
     band.fields.push_back(constant(2, m.codeLine.label, "***RCODE**"));
-    band.fields.push_back(number(2, m.codeLine.code, rate.RCODE, kRateCodeMask, Zero::Blank));
+    band.fields.push_back(number(2, m.codeLine.code, rate.RCODE, RATE_CODE_MASK, Zero::Blank));
     band.fields.push_back(constant(2, m.codeLine.destin, "(DESTIN)"));
     band.fields.push_back(text(2, m.codeLine.city, rate.DESTCITY, 20));
     band.fields.push_back(text(2, m.codeLine.state, rate.DESTST, 2));

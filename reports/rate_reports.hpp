@@ -1,6 +1,6 @@
 #pragma once
 // The two rate sheets of the report menu: truckload and less-than-truckload charges of every
-// rate, shipper by shipper, to G_DEVICE.
+// rate, shipper by shipper, to device.
 #include "reports/rate_report.hpp"
 
 namespace zor::reports {

@@ -15,7 +15,7 @@ namespace zor::reports {
 
 namespace {
 
-// G_DEVICE carries the "+" (append) only while the report runs, whatever way it ends.
+// device carries the "+" (append) only while the report runs, whatever way it ends.
 class AppendMark {
 public:
     explicit AppendMark(std::string& device) : device_(device) {
@@ -109,8 +109,8 @@ bool ReportFrame::print() {
 
     // A carriage return first: the device is opened afresh and a printer's head is at column 1.
     {
-        print::PageLayout carriageReturn(env_.printer, {}, g.G_LINE, g.G_PAGE);
-        carriageReturn.open(g.G_DEVICE);
+        print::PageLayout carriageReturn(env_.printer, {}, g.line, g.page);
+        carriageReturn.open(g.device);
         carriageReturn.print("\r");
         carriageReturn.close();
     }
@@ -121,12 +121,12 @@ bool ReportFrame::print() {
 
     bool finished = false;
     {
-        AppendMark append(g.G_DEVICE);
+        AppendMark append(g.device);
         print::PageLayout page(env_.printer,
                                {report.pageLength, [&report] { return report.pageHeader.render(); },
                                 [&report] { return report.pageFooter.render(); }},
-                               g.G_LINE, g.G_PAGE);
-        page.open(g.G_DEVICE);
+                               g.line, g.page);
+        page.open(g.device);
         finished = printBody(page);
         page.close();
     }
@@ -193,7 +193,7 @@ void ReportFrame::readNextTaken() {
             if (shownRead_ != read_) showProgress();  // the whole count
             return;
         }
-        if (++read_ % kProgressEvery == 0 || read_ == 1) showProgressSoon();
+        if (++read_ % PROGRESS_EVERY == 0 || read_ == 1) showProgressSoon();
         if (!r.take || r.take()) return;
     }
 }

@@ -2,8 +2,8 @@
 // The common frame every report prints in. A report is its declaration (file and key, page
 // length, bands) plus its filter and its totals, given as the declaration's hooks:
 //
-//   clear the record buffer; send a carriage return to G_DEVICE (the device afresh);
-//   read the first record taken by the filter; put "+" before G_DEVICE; open the report
+//   clear the record buffer; send a carriage return to the device (afresh);
+//   read the first record taken by the filter; put "+" before the device name; open the report
 //   (first page header); for each record taken: [group footer and heading when the group
 //   changes], detail band, look at the keyboard, totals, read on; last group footer;
 //   closing bands; look at the keyboard; close (page footer); take the "+" away again.
@@ -102,7 +102,7 @@ public:
     bool run(const ReportDeclaration& report);
     long recordsRead() const { return read_; }
 
-    static constexpr long kProgressEvery = 500;  // records read between updates of the screen
+    static constexpr long PROGRESS_EVERY = 500;  // records read between updates of the screen
     static std::string progressText(const std::string& title, long recordsRead);
 
 private:

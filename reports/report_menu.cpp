@@ -82,9 +82,9 @@ ReportRun::ReportRun(station::Station& st) : ReportRun(st, installationSettings(
 
 ReportRun::ReportRun(station::Station& st, const station::Settings& installation)
     : printer(installation.printers, st.env.dataDir()), console(st.screen()) {
-    settings.G_COMPANY = cut(installation.company.name, 32);
-    settings.G_CITY = cut(installation.company.city, 25);
-    settings.G_STATE = cut(installation.company.state, 2);
+    settings.company = cut(installation.company.name, 32);
+    settings.city = cut(installation.company.city, 25);
+    settings.state = cut(installation.company.state, 2);
 }
 
 void REPORTMENU(station::Station& st) {

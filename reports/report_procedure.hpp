@@ -1,6 +1,6 @@
 #pragma once
 // What the report menus call: a report procedure prints one report on the station's files
-// to G_DEVICE through the report environment, and returns.
+// to device through the report environment, and returns.
 #include "reports/report_frame.hpp"
 #include "station/station.hpp"
 

@@ -7,8 +7,8 @@ namespace zor::reports {
 namespace {
 
 const screen::WindowDecl& lineWindow() {
-    static const screen::WindowDecl decl{.row = ScreenReportConsole::kRow, .col = 1, .height = 1,
-                                         .width = screen::COLS, .attr = ScreenReportConsole::kAttr,
+    static const screen::WindowDecl decl{.row = ScreenReportConsole::ROW, .col = 1, .height = 1,
+                                         .width = screen::COLS, .attr = ScreenReportConsole::ATTR,
                                          .help = {}, .items = {}, .fields = {}};
     return decl;
 }

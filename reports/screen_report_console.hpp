@@ -19,8 +19,8 @@ public:
     // Waits for a key, so the message is read before the menu comes back.
     void tellProblem(std::string_view text) override;
 
-    static constexpr int kRow = 25;
-    static constexpr screen::Attr kAttr = 0x1F;
+    static constexpr int ROW = 25;
+    static constexpr screen::Attr ATTR = 0x1F;
 
 private:
     void showLine(std::string_view line);

@@ -93,7 +93,7 @@ PasswordResult readPasswordFile(const std::filesystem::path& file) {
 PasswordResult promptPassword(const std::string& prompt) {
     Fd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.fd < 0)
-        return {{}, std::string("No owner password: set ") + kPasswordVariable +
+        return {{}, std::string("No owner password: set ") + PASSWORD_VARIABLE +
                         " or owner_password_file in zor.toml, or start the program on a terminal"};
     PasswordResult result;
     {
@@ -126,7 +126,7 @@ PasswordResult promptPassword(const std::string& prompt) {
 }
 
 PasswordResult ownerPassword(const Settings& settings, const PasswordPrompt& prompt) {
-    if (auto fromEnvironment = process::takeSecretVariable(kPasswordVariable)) return {std::move(*fromEnvironment), {}};
+    if (auto fromEnvironment = process::takeSecretVariable(PASSWORD_VARIABLE)) return {std::move(*fromEnvironment), {}};
     if (settings.ownerPasswordFile) return readPasswordFile(*settings.ownerPasswordFile);
     return prompt("Owner password: ");
 }

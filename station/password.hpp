@@ -19,7 +19,7 @@ struct PasswordResult {
     bool ok() const { return error.empty(); }
 };
 
-inline constexpr const char* kPasswordVariable = process::OWNER_PASSWORD_VARIABLE;
+inline constexpr const char* PASSWORD_VARIABLE = process::OWNER_PASSWORD_VARIABLE;
 
 // The first line of the file, without its line end. Refused when the file is not a regular
 // file, when group or others have any right to it, or when it is empty.

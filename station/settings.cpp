@@ -48,7 +48,7 @@ std::string upper(std::string_view s) {
 
 bool isPrinterName(const std::string& name) {
     const auto& ports = print::portNames();
-    return name == print::kStandardPrinter || std::find(ports.begin(), ports.end(), name) != ports.end();
+    return name == print::STANDARD_PRINTER || std::find(ports.begin(), ports.end(), name) != ports.end();
 }
 
 // A text that reports print: kept in code page 437, as the records keep theirs, so that a
@@ -187,7 +187,7 @@ SettingsResult parseSettings(std::string_view text, const std::filesystem::path&
 }
 
 SettingsResult loadSettings(const std::filesystem::path& dataDir) {
-    const auto file = dataDir / kSettingsFileName;
+    const auto file = dataDir / SETTINGS_FILE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     std::ifstream in(file, std::ios::binary);

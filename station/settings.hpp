@@ -36,7 +36,7 @@ struct SettingsResult {
     bool ok() const { return error.empty(); }
 };
 
-inline constexpr const char* kSettingsFileName = "zor.toml";
+inline constexpr const char* SETTINGS_FILE_NAME = "zor.toml";
 
 // Reads DIR/zor.toml; a directory without one has the defaults (no company identity, every
 // printer to PRN.TXT, no password file).

@@ -43,7 +43,7 @@ struct Destination {
 using PrinterTable = std::map<std::string, Destination>;
 
 // The port names a report device may carry, and the name of the standard printer.
-inline constexpr const char* kStandardPrinter = "PRN";
+inline constexpr const char* STANDARD_PRINTER = "PRN";
 inline const std::vector<std::string>& portNames() {
     static const std::vector<std::string> names{"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
     return names;

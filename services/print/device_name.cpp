@@ -31,7 +31,7 @@ DeviceName parseDeviceName(std::string_view device) {
     rest = trimBlanks(rest);
     if (!rest.empty() && rest.back() == ':') rest.remove_suffix(1);
     for (char c : rest) result.name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (result.name.empty()) result.name = kStandardPrinter;
+    if (result.name.empty()) result.name = STANDARD_PRINTER;
     return result;
 }
 

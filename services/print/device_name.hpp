@@ -1,5 +1,5 @@
 #pragma once
-// A report device as the report program names it (G_DEVICE): blank for the standard printer,
+// A report device as the report program names it (its device setting): blank for the standard printer,
 // a port "LPT1" .. "COM2" (a trailing ':' as in "LPT2:" is allowed), "+" in front to append
 // to what the device already holds, "*" in front to close without the page footer.
 #include <string>

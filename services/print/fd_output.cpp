@@ -10,7 +10,7 @@
 namespace zor::print {
 
 namespace {
-constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t FLUSH_AT = 64 * 1024;
 }
 
 std::string systemErrorText(int err) { return std::strerror(err); }
@@ -30,7 +30,7 @@ FdOutput::~FdOutput() {
 void FdOutput::write(std::string_view bytes) {
     if (given_ != Wait::On) return;  // the rest of the report has been given up
     buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt) flush();
+    if (buffer_.size() >= FLUSH_AT) flush();
 }
 
 void FdOutput::giveUp(Wait why) {

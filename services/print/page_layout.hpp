@@ -2,7 +2,7 @@
 // The page layout of a report on its device. A band is text in which line feeds end the
 // print lines (carriage returns bring the head back to column 1); it counts as many lines as
 // it holds line feeds. Pages are made of line feeds only, never form feeds:
-//   page header  G_PAGE + 1, G_LINE = 1, header band, G_LINE = header lines + 1, body = 0
+//   page header  page + 1, line = 1, header band, line = header lines + 1, body = 0
 //   band of n    if body + n would pass the page length: page footer, then page header
 //   page footer  the body filled to the page length with a carriage return and line feeds,
 //                then the footer band
@@ -32,7 +32,7 @@ public:
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
-    // Opens the device (G_DEVICE) and prints the first page header: G_LINE 1, G_PAGE 0 first.
+    // Opens the device and prints the first page header: line 1, page 0 first.
     void open(std::string_view deviceName);
     void print(std::string_view band);
     // Prints the page footer (unless the device name began with "*") and closes the device.

@@ -50,7 +50,7 @@ std::vector<Destination> Printer::candidates(const DeviceName& device) const {
     if (device.isPort()) {
         if (auto it = table_.find(device.name); it != table_.end()) add(it->second);
     }
-    if (auto it = table_.find(kStandardPrinter); it != table_.end()) add(it->second);
+    if (auto it = table_.find(STANDARD_PRINTER); it != table_.end()) add(it->second);
     add(defaultStandardPrinter());
     return list;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The report devices of one program: opens a device by its report name (G_DEVICE) on the
+// The report devices of one program: opens a device by its report name (the device setting) on the
 // destination the printer table gives it. A name that is not a port, a port the table does
 // not name, and a destination that cannot be opened all go to the standard printer.
 //

@@ -6,7 +6,7 @@
 namespace zor::cp437 {
 namespace {
 
-constexpr std::array<char32_t, 256> kUnicode{
+constexpr std::array<char32_t, 256> UNICODE{
     0x2400, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -44,7 +44,7 @@ constexpr std::array<char32_t, 256> kUnicode{
 const std::unordered_map<char32_t, std::uint8_t>& byteOf() {
     static const auto table = [] {
         std::unordered_map<char32_t, std::uint8_t> m;
-        for (int b = 0; b < 256; ++b) m.emplace(kUnicode[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b));
+        for (int b = 0; b < 256; ++b) m.emplace(UNICODE[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b));
         for (char32_t c = 0; c < 0x20; ++c) m.emplace(c, static_cast<std::uint8_t>(c));
         m.emplace(U'\x7F', static_cast<std::uint8_t>(0x7F));
         return m;
@@ -54,7 +54,7 @@ const std::unordered_map<char32_t, std::uint8_t>& byteOf() {
 
 }  // namespace
 
-char32_t toUnicode(std::uint8_t code) { return kUnicode[code]; }
+char32_t toUnicode(std::uint8_t code) { return UNICODE[code]; }
 
 std::optional<std::uint8_t> fromUnicode(char32_t ch) {
     const auto& table = byteOf();
@@ -92,8 +92,8 @@ std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
         if ((cont & 0xC0) != 0x80) return std::nullopt;
         c = (c << 6) | (cont & 0x3F);
     }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra]) return std::nullopt;  // overlong forms are not UTF-8
+    static constexpr char32_t LEAST[] = {0, 0x80, 0x800, 0x10000};
+    if (c < LEAST[extra]) return std::nullopt;  // overlong forms are not UTF-8
     i += static_cast<std::size_t>(extra) + 1;
     return c;
 }
@@ -101,7 +101,7 @@ std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& i) {
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char b : bytes) appendUtf8(out, kUnicode[static_cast<unsigned char>(b)]);
+    for (char b : bytes) appendUtf8(out, UNICODE[static_cast<unsigned char>(b)]);
     return out;
 }
 

@@ -10,16 +10,16 @@ namespace zor::dates {
 
 namespace {
 
-constexpr int kFirstYear = 1801;
-constexpr int kLastYear = 2099;
-constexpr std::array<int, 12> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int FIRST_YEAR = 1801;
+constexpr int LAST_YEAR = 2099;
+constexpr std::array<int, 12> MONTH_START = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> MONTH_LENGTH = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : kMonthLength[static_cast<std::size_t>(month - 1)]; }
+int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : MONTH_LENGTH[static_cast<std::size_t>(month - 1)]; }
 
 // The day-number formula itself, for a date already known to be valid.
 std::int32_t formula(int year, int month, int day) {
-    int n = (year - kFirstYear) * 1461 / 4 + kMonthStart[static_cast<std::size_t>(month - 1)] + day + 3;
+    int n = (year - FIRST_YEAR) * 1461 / 4 + MONTH_START[static_cast<std::size_t>(month - 1)] + day + 3;
     if (year > 1900) --n;
     if (month > 2 && isLeap(year)) ++n;
     return n;
@@ -43,16 +43,16 @@ bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 
 std::optional<std::int32_t> dayNumber(int year, int month, int day) {
     if (year >= 0 && year < 100) year += 1900;
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return std::nullopt;
+    if (year < FIRST_YEAR || year > LAST_YEAR || month < 1 || month > 12) return std::nullopt;
     if (day < 1 || day > monthLength(year, month)) return std::nullopt;
     return formula(year, month, day);
 }
 
 Ymd fromDayNumber(std::int32_t day) {
-    if (day < formula(kFirstYear, 1, 1) || day > formula(kLastYear, 12, 31)) return {};
-    int year = kFirstYear + (day - 4) * 4 / 1461;  // within a year of the answer
-    while (year > kFirstYear && formula(year, 1, 1) > day) --year;
-    while (year < kLastYear && formula(year + 1, 1, 1) <= day) ++year;
+    if (day < formula(FIRST_YEAR, 1, 1) || day > formula(LAST_YEAR, 12, 31)) return {};
+    int year = FIRST_YEAR + (day - 4) * 4 / 1461;  // within a year of the answer
+    while (year > FIRST_YEAR && formula(year, 1, 1) > day) --year;
+    while (year < LAST_YEAR && formula(year + 1, 1, 1) <= day) ++year;
     int month = 12;
     while (formula(year, month, 1) > day) --month;
     return {year, month, day - formula(year, month, 1) + 1};

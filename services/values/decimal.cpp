@@ -11,12 +11,12 @@ using wide::Wide;
 
 namespace {
 
-constexpr int kMaxScale = 18;
+constexpr int MAX_SCALE = 18;
 
 // Brings a wide result back into 64 bits: gives up as few places as needed (one rounding,
 // half up) to reach the maximum scale and fit; a value too large even at scale 0 saturates.
 Decimal narrow(Wide units, int scale) {
-    int drop = std::max(0, scale - kMaxScale);
+    int drop = std::max(0, scale - MAX_SCALE);
     while (drop < scale && !wide::fits64(wide::roundDiv(units, wide::pow10(drop)))) ++drop;
     if (drop > 0) units = wide::roundDiv(units, wide::pow10(drop));
     return Decimal::fromUnits(wide::saturate64(units), scale - drop);
@@ -45,8 +45,8 @@ std::optional<Digits> readDigits(std::string_view s) {
         if (c < '0' || c > '9') return std::nullopt;
         anyDigit = true;
         if (point) ++d.typedPlaces;
-        if (point && d.scale == kMaxScale) {
-            if (d.typedPlaces == kMaxScale + 1) roundUp = c >= '5';
+        if (point && d.scale == MAX_SCALE) {
+            if (d.typedPlaces == MAX_SCALE + 1) roundUp = c >= '5';
             continue;
         }
         if (d.units > wide::pow10(36)) {
@@ -65,7 +65,7 @@ std::optional<Digits> readDigits(std::string_view s) {
 
 Decimal Decimal::fromUnits(std::int64_t units, int scale) {
     if (scale < 0) return narrow(Wide{units} * wide::pow10(std::min(-scale, 20)), 0);
-    if (scale > kMaxScale) return narrow(Wide{units}, scale);
+    if (scale > MAX_SCALE) return narrow(Wide{units}, scale);
     Decimal d;
     // The most negative 64-bit count has no positive partner; keep values symmetric.
     d.units_ = wide::saturate64(units);
@@ -88,7 +88,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
 
 Decimal Decimal::fromDouble(double value) {
     if (!(value == value)) return Decimal{};  // NaN
-    if (value > 9.3e18 || value < -9.3e18) return fromUnits(value > 0 ? wide::kMax64 : -wide::kMax64, 0);
+    if (value > 9.3e18 || value < -9.3e18) return fromUnits(value > 0 ? wide::MAX64 : -wide::MAX64, 0);
     // The shortest text that reads back as the same double is the number the user meant:
     // 2.675 stays 2.675 rather than 2.67499999....
     char buf[400];
@@ -147,7 +147,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     if (b.isZero()) return Decimal{};
     // units at scale s = a.units * 10^(s + b.scale - a.scale) / b.units; take the finest
     // scale first and give up places only when the quotient would not fit.
-    for (int s = std::min(a.scale() + 10, kMaxScale);; --s) {
+    for (int s = std::min(a.scale() + 10, MAX_SCALE);; --s) {
         int shift = s + b.scale() - a.scale();
         bool overflow = false;
         Wide q = shift >= 0 ? wide::divideRounded(a.units(), b.units(), shift, &overflow)
@@ -155,7 +155,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
         if (!overflow && wide::fits64(q)) return Decimal::fromUnits(static_cast<std::int64_t>(q), s);
         if (s == 0) {
             bool negative = a.negative() != b.negative();
-            return Decimal::fromUnits(negative ? -wide::kMax64 : wide::kMax64, 0);
+            return Decimal::fromUnits(negative ? -wide::MAX64 : wide::MAX64, 0);
         }
     }
 }

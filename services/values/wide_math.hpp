@@ -9,7 +9,7 @@ namespace zor::wide {
 
 using Wide = __int128;
 
-constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MAX64 = std::numeric_limits<std::int64_t>::max();
 
 // 10^n for n in 0..38.
 constexpr Wide pow10(int n) {
@@ -18,12 +18,12 @@ constexpr Wide pow10(int n) {
     return p;
 }
 
-constexpr bool fits64(Wide v) { return v <= kMax64 && v >= -kMax64; }
+constexpr bool fits64(Wide v) { return v <= MAX64 && v >= -MAX64; }
 
 // Values beyond 64 bits become the largest value of their sign.
 constexpr std::int64_t saturate64(Wide v) {
-    if (v > kMax64) return kMax64;
-    if (v < -kMax64) return -kMax64;
+    if (v > MAX64) return MAX64;
+    if (v < -MAX64) return -MAX64;
     return static_cast<std::int64_t>(v);
 }
 

@@ -26,7 +26,7 @@ using zor::testing::TempDir;
 using zor::testing::readFile;
 
 // No password from the environment of whoever runs the tests.
-const bool kTestEnvironment = [] {
+const bool TEST_ENVIRONMENT = [] {
     ::unsetenv("ZOR_OWNER_PASSWORD");
     ::unsetenv("ZOR_NEW_OWNER_PASSWORD");
     return true;

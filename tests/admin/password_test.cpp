@@ -16,8 +16,8 @@ namespace {
 using zor::station::PasswordResult;
 
 struct NoEnvPassword {
-    NoEnvPassword() { ::unsetenv(zor::station::kPasswordVariable); }
-    ~NoEnvPassword() { ::unsetenv(zor::station::kPasswordVariable); }
+    NoEnvPassword() { ::unsetenv(zor::station::PASSWORD_VARIABLE); }
+    ~NoEnvPassword() { ::unsetenv(zor::station::PASSWORD_VARIABLE); }
 };
 
 TEST(PasswordFile, OnlyItsOwnerMayHaveRightsToIt) {
@@ -89,11 +89,11 @@ TEST(OwnerPassword, EnvironmentThenFileThenPrompt) {
 
     EXPECT_EQ(zor::station::ownerPassword({}, prompt).password, "typed");
     EXPECT_EQ(zor::station::ownerPassword(withFile, prompt).password, "from-file");
-    ::setenv(zor::station::kPasswordVariable, "from-env", 1);
+    ::setenv(zor::station::PASSWORD_VARIABLE, "from-env", 1);
     EXPECT_EQ(zor::station::ownerPassword(withFile, prompt).password, "from-env");
     EXPECT_EQ(prompted, 1);
     // Once read, the password is no longer in the environment anything started later gets.
-    EXPECT_EQ(std::getenv(zor::station::kPasswordVariable), nullptr);
+    EXPECT_EQ(std::getenv(zor::station::PASSWORD_VARIABLE), nullptr);
 }
 
 }  // namespace

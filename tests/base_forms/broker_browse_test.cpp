@@ -126,7 +126,7 @@ TEST_F(BrokerBrowse, AddedChangedOnPageThreeAndDeleted) {
         EXPECT_EQ(brokers(), 1);
     });
     keys.key(keys::CTRL_ESC);
-    SHOWBRC(st);
+    maintainBrokers(st);
     EXPECT_EQ(keys.pending(), 0u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(BrokerBrowse, AddLeftOnPageTwoAndThenOnPageOneLeavesNoRecord) {
             EXPECT_EQ(brokers(), 1);
         })
         .key(keys::CTRL_ESC);
-    SHOWBRC(st);
+    maintainBrokers(st);
     EXPECT_EQ(keys.pending(), 0u);
 }
 

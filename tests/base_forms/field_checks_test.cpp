@@ -30,7 +30,7 @@ std::int32_t storeFor(station::Station& st, PageProc proc, const Decimal& value)
             st.ACC.CREDITLIMIT = value;
         });
     }
-    if (proc == BRC2) {
+    if (proc == runPage<brokersPage2>) {
         return zor::testing::addRecord(st.brokers, [&] {
             st.BRC.BRKCODE = 1;
             st.BRC.NUMUNITS = static_cast<std::int16_t>(value.whole());
@@ -44,7 +44,7 @@ std::int32_t storeFor(station::Station& st, PageProc proc, const Decimal& value)
 
 files::DataFile& fileFor(station::Station& st, PageProc proc) {
     if (proc == UPDACCT) return st.accounts;
-    if (proc == BRC2) return st.brokers;
+    if (proc == runPage<brokersPage2>) return st.brokers;
     return st.tlcarriers;
 }
 
@@ -57,11 +57,11 @@ TEST(BaseFormRanges, OutsideTheRangeBeepsAndKeepsTheCursorEitherWay) {
         {"credit 1000000.00 left backwards", UPDACCT, 6, Decimal(1000000), "", keys::ESC, false},
         {"credit -0.01", UPDACCT, 6, Decimal::fromUnits(-1, 2), "", keys::ENTER, false},
         {"credit -0.01 left backwards", UPDACCT, 6, Decimal::fromUnits(-1, 2), "", keys::UP, false},
-        {"units 9999 typed", BRC2, 12, 0, "9999", keys::ENTER, true},
-        {"units 10000", BRC2, 12, 10000, "", keys::ENTER, false},
-        {"units -1 left backwards", BRC2, 12, -1, "", keys::ESC, false},
-        {"trip-lease units 10000", TLC2, 12, 10000, "", keys::ESC, false},
-        {"trip-lease units 0", TLC2, 12, 0, "", keys::ENTER, true},
+        {"units 9999 typed", runPage<brokersPage2>, 12, 0, "9999", keys::ENTER, true},
+        {"units 10000", runPage<brokersPage2>, 12, 10000, "", keys::ENTER, false},
+        {"units -1 left backwards", runPage<brokersPage2>, 12, -1, "", keys::ESC, false},
+        {"trip-lease units 10000", runPage<tlCarriersPage2>, 12, 10000, "", keys::ESC, false},
+        {"trip-lease units 0", runPage<tlCarriersPage2>, 12, 0, "", keys::ENTER, true},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -176,7 +176,7 @@ TEST_F(FormTest, NoAddWhenTheHighestNumberIs32767) {
 TEST_F(FormTest, TwoStationsAddingAtOnceGetDifferentNumbersAndKeepBothRecords) {
     accounts(numbered("N", 2));
     HeadlessStation other(dir);
-    BrowseDecl otherDecl = SHOWACCT_BROWSE();
+    BrowseDecl otherDecl = accountsBrowse();
     otherDecl.form = [](station::Station& s) {
         EXPECT_EQ(s.REQUEST, Request::AddIntoPlaceholder);
         EXPECT_EQ(s.ACC.ACCTCODE, 4);  // the first station's placeholder holds 3

@@ -33,7 +33,7 @@ protected:
     HeadlessStation station{dir};
     station::Station& st = station.st;
     screen::Headless& keys = station.keys;
-    BrowseDecl decl = SHOWACCT_BROWSE();
+    BrowseDecl decl = accountsBrowse();
 
     void run() { runBrowse(st, decl); }
 

@@ -9,7 +9,7 @@ namespace {
 
 class LookupTest : public BrowseTest {
 protected:
-    LookupTest() { decl = SHOACCT_BROWSE(); }
+    LookupTest() { decl = accountLookupBrowse(); }
 };
 
 TEST_F(LookupTest, EnterReturnsZeroWithThePickedRecordInTheBuffer) {

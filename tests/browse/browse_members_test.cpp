@@ -58,17 +58,17 @@ TEST_P(MemberWindows, AreDrawnWhereTheirTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Members, MemberWindows,
     ::testing::Values(
-        Member{"SHOWACCT", SHOWACCT_BROWSE, 5, 11, 18, 61, "ACCOUNTS UPDATE", 24, "] COMPANY NAME", 29, 4, 10},
-        Member{"SHOACCT", SHOACCT_BROWSE, 5, 11, 18, 61, "ACCOUNTS LOOKUP", 24, "] COMPANY NAME", 30, 4, 10},
-        Member{"SHOWAGT", SHOWAGT_BROWSE, 6, 9, 16, 64, "SALES AGENT UPDATE", 24, "] AGENCY NAME", 29, 5, 8},
-        Member{"SHOAGT", SHOAGT_BROWSE, 5, 9, 16, 64, "SALES AGENT LOOKUP", 24, "] AGENCY NAME", 29, 5, 8},
-        Member{"SHOWBRC", SHOWBRC_BROWSE, 5, 10, 17, 61, "BROKERAGE CARRIERS UPDATE", 20, "] CARRIER NAME", 29, 5, 9},
-        Member{"SHOWDRV", SHOWDRV_BROWSE, 5, 9, 17, 64, "COMPANY DRIVER UPDATE", 23, "] DRIVER NAME", 29, 5, 9},
-        Member{"SHOWTLC", SHOWTLC_BROWSE, 5, 10, 17, 61, "TRIPLEASE OWNERS/CARRIERS UPDATE", 16,
+        Member{"SHOWACCT", accountsBrowse, 5, 11, 18, 61, "ACCOUNTS UPDATE", 24, "] COMPANY NAME", 29, 4, 10},
+        Member{"SHOACCT", accountLookupBrowse, 5, 11, 18, 61, "ACCOUNTS LOOKUP", 24, "] COMPANY NAME", 30, 4, 10},
+        Member{"SHOWAGT", agentsBrowse, 6, 9, 16, 64, "SALES AGENT UPDATE", 24, "] AGENCY NAME", 29, 5, 8},
+        Member{"SHOAGT", agentLookupBrowse, 5, 9, 16, 64, "SALES AGENT LOOKUP", 24, "] AGENCY NAME", 29, 5, 8},
+        Member{"SHOWBRC", brokersBrowse, 5, 10, 17, 61, "BROKERAGE CARRIERS UPDATE", 20, "] CARRIER NAME", 29, 5, 9},
+        Member{"SHOWDRV", driversBrowse, 5, 9, 17, 64, "COMPANY DRIVER UPDATE", 23, "] DRIVER NAME", 29, 5, 9},
+        Member{"SHOWTLC", tlCarriersBrowse, 5, 10, 17, 61, "TRIPLEASE OWNERS/CARRIERS UPDATE", 16,
                "] OWNER/CARRIER NAME", 29, 5, 9},
-        Member{"SHOTLC", SHOTLC_BROWSE, 5, 10, 17, 62, "TRIPLEASE OWNERS/CARRIERS LOOKUP", 16,
+        Member{"SHOTLC", tlCarrierLookupBrowse, 5, 10, 17, 62, "TRIPLEASE OWNERS/CARRIERS LOOKUP", 16,
                "] OWNER/CARRIER NAME", 29, 4, 9},
-        Member{"SHOWTLD", SHOWTLD_BROWSE, 5, 10, 17, 61, "TRIPLEASE DRIVER UPDATE", 20, "] DRIVER NAME", 29, 6, 9}),
+        Member{"SHOWTLD", tlDriversBrowse, 5, 10, 17, 61, "TRIPLEASE DRIVER UPDATE", 20, "] DRIVER NAME", 29, 6, 9}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BrowseTest, TheMenuItemsOpenTheirBrowses) {
@@ -76,8 +76,8 @@ TEST_F(BrowseTest, TheMenuItemsOpenTheirBrowses) {
         int choice;
         const BrowseDecl& (*decl)();
     };
-    const Item items[] = {{2, SHOWACCT_BROWSE}, {4, SHOWTLD_BROWSE}, {5, SHOWTLC_BROWSE},
-                          {6, SHOWBRC_BROWSE},  {8, SHOWAGT_BROWSE}, {9, SHOWDRV_BROWSE}};
+    const Item items[] = {{2, accountsBrowse}, {4, tlDriversBrowse}, {5, tlCarriersBrowse},
+                          {6, brokersBrowse},  {8, agentsBrowse}, {9, driversBrowse}};
     int under = 1;  // the menu bar stays on the item last used
     for (const Item& it : items) {
         for (; under < it.choice; ++under) keys.key(keys::DOWN);

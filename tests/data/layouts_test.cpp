@@ -32,7 +32,7 @@ struct KeyRow {
 };
 
 // Transcribed from the file format tables (formatted texts are texts).
-const FieldRow kFields[] = {
+const FieldRow FIELD_ROWS[] = {
     {"ACC", "ACCTCODE", T::Short, 0, 2, 0, 0},
     {"ACC", "LOCATOR", T::Text, 2, 12, 0, 0},
     {"ACC", "SETUPDATE", T::Date, 14, 4, 0, 0},
@@ -288,7 +288,7 @@ const FieldRow kFields[] = {
     {"ORX", "NOTES", T::Text, 89, 60, 0, 0},
 };
 
-const KeyRow kKeys[] = {
+const KeyRow KEY_ROWS[] = {
     {"ACC", "CODEKEY", "ACCTCODE", true, false},
     {"ACC", "NAMEKEY", "COMPANY", false, true},
     {"ACC", "LOCKEY", "LOCATOR", false, false},
@@ -333,7 +333,7 @@ struct FileRow {
     int recordLength;
 };
 
-const FileRow kFiles[] = {
+const FileRow FILE_ROWS[] = {
     {"ACCOUNTS.DAT", "ACC", "accounts", 231}, {"AGTSLS.DAT", "AGT", "agtsls", 242},
     {"BRKCAR.DAT", "BRC", "brkcar", 450},     {"DRVRCONT.DAT", "DRV", "drvrcont", 303},
     {"ORDERS.DAT", "ORD", "orders", 326},     {"PAYTO.DAT", "PTO", "payto", 95},
@@ -349,19 +349,19 @@ const zor::files::FileLayout& layoutOf(const std::string& prefix) {
 }
 
 TEST(Layouts, EveryFileIsListedOnceWithItsNameLabelAndLength) {
-    ASSERT_EQ(ALL_FILES.size(), std::size(kFiles));
-    for (std::size_t i = 0; i < std::size(kFiles); ++i) {
-        SCOPED_TRACE(kFiles[i].fileName);
-        EXPECT_EQ(ALL_FILES[i].layout->fileName, kFiles[i].fileName);
-        EXPECT_EQ(ALL_FILES[i].layout->prefix, kFiles[i].prefix);
-        EXPECT_EQ(ALL_FILES[i].label, kFiles[i].label);
-        EXPECT_EQ(ALL_FILES[i].layout->recordLength, kFiles[i].recordLength);
+    ASSERT_EQ(ALL_FILES.size(), std::size(FILE_ROWS));
+    for (std::size_t i = 0; i < std::size(FILE_ROWS); ++i) {
+        SCOPED_TRACE(FILE_ROWS[i].fileName);
+        EXPECT_EQ(ALL_FILES[i].layout->fileName, FILE_ROWS[i].fileName);
+        EXPECT_EQ(ALL_FILES[i].layout->prefix, FILE_ROWS[i].prefix);
+        EXPECT_EQ(ALL_FILES[i].label, FILE_ROWS[i].label);
+        EXPECT_EQ(ALL_FILES[i].layout->recordLength, FILE_ROWS[i].recordLength);
     }
 }
 
 TEST(Layouts, FieldsMatchTheTablesInOrderTypeOffsetAndSize) {
     std::map<std::string, std::vector<const FieldRow*>> byPrefix;
-    for (const auto& row : kFields) byPrefix[row.prefix].push_back(&row);
+    for (const auto& row : FIELD_ROWS) byPrefix[row.prefix].push_back(&row);
     for (const auto* each : zor::data::allLayouts()) {
         const auto& layout = *each;
         const auto& rows = byPrefix[std::string(layout.prefix)];
@@ -386,7 +386,7 @@ TEST(Layouts, FieldsMatchTheTablesInOrderTypeOffsetAndSize) {
 
 TEST(Layouts, KeysMatchTheTablesWithUniqueAndLeftOut) {
     std::map<std::string, std::vector<const KeyRow*>> byPrefix;
-    for (const auto& row : kKeys) byPrefix[row.prefix].push_back(&row);
+    for (const auto& row : KEY_ROWS) byPrefix[row.prefix].push_back(&row);
     for (const auto* each : zor::data::allLayouts()) {
         const auto& layout = *each;
         const auto& rows = byPrefix[std::string(layout.prefix)];

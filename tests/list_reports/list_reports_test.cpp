@@ -38,7 +38,7 @@ struct Member {
     int headerLines, pageLength;
 };
 
-const Member kMembers[] = {
+const Member MEMBERS[] = {
     {"DRVLIST", DRVLIST, addRow<&Station::drivers, &DriversRecord::NAME, &DriversRecord::DRVCODE>, 10, 56},
     {"TLCLIST", TLCLIST, addRow<&Station::tlcarriers, &TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>, 10, 56},
     {"TLDLIST", TLDLIST, addRow<&Station::tldrivers, &TlDriversRecord::NAME, &TlDriversRecord::TLDCODE>, 11, 55},
@@ -49,7 +49,7 @@ const Member kMembers[] = {
 
 // In the order they are added: equal names (letter case aside) print in that order, a blank
 // phone and a zero code print blanks, and a name and city fill their columns.
-const std::vector<Row> kDirectory = {
+const std::vector<Row> DIRECTORY = {
     {"PRAIRIE HAULING", "DES MOINES", "IA", "(515) 555-1212", 12},
     {"SMITH JOHN", "AMES", "IA", "(515) 232-0400", 31},
     {"ACME TRANSPORT", "OMAHA", "NE", "", 7},
@@ -67,10 +67,10 @@ protected:
 
 TEST_P(ListReportsTest, PrintsEveryRecordInNameOrder) {
     const Member& m = GetParam();
-    for (const Row& row : kDirectory) m.add(bench, row);
+    for (const Row& row : DIRECTORY) m.add(bench, row);
     m.report(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput(std::string(m.name) + ".txt"));
-    EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+    EXPECT_EQ(bench.settings.device, "LPT1");
 }
 
 TEST_P(ListReportsTest, AnEmptyFilePrintsThePageHeaderOnly) {
@@ -85,7 +85,7 @@ TEST_P(ListReportsTest, AnEmptyFilePrintsThePageHeaderOnly) {
     EXPECT_EQ(bench.output(), full.substr(0, end) + "\r" + "\r" + std::string(static_cast<std::size_t>(m.pageLength), '\n') + "\r");
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, ListReportsTest, ::testing::ValuesIn(kMembers),
+INSTANTIATE_TEST_SUITE_P(Members, ListReportsTest, ::testing::ValuesIn(MEMBERS),
                          [](const auto& member) { return std::string(member.param.name); });
 
 TEST(ListReportPages, ALongerListRepeatsTheWholePageHeaderOnEveryPage) {
@@ -98,7 +98,7 @@ TEST(ListReportPages, ALongerListRepeatsTheWholePageHeaderOnEveryPage) {
     }
     DRVLIST(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput("DRVLIST_two_pages.txt"));
-    EXPECT_EQ(bench.settings.G_PAGE, 2);
+    EXPECT_EQ(bench.settings.page, 2);
 }
 
 }  // namespace

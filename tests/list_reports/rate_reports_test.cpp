@@ -89,7 +89,7 @@ TEST_F(RateReportsTest, EachShipperIsAHeadingTwoLinesPerRateAndFourEmptyLines) {
     addSmallRateFile(bench);
     RATELIST(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput("RATELIST.txt"));
-    EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+    EXPECT_EQ(bench.settings.device, "LPT1");
 
     LTL_RATES(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput("LTL_RATES.txt"));
@@ -99,7 +99,7 @@ TEST_F(RateReportsTest, PagesNeverSplitARateOrAHeadingAndAFooterThatNoLongerFits
     addLongRateFile(bench);
     RATELIST(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput("RATELIST_four_pages.txt"));
-    EXPECT_EQ(bench.settings.G_PAGE, 4);
+    EXPECT_EQ(bench.settings.page, 4);
 
     LTL_RATES(*bench.st, bench.env);
     EXPECT_EQ(bench.output(), expectedOutput("LTL_RATES_four_pages.txt"));

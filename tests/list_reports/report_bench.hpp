@@ -17,9 +17,9 @@ namespace zor::testing {
 
 class ReportBench : public FrameBench {
 public:
-    static constexpr const char* kPassword = "SECRET7";
+    static constexpr const char* TEST_PASSWORD = "SECRET7";
 
-    ReportBench() : files(dir.path(), kPassword) {
+    ReportBench() : files(dir.path(), TEST_PASSWORD) {
         files.useMinimumKdfCostForTests();
         for (const auto& f : std::filesystem::directory_iterator(emptyFiles().path()))
             std::filesystem::copy_file(f.path(), dir / f.path().filename().string());
@@ -53,7 +53,7 @@ private:
     static const TempDir& emptyFiles() {
         static TempDir created;
         static const bool once = [] {
-            files::FileEnv env(created.path(), kPassword);
+            files::FileEnv env(created.path(), TEST_PASSWORD);
             env.useMinimumKdfCostForTests();
             station::Station st(env);
             for (files::DataFile* f : listedFiles(st)) {

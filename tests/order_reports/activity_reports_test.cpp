@@ -46,8 +46,8 @@ TEST_P(ActivityReportTest, NoOrderInRangePrintsABlankAccountWithAZeroTotal) {
     for (const Range& range : {Range{"a month without orders", day(5, 1, 2024), day(5, 31, 2024)},
                                Range{"the end before the start", day(3, 31, 2024), day(3, 1, 2024)}}) {
         SCOPED_TRACE(range.what);
-        bench.settings.G_STARTDATE = range.start;
-        bench.settings.G_ENDDATE = range.end;
+        bench.settings.startDate = range.start;
+        bench.settings.endDate = range.end;
         expectOutput(expected, print(GetParam().report, sample()));
     }
 }

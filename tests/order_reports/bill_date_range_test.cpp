@@ -23,8 +23,8 @@ void PrintTo(const BillDateReport& r, std::ostream* os) { *os << r.name; }
 class BillDateRangeTest : public OrderReportTest, public ::testing::WithParamInterface<BillDateReport> {
 protected:
     std::string printOver(std::int32_t start, std::int32_t end) {
-        bench.settings.G_STARTDATE = start;
-        bench.settings.G_ENDDATE = end;
+        bench.settings.startDate = start;
+        bench.settings.endDate = end;
         return print(GetParam().report, sample());
     }
 };

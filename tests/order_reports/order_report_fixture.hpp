@@ -110,8 +110,8 @@ class OrderReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dates::setTodaySource([] { return day(4, 2, 2024); });
-        bench.settings.G_STARTDATE = day(3, 1, 2024);
-        bench.settings.G_ENDDATE = day(3, 31, 2024);
+        bench.settings.startDate = day(3, 1, 2024);
+        bench.settings.endDate = day(3, 31, 2024);
     }
     void TearDown() override { dates::setTodaySource({}); }
 

@@ -16,13 +16,13 @@ using testing::OrderReportTest;
 TEST_F(OrderReportTest, RevenueByDatesPrintsTheSample) { expectOutput("dayrevrpt.txt", print(DAYREVRPT, sample())); }
 
 TEST_F(OrderReportTest, RevenueByDatesWithNoOrderInRangePrintsZeroTotals) {
-    bench.settings.G_STARTDATE = day(3, 31, 2024);
-    bench.settings.G_ENDDATE = day(3, 1, 2024);
+    bench.settings.startDate = day(3, 31, 2024);
+    bench.settings.endDate = day(3, 1, 2024);
     expectOutput("dayrevrpt_none_in_range.txt", print(DAYREVRPT, sample()));
 }
 
 TEST_F(OrderReportTest, ReadyToBillPrintsTheSample) {
-    bench.settings.G_STARTDATE = bench.settings.G_ENDDATE = 0;  // the range plays no part
+    bench.settings.startDate = bench.settings.endDate = 0;  // the range plays no part
     expectOutput("readybillrpt.txt", print(READYBILLRPT, sample()));
 }
 

@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, SettlementReportTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndZeroReportTotals) {
-    bench.settings.G_STARTDATE = day(5, 1, 2024);
-    bench.settings.G_ENDDATE = day(5, 31, 2024);
+    bench.settings.startDate = day(5, 1, 2024);
+    bench.settings.endDate = day(5, 31, 2024);
     expectOutput("agtcommrpt_none_in_range.txt", print(AGTCOMMRPT, sample()));
 }
 

@@ -108,10 +108,10 @@ TEST_F(ReportMenusTest, BeforeAnyPortIsChosenReportsGoToTheStandardPrinter) {
     keys().keys({keys::ENTER, keys::CTRL_ESC});
     reportMenu();
     ASSERT_EQ(reportCalls().size(), 1u);
-    EXPECT_EQ(reportCalls()[0].settings.G_DEVICE, "");
-    EXPECT_EQ(reportCalls()[0].settings.G_PORT, "");
+    EXPECT_EQ(reportCalls()[0].settings.device, "");
+    EXPECT_EQ(reportCalls()[0].settings.port, "");
 
-    auto out = env().printer.open(reportCalls()[0].settings.G_DEVICE);
+    auto out = env().printer.open(reportCalls()[0].settings.device);
     out->write("\r");
     EXPECT_EQ(out->close(), "");
     EXPECT_EQ(readFile(dir.path() / "PRN.TXT"), "\r");
@@ -137,13 +137,13 @@ TEST_F(ReportMenusTest, PortWindowSetsTheDeviceOnlyWhenAPortIsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshScreen();
-        g().G_PORT = c.portBefore;
-        g().G_DEVICE = c.deviceBefore;
+        g().port = c.portBefore;
+        g().device = c.deviceBefore;
         for (int k : c.keys) keys().key(k);
         reports::PRN_CHOICE(st, g());
         EXPECT_EQ(keys().pending(), 0u);
-        EXPECT_EQ(g().G_DEVICE, c.device);
-        EXPECT_EQ(g().G_PORT.substr(0, g().G_PORT.find_last_not_of(' ') + 1), c.port);
+        EXPECT_EQ(g().device, c.device);
+        EXPECT_EQ(g().port.substr(0, g().port.find_last_not_of(' ') + 1), c.port);
     }
 }
 
@@ -155,9 +155,9 @@ TEST_F(ReportMenusTest, ThePortChosenIsTheDeviceOfTheVeryNextReport) {
     keys().keys({keys::HOME, keys::ENTER, keys::CTRL_ESC});
     reportMenu();
     ASSERT_EQ(reportCalls().size(), 1u);
-    EXPECT_EQ(reportCalls()[0].settings.G_DEVICE, "LPT2");
+    EXPECT_EQ(reportCalls()[0].settings.device, "LPT2");
 
-    auto out = env().printer.open(reportCalls()[0].settings.G_DEVICE);
+    auto out = env().printer.open(reportCalls()[0].settings.device);
     out->write("report");
     EXPECT_EQ(out->close(), "");
     EXPECT_EQ(readFile(dir.path() / "lpt2.txt"), "report");
@@ -170,11 +170,11 @@ TEST_F(ReportMenusTest, CompanyIdentityComesFromTheSettings) {
     reportMenu();
     ASSERT_EQ(reportCalls().size(), 1u);
     const reports::ReportSettings& seen = reportCalls()[0].settings;
-    EXPECT_EQ(seen.G_COMPANY, "MIDWEST FREIGHT LINES");
-    EXPECT_EQ(seen.G_CITY, "DES MOINES");
-    EXPECT_EQ(seen.G_STATE, "IA");
-    EXPECT_EQ(seen.G_STARTDATE, 0);
-    EXPECT_EQ(seen.G_ENDDATE, 0);
+    EXPECT_EQ(seen.company, "MIDWEST FREIGHT LINES");
+    EXPECT_EQ(seen.city, "DES MOINES");
+    EXPECT_EQ(seen.state, "IA");
+    EXPECT_EQ(seen.startDate, 0);
+    EXPECT_EQ(seen.endDate, 0);
 }
 
 TEST_F(ReportMenusTest, DateRangeStaysForEveryReportAndShowsAgainOnReopening) {
@@ -196,10 +196,10 @@ TEST_F(ReportMenusTest, DateRangeStaysForEveryReportAndShowsAgainOnReopening) {
     EXPECT_EQ(choices(reportCalls()), (std::vector<int>{1, 2, 1}));
     for (const ReportCall& call : reportCalls()) {
         EXPECT_EQ(call.menu, "DATEMENU");
-        EXPECT_EQ(call.settings.G_STARTDATE, day(2026, 1, 15));
-        EXPECT_EQ(call.settings.G_ENDDATE, day(2026, 2, 15));
+        EXPECT_EQ(call.settings.startDate, day(2026, 1, 15));
+        EXPECT_EQ(call.settings.endDate, day(2026, 2, 15));
     }
-    EXPECT_EQ(g().G_STARTDATE, day(2026, 1, 15));
+    EXPECT_EQ(g().startDate, day(2026, 1, 15));
 }
 
 TEST_F(ReportMenusTest, DatesAreTakenUnchecked) {
@@ -218,14 +218,14 @@ TEST_F(ReportMenusTest, DatesAreTakenUnchecked) {
         SCOPED_TRACE(c.name);
         freshScreen();
         reportCalls().clear();
-        g().G_STARTDATE = g().G_ENDDATE = 0;
+        g().startDate = g().endDate = 0;
         keys().type(c.start).key(keys::ENTER).type(c.end).key(keys::ENTER);
         keys().keys({keys::ENTER, keys::CTRL_ESC});
         dateMenu();
         EXPECT_EQ(keys().pending(), 0u);
         ASSERT_EQ(reportCalls().size(), 1u);
-        EXPECT_EQ(reportCalls()[0].settings.G_STARTDATE, c.wantStart);
-        EXPECT_EQ(reportCalls()[0].settings.G_ENDDATE, c.wantEnd);
+        EXPECT_EQ(reportCalls()[0].settings.startDate, c.wantStart);
+        EXPECT_EQ(reportCalls()[0].settings.endDate, c.wantEnd);
     }
 }
 
@@ -281,8 +281,8 @@ TEST_F(ReportMenusTest, F10OnADateCompletesTheDatesAndRunsTheReportUnderTheBar) 
         keys().then([&] {
             ASSERT_EQ(reportCalls().size(), 1u) << "the report ran on F10";
             EXPECT_EQ(reportCalls()[0].choice, c.choice);
-            EXPECT_EQ(reportCalls()[0].settings.G_STARTDATE, c.start);
-            EXPECT_EQ(reportCalls()[0].settings.G_ENDDATE, c.end);
+            EXPECT_EQ(reportCalls()[0].settings.startDate, c.start);
+            EXPECT_EQ(reportCalls()[0].settings.endDate, c.end);
         });
         keys().key(keys::CTRL_ESC);
         dateMenu();

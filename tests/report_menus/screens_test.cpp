@@ -219,7 +219,7 @@ TEST_F(ReportMenusTest, PrinterPortWindow) {
 }
 
 TEST_F(ReportMenusTest, PrinterPortWindowShowsThePortChosenBefore) {
-    g().G_PORT = "COM1";
+    g().port = "COM1";
     keys().then([&] { expectCells(keys(), {{7, 29, "LPT1:", 0x17}, {7, 47, "COM1:", 0x70}}); }).key(keys::ESC);
     reports::PRN_CHOICE(st, g());
 }

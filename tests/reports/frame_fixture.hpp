@@ -89,10 +89,10 @@ struct FrameBench {
     reports::ReportEnv env{settings, printer, console, reports::ReportPace::everyBand()};
 
     FrameBench() {
-        settings.G_DEVICE = "LPT1";
-        settings.G_COMPANY = "MIDWEST FREIGHT LINES";
-        settings.G_CITY = "DES MOINES";
-        settings.G_STATE = "IA";
+        settings.device = "LPT1";
+        settings.company = "MIDWEST FREIGHT LINES";
+        settings.city = "DES MOINES";
+        settings.state = "IA";
     }
     std::string output() const { return readFile(dir / "lpt1.txt"); }
 };

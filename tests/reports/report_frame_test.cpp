@@ -38,8 +38,8 @@ struct BalancesByAgent {
             .pageLength = 60,
             .pageHeader = {6,
                            {constant(3, 10, "BALANCES BY AGENT"), date(3, 40, frame.headerDate),
-                            constant(3, 50, "PAGE"), number(3, 55, g.G_PAGE, "##0"), text(4, 5, g.G_COMPANY, 30),
-                            text(4, 37, g.G_CITY, 25), text(4, 64, g.G_STATE, 2)}},
+                            constant(3, 50, "PAGE"), number(3, 55, g.page, "##0"), text(4, 5, g.company, 30),
+                            text(4, 37, g.city, 25), text(4, 64, g.state, 2)}},
             .pageFooter = {},
             .beforeRun = [this] { reportTotal = 0; },
             .take = [&c] { return !c.balance.isZero(); },
@@ -92,14 +92,14 @@ protected:
     long recordsRead = 0;
 };
 
-const std::string kHeader =
+const std::string HEADER =
     "\n\n\r         BALANCES BY AGENT              5/01/91  PAGE   1\r\n"
     "    MIDWEST FREIGHT LINES           DES MOINES                 IA\r\n\n\n";
 
 TEST_F(ReportFrameTest, AFileDeviceHoldsACarriageReturnFollowedByTheWholeReport) {
     ASSERT_TRUE(runReport(someCustomers()));
     const std::string expected =
-        "\r" + kHeader +
+        "\r" + HEADER +
         "  AGENT   1\r\n"
         "  --------------------\r\n"
         "      101  ACME FOODS           $1,250.50\r\n"
@@ -119,15 +119,15 @@ TEST_F(ReportFrameTest, AFileDeviceHoldsACarriageReturnFollowedByTheWholeReport)
         "\n\r           REPORT TOTAL         $1,635.74\r\n" +
         "\r" + std::string(60 - 18, '\n') + "\r";
     EXPECT_EQ(bench.output(), expected);
-    EXPECT_EQ(bench.settings.G_PAGE, 1);
-    EXPECT_EQ(bench.settings.G_LINE, 67);
+    EXPECT_EQ(bench.settings.page, 1);
+    EXPECT_EQ(bench.settings.line, 67);
     EXPECT_EQ(recordsRead, 6);
 }
 
 // The company identity and the records are one character set: a file gets the report in
 // UTF-8 with every column where the bands put it, counted in characters.
 TEST_F(ReportFrameTest, AFileGetsTheWholeReportInOneEncodingWithItsColumns) {
-    bench.settings.G_COMPANY = "CAF\x90 M\x9aLLER FREIGHT";  // as zor.toml's "CAFÉ MÜLLER FREIGHT" is kept
+    bench.settings.company = "CAF\x90 M\x9aLLER FREIGHT";  // as zor.toml's "CAFÉ MÜLLER FREIGHT" is kept
     ASSERT_TRUE(runReport({{1, 101, "K\x99LN GRAIN", Decimal(5)}}));
     const auto lines = linesOf(bench.output());
     EXPECT_EQ(lines[3], "    CAF\xc3\x89 M\xc3\x9cLLER FREIGHT             DES MOINES                 IA\r");
@@ -150,7 +150,7 @@ TEST_F(ReportFrameTest, PageHeadersStartOnLines1_67_133) {
     }
     // A new page goes on with the details: the group heading is not repeated.
     EXPECT_EQ(lines[66 + 6], "       59  CUSTOMER 59             $59.00\r");
-    EXPECT_EQ(bench.settings.G_PAGE, 3);
+    EXPECT_EQ(bench.settings.page, 3);
 }
 
 TEST_F(ReportFrameTest, CtrlEscEndsTheReportAtOnceWithItsPageFooter) {
@@ -166,7 +166,7 @@ TEST_F(ReportFrameTest, CtrlEscEndsTheReportAtOnceWithItsPageFooter) {
         EXPECT_EQ(linesOf(out).size(), 67u) << "the page footer fills the page";
         EXPECT_EQ(out.substr(out.size() - 3), "\n\n\r");
         EXPECT_EQ(recordsRead, 4) << "no record after the stop is read";
-        EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+        EXPECT_EQ(bench.settings.device, "LPT1");
         EXPECT_EQ(bench.console.looks, 3);
     }
 }
@@ -185,16 +185,16 @@ TEST_F(ReportFrameTest, TheDeviceCarriesThePlusOnlyWhileTheReportRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE("device \"" + c.device + "\"");
         testing::writeFile(bench.dir / c.file, "EARLIER");
-        bench.settings.G_DEVICE = c.device;
+        bench.settings.device = c.device;
         ListSource source(someCustomers());
         ReportFrame frame(bench.env);
         BalancesByAgent report{source, frame, bench.settings, {}, {}};
         ReportDeclaration d = report.declaration();
         std::string deviceWhilePrinting;
-        d.beforeDetail = [&] { deviceWhilePrinting = bench.settings.G_DEVICE; };
+        d.beforeDetail = [&] { deviceWhilePrinting = bench.settings.device; };
         frame.run(d);
 
-        EXPECT_EQ(bench.settings.G_DEVICE, c.device);
+        EXPECT_EQ(bench.settings.device, c.device);
         EXPECT_EQ(deviceWhilePrinting, c.device.starts_with("+") ? c.device : "+" + c.device);
         std::string out = testing::readFile(bench.dir / c.file);
         EXPECT_EQ(out.starts_with("EARLIER"), c.keepsEarlier);
@@ -205,7 +205,7 @@ TEST_F(ReportFrameTest, TheDeviceCarriesThePlusOnlyWhileTheReportRuns) {
 TEST_F(ReportFrameTest, WithNoRecordTakenOnlyThePageHeaderAndClosingBandsPrint) {
     ASSERT_TRUE(runReport({{1, 102, "BLUE SKY", Decimal()}}));
     EXPECT_EQ(bench.output(),
-              "\r" + kHeader + "\n\r           REPORT TOTAL             $0.00\r\n" + "\r" + std::string(58, '\n') + "\r");
+              "\r" + HEADER + "\n\r           REPORT TOTAL             $0.00\r\n" + "\r" + std::string(58, '\n') + "\r");
     EXPECT_EQ(recordsRead, 1);
 }
 
@@ -317,7 +317,7 @@ TEST_F(ReportFrameTest, AReportThatReachesNoPrinterIsToldOnceNamingTheFile) {
         print::Printer printer(c.table, bench.dir.path());
         bench.console.problems.clear();
         ReportEnv env{bench.settings, printer, bench.console};
-        bench.settings.G_DEVICE = "LPT1";
+        bench.settings.device = "LPT1";
         ListSource source(someCustomers());
         ReportFrame frame(env);
         BalancesByAgent report{source, frame, bench.settings, {}, {}};
@@ -327,7 +327,7 @@ TEST_F(ReportFrameTest, AReportThatReachesNoPrinterIsToldOnceNamingTheFile) {
         EXPECT_NE(problem.find(c.told), std::string::npos) << problem;
         EXPECT_EQ(problem.find(c.told), problem.rfind(c.told)) << "said once: " << problem;
         EXPECT_LE(problem.size() + std::string(" - PRESS A KEY").size(), 80u) << problem;
-        EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+        EXPECT_EQ(bench.settings.device, "LPT1");
         EXPECT_TRUE(bench.console.ended);
     }
 }
@@ -362,7 +362,7 @@ TEST_F(ReportFrameTest, F12StopsAReportThatWaitsForItsPrinter) {
 
     EXPECT_TRUE(console.typed);
     EXPECT_LT(frame.recordsRead(), 20000) << "the report stopped where the printer held it up";
-    EXPECT_EQ(bench.settings.G_DEVICE, "LPT1");
+    EXPECT_EQ(bench.settings.device, "LPT1");
     bool graceShown = false;
     for (const auto& line : console.progress) graceShown = graceShown || line.find("IS STOPPED IN") != std::string::npos;
     EXPECT_TRUE(graceShown);
@@ -380,7 +380,7 @@ TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
                            bench.dir.path());
     ReportEnv env{bench.settings, printer, bench.console};
     for (const char* device : {"LPT2", "COM1"}) {
-        bench.settings.G_DEVICE = device;
+        bench.settings.device = device;
         ListSource source(someCustomers());
         ReportFrame frame(env);
         BalancesByAgent report{source, frame, bench.settings, {}, {}};

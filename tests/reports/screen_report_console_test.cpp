@@ -21,7 +21,7 @@ TEST_F(ScreenReportConsoleTest, TheProgressLineStandsOverTheMenuUntilTheReportEn
     ScreenReportConsole console(scr);
     console.showProgress("PRINTING - 500 RECORDS READ");
     EXPECT_EQ(terminal.text(25, 1, 27), "PRINTING - 500 RECORDS READ");
-    EXPECT_EQ(terminal.attr(25, 80), ScreenReportConsole::kAttr);
+    EXPECT_EQ(terminal.attr(25, 80), ScreenReportConsole::ATTR);
     console.showProgress("PRINTING - 1000 RECORDS READ");
     EXPECT_EQ(terminal.text(25, 1, 28), "PRINTING - 1000 RECORDS READ");
     console.endProgress();

@@ -14,14 +14,14 @@ Decimal D(const char* text) {
     return d.value_or(Decimal{});
 }
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
 
 TEST(DecimalParse, AcceptsPlainNumbersOnly) {
     struct Case { const char* text; bool ok; std::int64_t units; int scale; };
     const Case cases[] = {
         {"123", true, 123, 0},        {"-12.5", true, -125, 1},     {"0.075", true, 75, 3},
         {" 7 ", true, 7, 0},          {"+4", true, 4, 0},           {".5", true, 5, 1},
-        {"5.", true, 5, 0},           {"-0.00", true, 0, 2},        {"9223372036854775807", true, kMax, 0},
+        {"5.", true, 5, 0},           {"-0.00", true, 0, 2},        {"9223372036854775807", true, MAX, 0},
         {"", false, 0, 0},            {"-", false, 0, 0},           {".", false, 0, 0},
         {"1.2.3", false, 0, 0},       {"12a", false, 0, 0},         {"1 2", false, 0, 0},
         {"--1", false, 0, 0},         {"1,000", false, 0, 0},       {"$5", false, 0, 0},
@@ -82,18 +82,18 @@ TEST(DecimalArithmetic, ExactAtTheLargerScale) {
 }
 
 TEST(DecimalArithmetic, BeyondSixtyFourBitsSaturatesInsteadOfWrapping) {
-    Decimal big = Decimal::fromUnits(kMax, 0);
-    EXPECT_EQ((big + 1).units(), kMax);
-    EXPECT_EQ((-big - 1).units(), -kMax);
-    EXPECT_EQ((big * 2).units(), kMax);
-    EXPECT_EQ((big / D("0.001")).units(), kMax);
-    EXPECT_EQ((-big / D("0.001")).units(), -kMax);
+    Decimal big = Decimal::fromUnits(MAX, 0);
+    EXPECT_EQ((big + 1).units(), MAX);
+    EXPECT_EQ((-big - 1).units(), -MAX);
+    EXPECT_EQ((big * 2).units(), MAX);
+    EXPECT_EQ((big / D("0.001")).units(), MAX);
+    EXPECT_EQ((-big / D("0.001")).units(), -MAX);
     // Mixed scales: the whole part wins over the places that no longer fit.
     Decimal r = Decimal::fromUnits(9'000'000'000'000'000'000, 0) + D("0.5");
     EXPECT_EQ(r.scale(), 0);
     EXPECT_EQ(r.units(), 9'000'000'000'000'000'001);
     // The most negative count is kept symmetric so that negation stays defined.
-    EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 0).units(), -kMax);
+    EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 0).units(), -MAX);
 }
 
 TEST(DecimalRounding, HalfAwayFromZeroInOneStep) {
@@ -116,8 +116,8 @@ TEST(DecimalRounding, UnitsAtAnyScale) {
     EXPECT_EQ(D("-916.625").unitsAt(2), -91663);
     EXPECT_EQ(D("12.5").unitsAt(3), 12500);
     EXPECT_EQ(D("5").unitsAt(0), 5);
-    EXPECT_EQ(D("92233720368547758.07").unitsAt(4), kMax);  // would not fit: saturates
-    EXPECT_EQ(D("-1").unitsAt(30), -kMax);
+    EXPECT_EQ(D("92233720368547758.07").unitsAt(4), MAX);  // would not fit: saturates
+    EXPECT_EQ(D("-1").unitsAt(30), -MAX);
     EXPECT_EQ(Decimal{}.unitsAt(30), 0);
 }
 
@@ -127,7 +127,7 @@ TEST(DecimalCompare, ByValueWhateverTheScale) {
     EXPECT_NE(D("1.51"), D("1.5"));
     EXPECT_LT(D("-2"), D("-1.99"));
     EXPECT_LT(D("0.000000000000000001"), D("0.00000000000000001"));
-    EXPECT_GT(Decimal::fromUnits(kMax, 0), Decimal::fromUnits(kMax, 1));
+    EXPECT_GT(Decimal::fromUnits(MAX, 0), Decimal::fromUnits(MAX, 1));
     EXPECT_TRUE(D("-0.01").negative());
     EXPECT_TRUE(D("0.00").isZero());
 }
@@ -141,8 +141,8 @@ TEST(DecimalFromDouble, TakesTheNumberAsWritten) {
     };
     for (const auto& c : cases) EXPECT_EQ(Decimal::fromDouble(c.value).rounded(c.places).toString(), c.result) << c.value;
     EXPECT_TRUE(Decimal::fromDouble(std::nan("")).isZero());
-    EXPECT_EQ(Decimal::fromDouble(1e300).units(), kMax);
-    EXPECT_EQ(Decimal::fromDouble(-1e300).units(), -kMax);
+    EXPECT_EQ(Decimal::fromDouble(1e300).units(), MAX);
+    EXPECT_EQ(Decimal::fromDouble(-1e300).units(), -MAX);
 }
 
 }  // namespace
