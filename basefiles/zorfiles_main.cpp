@@ -1,5 +1,4 @@
 // ZORFILES: the base-files maintenance program.
-#include "basefiles/basemenu.hpp"
-#include "station/program_start.hpp"
+#include "basefiles/zorfiles_program.hpp"
 
-int main(int argc, char** argv) { return zor::station::runZORFILES(argc, argv, zor::basefiles::BASEMENU); }
+int main(int argc, char** argv) { return zor::station::runProgram(argc, argv, zor::basefiles::ZORFILES); }

@@ -15,6 +15,7 @@
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/browses.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "basefiles/zorfiles_program.hpp"
 
 using zor::station::Request;
 
@@ -84,7 +85,7 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
 }
 
 void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
-    BenchStation station(fc.dir(), station::ZORFILES_FILES);
+    BenchStation station(fc.dir(), zor::basefiles::ZORFILES_FILES);
     const basefiles::BrowseDecl& decl = fc.decl();
     files::DataFile& file = decl.file(station.st);
     const std::uint16_t nameField = file.layout().keys[static_cast<std::size_t>(decl.listKey)].field;

@@ -11,6 +11,7 @@
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
 #include "basefiles/form_small_files.hpp"
+#include "basefiles/zorfiles_program.hpp"
 
 using zor::station::Request;
 
@@ -22,7 +23,7 @@ constexpr int SAVE = 0;
 constexpr int SAVES = 300;
 
 void formSave(benchmark::State& state) {
-    BenchStation station(dataSets().million(), station::ZORFILES_FILES);
+    BenchStation station(dataSets().million(), zor::basefiles::ZORFILES_FILES);
     station::Station& st = station.st;
     const std::int64_t n = st.labels.records();
     std::vector<std::pair<std::int32_t, data::LabelsRecord>> originals;

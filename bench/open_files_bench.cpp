@@ -9,6 +9,8 @@
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
 #include "services/files/cipher.hpp"
+#include "basefiles/zorfiles_program.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace zor::bench {
 namespace {
@@ -42,9 +44,9 @@ void keyDerivation(benchmark::State& state) {
 }  // namespace
 
 void registerOpenFilesBenchmarks() {
-    benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, station::ZORFILES_FILES); })
+    benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, zor::basefiles::ZORFILES_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, station::ZORRPT_FILES); })
+    benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, zor::reports::ZORRPT_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("open/key-derivation", keyDerivation)->Iterations(3)->Unit(benchmark::kMillisecond);
 }

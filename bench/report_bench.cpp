@@ -12,6 +12,7 @@
 #include "bench/bench_station.hpp"
 #include "bench/direct_file.hpp"
 #include "bench/report_runs.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace zor::bench {
 namespace {
@@ -40,7 +41,7 @@ void floorReport(benchmark::State& state, const BenchReport& report, bool withLo
 }
 
 void report(benchmark::State& state, const BenchReport& r) {
-    BenchStation station(dataSets().million(), station::ZORRPT_FILES);
+    BenchStation station(dataSets().million(), zor::reports::ZORRPT_FILES);
     const auto out = dataSets().scratch() / "reports";
     std::int64_t bytes = 0;
     for (auto _ : state) bytes = runReport(station.st, r, out);

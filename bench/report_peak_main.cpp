@@ -15,6 +15,7 @@
 
 #include "bench/bench_station.hpp"
 #include "bench/report_runs.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     }
     try {
         PrivatePeak peak;
-        zor::bench::BenchStation station(argv[1], zor::station::ZORRPT_FILES);
+        zor::bench::BenchStation station(argv[1], zor::reports::ZORRPT_FILES);
         const long start = peak.take();
         zor::bench::runReport(station.st, *report, argv[3]);
         std::printf("%ld %ld\n", start, peak.take());

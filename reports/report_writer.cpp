@@ -1,6 +1,6 @@
 #include "reports/report_writer.hpp"
 
-#include "station/open_files.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace zor::reports {
 namespace {
@@ -22,9 +22,9 @@ void G_RUNPROC(station::Station& st, std::string_view command) {
     screen::Window empty(scr, emptyScreen());
     scr.cursorAt(screen::ROWS, 1);
     // No file stays open under the outside program, which may read or write the files itself.
-    station::closeFiles(st, station::ZORRPT_FILES);
+    station::closeFiles(st, ZORRPT_FILES);
     scr.run(command.substr(0, COMMAND_WIDTH), st.env.dataDir());
-    station::G_OPENFILES(st, station::ZORRPT_FILES);
+    station::G_OPENFILES(st, ZORRPT_FILES);
 }
 
 }  // namespace zor::reports

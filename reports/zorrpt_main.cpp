@@ -1,7 +1,4 @@
 // ZORRPT: the report program.
-#include "reports/report_menu.hpp"
-#include "station/program_start.hpp"
+#include "reports/zorrpt_program.hpp"
 
-int main(int argc, char** argv) {
-    return zor::station::runZORRPT(argc, argv, [](zor::station::Station& st) { zor::reports::REPORTMENU(st); });
-}
+int main(int argc, char** argv) { return zor::station::runProgram(argc, argv, zor::reports::ZORRPT); }

@@ -1,5 +1,5 @@
 #pragma once
-// The main procedures of the two programs: prepare the screen, name the help file, set the
+// The main procedure of every program: prepare the screen, name the help file, set the
 // lock time-out, open the files, and hand over to the program's main menu.
 #include "station/open_files.hpp"
 #include "station/station.hpp"
@@ -13,8 +13,5 @@ inline constexpr const char* HELP_FILE = "zor.hlp";
 
 // The same steps in both programs, each with its own files and menu.
 void mainProcedure(Station& st, std::span<const SharedFile> files, MenuProc menu);
-
-inline void ZORFILES(Station& st, MenuProc basemenu) { mainProcedure(st, ZORFILES_FILES, basemenu); }
-inline void ZORRPT(Station& st, MenuProc reportmenu) { mainProcedure(st, ZORRPT_FILES, reportmenu); }
 
 }  // namespace zor::station

@@ -1,6 +1,5 @@
 #include "station/open_files.hpp"
 
-#include <array>
 #include <chrono>
 #include <string>
 
@@ -12,31 +11,6 @@ namespace {
 
 constexpr screen::Attr NORMAL = 0x07;   // light grey on black
 constexpr screen::Attr REBUILD = 0x70;  // black on light grey
-
-const std::array ZORFILES_LIST = {
-    SharedFile{"accounts", [](Station& st) -> files::DataFile& { return st.accounts; }},
-    SharedFile{"drvrcont", [](Station& st) -> files::DataFile& { return st.drivers; }},
-    SharedFile{"tldrv", [](Station& st) -> files::DataFile& { return st.tldrivers; }},
-    SharedFile{"tlcar", [](Station& st) -> files::DataFile& { return st.tlcarriers; }},
-    SharedFile{"brkcar", [](Station& st) -> files::DataFile& { return st.brokers; }},
-    SharedFile{"agtsls", [](Station& st) -> files::DataFile& { return st.agents; }},
-    SharedFile{"labels", [](Station& st) -> files::DataFile& { return st.labels; }},
-    SharedFile{"trlrtype", [](Station& st) -> files::DataFile& { return st.trailerTypes; }},
-    SharedFile{"rates", [](Station& st) -> files::DataFile& { return st.rates; }},
-    SharedFile{"payto", [](Station& st) -> files::DataFile& { return st.payto; }},
-};
-
-const std::array ZORRPT_LIST = {
-    SharedFile{"accounts", [](Station& st) -> files::DataFile& { return st.accounts; }},
-    SharedFile{"drvrcont", [](Station& st) -> files::DataFile& { return st.drivers; }},
-    SharedFile{"tldrv", [](Station& st) -> files::DataFile& { return st.tldrivers; }},
-    SharedFile{"tlcar", [](Station& st) -> files::DataFile& { return st.tlcarriers; }},
-    SharedFile{"brkcar", [](Station& st) -> files::DataFile& { return st.brokers; }},
-    SharedFile{"agtsls", [](Station& st) -> files::DataFile& { return st.agents; }},
-    SharedFile{"rates", [](Station& st) -> files::DataFile& { return st.rates; }},
-    SharedFile{"payto", [](Station& st) -> files::DataFile& { return st.payto; }},
-    SharedFile{"orders", [](Station& st) -> files::DataFile& { return st.orders; }},
-};
 
 void showOnBottomRow(screen::Screen& scr, const std::string& text) {
     scr.show(screen::ROWS, 1, screen::centre(text, screen::COLS));
@@ -69,9 +43,6 @@ private:
 };
 
 }  // namespace
-
-const std::span<const SharedFile> ZORFILES_FILES{ZORFILES_LIST};
-const std::span<const SharedFile> ZORRPT_FILES{ZORRPT_LIST};
 
 void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
     screen::Screen& scr = st.screen();

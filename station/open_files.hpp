@@ -1,6 +1,6 @@
 #pragma once
 // G_OPENFILES: the one place where a program opens its data files, shared, in the order of
-// its list, with "SHARING FILE: " and the label on row 25; damaged keys are rebuilt on the
+// its list (each program keeps its list beside its main), with "SHARING FILE: " and the label on row 25; damaged keys are rebuilt on the
 // spot, and a file that cannot be opened stops the program.
 #include <span>
 #include <string_view>
@@ -13,10 +13,6 @@ struct SharedFile {
     std::string_view label;                   // "accounts": the name the messages use
     files::DataFile& (*file)(Station& st);    // the station's open file of that name
 };
-
-// The files of each program, in the order they are opened.
-extern const std::span<const SharedFile> ZORFILES_FILES;  // ten files, to "payto"
-extern const std::span<const SharedFile> ZORRPT_FILES;    // nine files, to "orders"
 
 void G_OPENFILES(Station& st, std::span<const SharedFile> list);
 // Closes the files of the list (before an outside command runs).

@@ -81,18 +81,4 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
     return runStation(terminal, program, dataDir, std::move(password.password));
 }
 
-int runZORFILES(int argc, char** argv, MenuProc basemenu) {
-    return runProgram(argc, argv,
-                      {"ZORFILES", "Keeps the base files of the trucking office: customers and accounts, agents, "
-                                   "drivers,\ncarriers, the pay-to company, rates, labels and trailer types.",
-                       ZORFILES_FILES, basemenu});
-}
-
-int runZORRPT(int argc, char** argv, MenuProc reportmenu) {
-    return runProgram(argc, argv,
-                      {"ZORRPT", "Prints the reports of the trucking office: activity, settlements, commissions,\n"
-                                 "revenue, ready to bill, directory lists and rate sheets.",
-                       ZORRPT_FILES, reportmenu, true});
-}
-
 }  // namespace zor::station

@@ -1,8 +1,8 @@
 #pragma once
-// Everything main() of ZORFILES and ZORRPT does: the command line, the settings, the owner
+// Everything main() of a full-screen program does: the command line, the settings, the owner
 // password, the terminal, the station, the main procedure, and the stop window for anything
-// unexpected. Each program's main() is one call:
-//   int main(int argc, char** argv) { return zor::station::runZORRPT(argc, argv, REPORTMENU); }
+// unexpected. Each program declares its ProgramInfo beside its main(), which is one call:
+//   int main(int argc, char** argv) { return zor::station::runProgram(argc, argv, ZORRPT); }
 #include <filesystem>
 #include <span>
 #include <string>
@@ -23,8 +23,6 @@ struct ProgramInfo {
 
 // Exit status: 0 normal end, 1 ended from the stop window or unable to start, 2 usage.
 int runProgram(int argc, char** argv, const ProgramInfo& program);
-int runZORFILES(int argc, char** argv, MenuProc basemenu);
-int runZORRPT(int argc, char** argv, MenuProc reportmenu);
 
 // The program on a given display and keyboard, once the password is known.
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,

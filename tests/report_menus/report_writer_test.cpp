@@ -13,6 +13,7 @@
 #include "reports/report_writer.hpp"
 #include "station/open_files.hpp"
 #include "support/secrets_in_environment.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace zor::testing {
 namespace {
@@ -60,9 +61,9 @@ protected:
 
     void expectFilesReopened() {
         std::vector<std::string> want;
-        for (const auto& f : station::ZORRPT_FILES) want.push_back("SHARING FILE: " + std::string(f.label));
+        for (const auto& f : zor::reports::ZORRPT_FILES) want.push_back("SHARING FILE: " + std::string(f.label));
         EXPECT_EQ(bottomRowMessages(), want);
-        for (const auto& f : station::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
     }
 
     void expectMenuBack() {
@@ -140,7 +141,7 @@ TEST_F(ReportWriterTest, AFailingOrMissingRptBatIsReadBeforeTheMenuComesBack) {
         EXPECT_EQ(keys().heldLines(), c.held);
         EXPECT_EQ(keys().cursorAtSuspend().row, ROWS);
         EXPECT_EQ(keys().cursorAtSuspend().col, 1);
-        for (const auto& f : station::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
     }
 }
 

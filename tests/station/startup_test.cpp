@@ -7,6 +7,8 @@
 #include "station/command_line.hpp"
 #include "services/screen/end_signal.hpp"
 #include "shell_fixture.hpp"
+#include "basefiles/zorfiles_program.hpp"
+#include "reports/zorrpt_program.hpp"
 
 namespace zor::station::testing {
 namespace {
@@ -44,7 +46,7 @@ std::vector<std::string> sharingMessages(std::span<const SharedFile> files) {
 
 class BothPrograms : public StartupTest, public ::testing::WithParamInterface<bool> {
 protected:
-    std::span<const SharedFile> files() const { return GetParam() ? ZORRPT_FILES : ZORFILES_FILES; }
+    std::span<const SharedFile> files() const { return GetParam() ? reports::ZORRPT_FILES : basefiles::ZORFILES_FILES; }
     void SetUp() override {
         StartupTest::SetUp();
         g_visit = {};
@@ -127,24 +129,24 @@ TEST_F(StartupTest, AFileHeldByAnotherProgramIsSaidAfterASecondAndF12GivesUp) {
                 << keyboard.dump();
         });
         keyboard.key(screen::keys::ESC);
-        EXPECT_THROW(G_OPENFILES(*station, ZORFILES_FILES), screen::ProgramExit);
+        EXPECT_THROW(G_OPENFILES(*station, basefiles::ZORFILES_FILES), screen::ProgramExit);
         EXPECT_EQ(keyboard.everShown(25, 1, said), c.waitSaid);
         EXPECT_EQ(keyboard.pending(), 0u);
         sqlite3_exec(holder, "PRAGMA locking_mode=NORMAL; DROP TABLE held;", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
-        closeFiles(*station, ZORFILES_FILES);
+        closeFiles(*station, basefiles::ZORFILES_FILES);
     }
     // Once it is free again, the file opens.
     station->scr = &scr;
-    G_OPENFILES(*station, ZORFILES_FILES);
+    G_OPENFILES(*station, basefiles::ZORFILES_FILES);
     EXPECT_TRUE(station->payto.isOpen());
 }
 
 TEST_F(StartupTest, DamagedKeysOfTheOrdersAreRebuiltInBlackOnGreyAndTheProgramGoesOn) {
     g_visit = {};
-    g_files = ZORRPT_FILES;
+    g_files = reports::ZORRPT_FILES;
     damageKeys("ORDERS.DAT");
-    EXPECT_EQ(start(ZORRPT_FILES, recordingMenu), 0);
+    EXPECT_EQ(start(reports::ZORRPT_FILES, recordingMenu), 0);
     bool seen = false;
     for (const auto& g : keys.history()) {
         if (g.row(25) != screen::centre("REBUILDING KEY FILES FOR orders", 80)) continue;
@@ -161,27 +163,27 @@ TEST_F(StartupTest, DamagedKeysOfTheOrdersAreRebuiltInBlackOnGreyAndTheProgramGo
 TEST_F(StartupTest, EachProgramNeedsOnlyItsOwnFiles) {
     g_visit = {};
     removeFile("ORDERS.DAT");
-    g_files = ZORFILES_FILES;
-    EXPECT_EQ(start(ZORFILES_FILES, recordingMenu), 0);
+    g_files = basefiles::ZORFILES_FILES;
+    EXPECT_EQ(start(basefiles::ZORFILES_FILES, recordingMenu), 0);
     EXPECT_EQ(g_visit.calls, 1);
-    EXPECT_EQ(ZORFILES_FILES.size(), 10u);
-    EXPECT_EQ(ZORFILES_FILES.back().label, "payto");
+    EXPECT_EQ(basefiles::ZORFILES_FILES.size(), 10u);
+    EXPECT_EQ(basefiles::ZORFILES_FILES.back().label, "payto");
 
     ASSERT_EQ(files::DataFile::create(*env, data::ORDERS), files::OK);
     removeFile("LABELS.DAT");
     removeFile("TRLRTYPE.DAT");
-    closeFiles(*station, ZORFILES_FILES);
-    g_files = ZORRPT_FILES;
-    EXPECT_EQ(start(ZORRPT_FILES, recordingMenu), 0);
+    closeFiles(*station, basefiles::ZORFILES_FILES);
+    g_files = reports::ZORRPT_FILES;
+    EXPECT_EQ(start(reports::ZORRPT_FILES, recordingMenu), 0);
     EXPECT_EQ(g_visit.calls, 2);
-    EXPECT_EQ(ZORRPT_FILES.size(), 9u);
+    EXPECT_EQ(reports::ZORRPT_FILES.size(), 9u);
 }
 
 TEST_F(StartupTest, AnythingUnexpectedEndsInTheStopWindowWithItsText) {
     keys.then([&] {
         EXPECT_NE(keys.grid().dump().find("Program Stop  'DISK ON FIRE'"), std::string::npos) << keys.dump();
     }).key(screen::keys::ESC);
-    EXPECT_EQ(start(ZORFILES_FILES, failingMenu), 1);
+    EXPECT_EQ(start(basefiles::ZORFILES_FILES, failingMenu), 1);
 }
 
 TEST(CommandLine, TakesNothingButHelpAndVersion) {
