@@ -73,7 +73,7 @@ TEST_F(ExpiryWarningsTest, DriverDatesShowTheirStateAndSayItWhenTheCursorComesTo
         });
     }
     keys.key(keys::CTRL_ESC);
-    DRV2(st);
+    runPage<driversPage2>(st);
     EXPECT_EQ(keys.pending(), 0u);
 }
 
@@ -89,15 +89,15 @@ TEST_F(ExpiryWarningsTest, BrokerPolicyDatesWarnWithTheDaysAheadOfTheSettings) {
         DateCase c;
     };
     const std::vector<Case> cases = {
-        {"cargo expired", "", BRC2, &data::BrokersRecord::CARGOXDATE, 18, 18, 14, 8,
+        {"cargo expired", "", runPage<brokersPage2>, &data::BrokersRecord::CARGOXDATE, 18, 18, 14, 8,
          {"", TODAY - 200, EXPIRED, "DOCUMENT EXPIRED"}},
-        {"cargo due within 30", "", BRC2, &data::BrokersRecord::CARGOXDATE, 18, 18, 14, 8,
+        {"cargo due within 30", "", runPage<brokersPage2>, &data::BrokersRecord::CARGOXDATE, 18, 18, 14, 8,
          {"", TODAY + 30, DUE, "DOCUMENT EXPIRES IN 30 DAYS"}},
-        {"liability due within 30", "", BRC3, &data::BrokersRecord::LIABXDATE, 7, 19, 3, 6,
+        {"liability due within 30", "", runPage<brokersPage3>, &data::BrokersRecord::LIABXDATE, 7, 19, 3, 6,
          {"", TODAY + 20, DUE, "DOCUMENT EXPIRES IN 20 DAYS"}},
-        {"liability beyond 5 days ahead", "[warnings]\ndays_ahead = 5\n", BRC3, &data::BrokersRecord::LIABXDATE, 7,
+        {"liability beyond 5 days ahead", "[warnings]\ndays_ahead = 5\n", runPage<brokersPage3>, &data::BrokersRecord::LIABXDATE, 7,
          19, 3, 6, {"", TODAY + 20, SHOWN, ""}},
-        {"liability within 5 days ahead", "[warnings]\ndays_ahead = 5\n", BRC3, &data::BrokersRecord::LIABXDATE, 7,
+        {"liability within 5 days ahead", "[warnings]\ndays_ahead = 5\n", runPage<brokersPage3>, &data::BrokersRecord::LIABXDATE, 7,
          19, 3, 6, {"", TODAY + 5, DUE, "DOCUMENT EXPIRES IN 5 DAYS"}},
     };
     std::int16_t code = 0;

@@ -161,7 +161,7 @@ TEST(ExpiringDocumentsReport, ALongListBreaksItsPageUnderTheWholeHeader) {
     }
     EXPDOCRPT(*bench.st, bench.env, 30);
     EXPECT_EQ(bench.output(), expectedOutput("EXPDOCRPT_two_pages.txt"));
-    EXPECT_EQ(bench.settings.G_PAGE, 2);
+    EXPECT_EQ(bench.settings.page, 2);
 }
 
 TEST(ExpiringDocumentsReport, NothingDuePrintsTheHeadingAndZeroCounts) {
