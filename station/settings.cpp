@@ -35,6 +35,8 @@ std::string textValue(const toml::node& node, std::string_view name, std::size_t
     const auto* s = node.as_string();
     if (!s) refuse(node, std::string(name) + " must be a text in quotes");
     std::string value = s->get();
+    if (value.find('\0') != std::string::npos)
+        refuse(node, std::string(name) + " holds a NUL character, which no setting may hold");
     if (characters(value) > maxLength)
         refuse(node, std::string(name) + " is longer than " + std::to_string(maxLength) + " characters");
     return value;

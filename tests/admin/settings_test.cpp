@@ -97,6 +97,11 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[company]\nname = \"日本\"\n", 2, "company name has \"日\""},
         {"[printers]\nLPT1 = { device = \"/dev/lp0\", encoding = \"latin1\" }\n", 2, "encoding must be \"cp437\" or \"utf-8\""},
         {"[printers]\nLPT1 = { encoding = \"utf-8\" }\n", 2, "LPT1 must be"},
+        // A NUL would cut a path or a command word short where it is handed on.
+        {"[printers]\nPRN = { file = \"PRN.TXT\\u0000/etc/x\" }\n", 2, "PRN file holds a NUL character"},
+        {"[printers]\nLPT1 = { command = [\"lp\", \"-d\\u0000x\"] }\n", 2, "LPT1 command word holds a NUL"},
+        {"owner_password_file = \"owner.key\\u0000.old\"\n", 1, "owner_password_file holds a NUL"},
+        {"[company]\nname = \"ACME\\u0000\"\n", 2, "company name holds a NUL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
