@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "billing/order_browse.hpp"
 #include "billing/party_names.hpp"
 #include "billing/yes_no.hpp"
 
@@ -101,6 +102,21 @@ void RECPAY(station::Station& st) {
             break;
         case PRO:
             if (key == keys::ESC) return;
+            if (pro == 0) {
+                // No number typed: the order is picked from the freight bills.
+                st.orders.clear();
+                st.orders.getAt(0);
+                st.REQUEST = station::Request::Lookup;
+                SHOWORD(st);
+                const bool picked = st.REQUEST == station::Request::Done;
+                st.REQUEST = station::Request::Done;
+                if (!picked) {
+                    scr.select(PRO);
+                    break;
+                }
+                pro = st.ORD.PRONUM.value();
+                scr.display(PRO);
+            }
             found = readOrder(st, pro);
             showOrder(st, found);
             if (!found) {

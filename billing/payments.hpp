@@ -1,6 +1,6 @@
 #pragma once
-// RECPAY: a payment against a freight bill. The PRO number typed (or picked from the
-// freight bills) shows the bill-to party, the total bill, what was paid and the balance;
+// RECPAY: a payment against a freight bill. The PRO number typed (or, with none typed,
+// picked from the freight bills with Enter) shows the bill-to party, the total bill, what was paid and the balance;
 // the amount typed is added to the amount paid under the order's hold. More than the
 // balance, and a refund (a negative amount), are asked for first.
 #include "station/station.hpp"

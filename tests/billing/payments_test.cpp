@@ -40,6 +40,23 @@ TEST_F(Payments, APaymentIsAddedToWhatAnotherStationRecordedMeanwhile) {
     EXPECT_EQ(saved(100010).order->AMTPAID.value(), Decimal(400));
 }
 
+TEST_F(Payments, WithNoProNumberTypedTheOrderIsPickedFromTheFreightBills) {
+    outsideOrder(100010);
+    outsideOrder(100020);
+    keys.key(keys::ENTER);  // no number: the freight bills open to pick from
+    keys.then([&] { EXPECT_NE(keys.dump().find("FREIGHT BILLS UPDATE"), std::string::npos) << picture(); })
+        .key(keys::DOWN)
+        .key(keys::ENTER);
+    keys.then([&] { EXPECT_NE(shownAt(4, 18, 6).find("100020"), std::string::npos) << picture(); })
+        .type("25")
+        .key(keys::ENTER)
+        .key(keys::ENTER)
+        .key(keys::ESC);
+    RECPAY(st);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(saved(100020).order->AMTPAID.value(), Decimal(25));
+}
+
 TEST_F(Payments, AnUnknownProNumberIsSaid) {
     keys.type("123456").key(keys::ENTER);
     keys.then([&] { EXPECT_NE(keys.dump().find(NO_SUCH_ORDER_TEXT), std::string::npos) << picture(); })
