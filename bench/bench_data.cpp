@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
+
+extern char** environ;
 
 namespace zor::bench {
 
@@ -21,6 +24,14 @@ const std::string& ownerPassword() {
         return std::string(p);
     }();
     return password;
+}
+
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("ZOR_OWNER_PASSWORD=")) env.emplace_back(*e);
+    env.push_back("ZOR_OWNER_PASSWORD=" + ownerPassword());
+    return env;
 }
 
 }  // namespace zor::bench

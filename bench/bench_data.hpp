@@ -3,6 +3,7 @@
 // through ZOR_BENCH_DATA; the owner password comes from ZOR_OWNER_PASSWORD as for the programs.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zor::bench {
 
@@ -17,5 +18,8 @@ struct DataSets {
 
 const DataSets& dataSets();
 const std::string& ownerPassword();
+// The environment of a program the benchmarks start, as a user starts it: this one's, with the
+// owner password set (a station takes the password out of its own environment).
+std::vector<std::string> childEnvironment();
 
 }  // namespace zor::bench

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/results_table.hpp"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
             break;
         }
     benchmark::Initialize(&argc, argv);
+    zor::bench::ownerPassword();  // kept before any station takes it out of the environment
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     zor::bench::registerScanBenchmarks();
     zor::bench::registerReportBenchmarks();

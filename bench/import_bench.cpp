@@ -27,7 +27,8 @@ void importOrders(benchmark::State& state) {
         empty.dir = dir;
         if (admin::initDirectory(empty, out, err) != 0) return state.SkipWithError(err.str().c_str());
         state.ResumeTiming();
-        if (admin::runAdmin({"import", (dir / "ORDERS.DAT").string(), csv.string()}, out, err) != 0)
+        auto password = [](const std::string&) { return station::PasswordResult{ownerPassword(), ""}; };
+        if (admin::runAdmin({"import", (dir / "ORDERS.DAT").string(), csv.string()}, out, err, password) != 0)
             return state.SkipWithError(err.str().c_str());
     }
     files::FileEnv env(dir, ownerPassword());

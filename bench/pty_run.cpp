@@ -17,6 +17,9 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "bench/bench_data.hpp"
 
 namespace zor::bench {
 namespace {
@@ -67,6 +70,14 @@ PtyRun runOnPty(const PtyScript& script) {
     }
     const std::string preload = besideThisProgram("libzor_kdf_count.so").string();
 
+    std::vector<std::string> env = childEnvironment();
+    env.push_back("TERM=xterm");
+    env.push_back("LD_PRELOAD=" + preload);
+    env.push_back("ZOR_BENCH_KDF_COUNT=" + counted.string());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -79,10 +90,7 @@ PtyRun runOnPty(const PtyScript& script) {
     }
     if (pid == 0) {
         if (chdir(script.dataDir.c_str()) != 0) _exit(126);
-        setenv("TERM", "xterm", 1);
-        setenv("LD_PRELOAD", preload.c_str(), 1);
-        setenv("ZOR_BENCH_KDF_COUNT", counted.c_str(), 1);
-        execl(script.program.c_str(), script.program.c_str(), static_cast<char*>(nullptr));
+        execle(script.program.c_str(), script.program.c_str(), static_cast<char*>(nullptr), envp.data());
         _exit(127);
     }
 
