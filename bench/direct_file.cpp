@@ -81,6 +81,7 @@ DirectFile::DirectFile(const std::string& path, const std::string& password) {
 
 DirectFile::~DirectFile() {
     for (auto& [name, stmt] : lookups_) sqlite3_finalize(stmt);
+    for (auto& [name, value] : middles_) sqlite3_value_free(value);
     sqlite3_close(db_);
 }
 
@@ -107,80 +108,36 @@ void DirectFile::decipher(std::int64_t pos, const void* sealed, int size, unsign
         throw std::runtime_error("record " + std::to_string(pos) + " cannot be deciphered");
 }
 
-std::int64_t DirectFile::scanOnTwoThreads(const std::string& keyName) {
-    struct Batch {
-        std::vector<std::int64_t> pos;
-        std::vector<std::size_t> end;  // of each body in `bodies`
-        std::vector<unsigned char> bodies;
-    };
-    constexpr std::size_t ROWS = 256, BATCHES = 8;
-    std::vector<Batch> batches(BATCHES);
-    std::deque<Batch*> full, empty;
-    for (auto& b : batches) empty.push_back(&b);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
-    std::exception_ptr failed;
+sqlite3_value* DirectFile::middleOf(const std::string& keyName) {
+    sqlite3_value*& middle = middles_[keyName];
+    if (middle) return middle;
+    const std::string where = " FROM records INDEXED BY ix_" + keyName + " WHERE k_" + keyName + " IS NOT NULL";
+    sqlite3_stmt* count = prepare("SELECT count(*)" + where);
+    const std::int64_t n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    sqlite3_finalize(count);
+    sqlite3_stmt* at = prepare("SELECT k_" + keyName + where + " ORDER BY k_" + keyName + " LIMIT 1 OFFSET ?1");
+    sqlite3_bind_int64(at, 1, n / 2);
+    if (sqlite3_step(at) == SQLITE_ROW) middle = sqlite3_value_dup(sqlite3_column_value(at, 0));
+    sqlite3_finalize(at);
+    if (!middle) throw std::runtime_error("key " + keyName + " has no records");
+    return middle;
+}
 
-    std::thread decipherer([&] {
-        std::vector<unsigned char> out(plain_.size());
-        for (;;) {
-            Batch* b = nullptr;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return !full.empty() || done; });
-                if (full.empty()) return;
-                b = full.front();
-                full.pop_front();
-            }
-            try {
-                for (std::size_t i = 0, from = 0; i < b->pos.size(); from = b->end[i++])
-                    decipher(b->pos[i], b->bodies.data() + from, static_cast<int>(b->end[i] - from), out.data());
-            } catch (...) {
-                std::lock_guard lock(mutex);
-                failed = std::current_exception();
-            }
-            std::lock_guard lock(mutex);
-            empty.push_back(b);
-            changed.notify_all();
-        }
-    });
-
-    sqlite3_stmt* stmt = prepare("SELECT pos, body FROM records INDEXED BY ix_" + keyName + " WHERE k_" + keyName +
-                                 " IS NOT NULL ORDER BY k_" + keyName + ", pos");
+std::int64_t DirectFile::scanHalf(const std::string& keyName, bool upper) {
+    sqlite3_value* middle = middleOf(keyName);
+    const std::string k = "k_" + keyName;
+    sqlite3_stmt* stmt = prepare("SELECT pos, body FROM records INDEXED BY ix_" + keyName + " WHERE " + k +
+                                 " IS NOT NULL AND " + k + (upper ? " >= ?1" : " < ?1") + " ORDER BY " + k + ", pos");
+    sqlite3_bind_value(stmt, 1, middle);
     std::int64_t n = 0;
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) {
-        Batch* b = nullptr;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return !empty.empty(); });
-            b = empty.front();
-            empty.pop_front();
-        }
-        b->pos.clear();
-        b->end.clear();
-        b->bodies.clear();
-        while (b->pos.size() < ROWS && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto* body = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
-            b->pos.push_back(sqlite3_column_int64(stmt, 0));
-            b->bodies.insert(b->bodies.end(), body, body + sqlite3_column_bytes(stmt, 1));
-            b->end.push_back(b->bodies.size());
-        }
-        n += static_cast<std::int64_t>(b->pos.size());
-        std::lock_guard lock(mutex);
-        full.push_back(b);
-        changed.notify_all();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        decipher(sqlite3_column_int64(stmt, 0), sqlite3_column_blob(stmt, 1), sqlite3_column_bytes(stmt, 1),
+                 plain_.data());
+        ++n;
     }
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-        changed.notify_all();
-    }
-    decipherer.join();
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-    if (failed) std::rethrow_exception(failed);
     return n;
 }
 

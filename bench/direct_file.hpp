@@ -40,10 +40,13 @@ public:
         return n;
     }
 
-    // Every record in the order of a key read on this thread and deciphered on a second one, in
-    // batches handed over as they fill: the least time two cores take to read the file and
-    // decipher it. The number of records read.
-    std::int64_t scanOnTwoThreads(const std::string& keyName);
+    // The records of the key's lower half (its values below the value in the middle of the key
+    // order) or of its upper half, read in the key's order and deciphered: two connections
+    // scanning one half each on two threads is the least time two cores take to read and
+    // decipher the file. The number of records read.
+    std::int64_t scanHalf(const std::string& keyName, bool upper);
+    // The value in the middle of the key order (found once; scanHalf finds it if not yet).
+    sqlite3_value* middleOf(const std::string& keyName);
 
     // The first record whose key holds value, deciphered; nullptr when none does.
     const unsigned char* lookup(const std::string& keyName, std::int64_t value);
@@ -53,6 +56,7 @@ private:
     void decipher(std::int64_t pos, const void* sealed, int size, unsigned char* out);
 
     sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_value*> middles_;
     std::string prefix_;
     int recordLength_ = 0;
     unsigned char key_[32] = {};
