@@ -5,11 +5,39 @@
 
 namespace zor::files {
 
-const unsigned char* ReadCache::record(std::int64_t pos) {
+const std::size_t* ReadCache::slotOf(std::int64_t pos) const {
+    if (pos >= 0 && pos < DIRECT_POSITIONS) {
+        const auto at = static_cast<std::size_t>(pos);
+        return at < slotAt_.size() && slotAt_[at] != NO_SLOT ? &slotAt_[at] : nullptr;
+    }
     auto found = byPos_.find(pos);
-    if (found == byPos_.end()) return nullptr;
-    slots_[found->second].used = true;
-    return data_.data() + found->second * recordBytes_;
+    return found == byPos_.end() ? nullptr : &found->second;
+}
+
+void ReadCache::remember(std::int64_t pos, std::size_t slot) {
+    if (pos >= 0 && pos < DIRECT_POSITIONS) {
+        const auto at = static_cast<std::size_t>(pos);
+        if (at >= slotAt_.size()) slotAt_.resize(std::max(at + 1, std::min(slotAt_.size() * 2, std::size_t{1} << 16)), NO_SLOT);
+        slotAt_[at] = slot;
+        return;
+    }
+    byPos_.emplace(pos, slot);
+}
+
+void ReadCache::forget(std::int64_t pos) {
+    if (pos >= 0 && pos < DIRECT_POSITIONS) {
+        const auto at = static_cast<std::size_t>(pos);
+        if (at < slotAt_.size()) slotAt_[at] = NO_SLOT;
+        return;
+    }
+    byPos_.erase(pos);
+}
+
+const unsigned char* ReadCache::record(std::int64_t pos) {
+    const std::size_t* slot = slotOf(pos);
+    if (!slot) return nullptr;
+    slots_[*slot].used = true;
+    return data_.data() + *slot * recordBytes_;
 }
 
 // A slot for a record not cached yet: a new one while the budget allows, else the first the
@@ -27,10 +55,10 @@ std::size_t ReadCache::slotFor(std::int64_t pos) {
         }
         slot = hand_;
         hand_ = (hand_ + 1) % capacity_;
-        byPos_.erase(slots_[slot].pos);
+        forget(slots_[slot].pos);
         slots_[slot] = {pos, true};
     }
-    byPos_.emplace(pos, slot);
+    remember(pos, slot);
     return slot;
 }
 
@@ -46,8 +74,8 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
     }
     if (capacity_ == 0 || recordBytes_ == 0) return;
     std::size_t slot;
-    if (auto found = byPos_.find(pos); found != byPos_.end()) {
-        slot = found->second;
+    if (const std::size_t* found = slotOf(pos)) {
+        slot = *found;
         slots_[slot].used = true;
     } else {
         slot = slotFor(pos);
@@ -104,6 +132,7 @@ void ReadCache::clear() {
     data_.clear();
     slots_.clear();
     byPos_.clear();
+    slotAt_.clear();
     byNumber_.clear();
     byText_.clear();
     for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), UNKNOWN);

@@ -54,6 +54,13 @@ private:
         }
     };
     std::size_t slotFor(std::int64_t pos);
+    // Where the record at pos sits: positions of small files (an accounts file holds at most
+    // 32,768 records) in a direct table, larger ones by hash.
+    const std::size_t* slotOf(std::int64_t pos) const;
+    void remember(std::int64_t pos, std::size_t slot);
+    void forget(std::int64_t pos);
+    static constexpr std::int64_t DIRECT_POSITIONS = 1 << 16;
+    static constexpr std::size_t NO_SLOT = SIZE_MAX;
     void boundLookups(std::size_t entryBytes);
 
     std::size_t budget_;
@@ -62,7 +69,8 @@ private:
     std::size_t hand_ = 0;         // where the sweep for a free slot goes on
     std::vector<unsigned char> data_;
     std::vector<Slot> slots_;
-    std::unordered_map<std::int64_t, std::size_t> byPos_;
+    std::unordered_map<std::int64_t, std::size_t> byPos_;  // positions from DIRECT_POSITIONS on
+    std::vector<std::size_t> slotAt_;                      // by position below it, NO_SLOT for none
     std::unordered_map<NumberKey, std::int64_t, NumberKeyHash> byNumber_;
     // By key: the position each 16-bit code was found at (UNKNOWN when not looked up yet); a
     // key's table is made at its first look-up by a code.

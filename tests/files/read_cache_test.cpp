@@ -34,6 +34,27 @@ TEST(ReadCache, GivesBackOnlyWhatWasPutAndStaysInItsBudget) {
     ASSERT_NE(cache.record(40), nullptr) << "the record put last is there";
 }
 
+// Positions of small files sit in a table, those of large files in a hash: the same cache
+// whichever they are, also for a file whose positions run from one into the other.
+TEST(ReadCache, PositionsOfLargeFilesAsOfSmallOnes) {
+    for (std::int64_t first : {std::int64_t{1}, std::int64_t{65530}, std::int64_t{1} << 20}) {
+        SCOPED_TRACE(first);
+        ReadCache cache = smallCache();
+        for (std::int64_t pos = first; pos < first + 12; ++pos) {
+            cache.putRecord(pos, imageOf(pos));
+            for (std::int64_t p = first; p <= pos; ++p) {
+                if (const unsigned char* r = cache.record(p)) {
+                    ASSERT_EQ(std::vector<unsigned char>(r, r + RECORD), imageOf(p)) << p;
+                }
+            }
+        }
+        ASSERT_NE(cache.record(first + 11), nullptr);
+        EXPECT_EQ(cache.record(first), nullptr) << "gone to make room";
+        cache.clear();
+        EXPECT_EQ(cache.record(first + 11), nullptr);
+    }
+}
+
 TEST(ReadCache, AFullCacheKeepsTheRecordsReadSinceItLastMadeRoom) {
     ReadCache cache = smallCache();
     for (std::int64_t pos = 1; pos <= 4; ++pos) cache.putRecord(pos, imageOf(pos));
