@@ -10,7 +10,7 @@
 
 #include "services/values/dates.hpp"
 #include "services/values/fields.hpp"
-#include "admin/cp437.hpp"
+#include "services/values/cp437.hpp"
 
 namespace zor::admin {
 namespace {
@@ -159,7 +159,7 @@ std::string storeDecimal(const FieldDesc& f, std::string_view text, unsigned cha
 }
 
 std::string storeText(const FieldDesc& f, std::string_view text, unsigned char* at) {
-    auto converted = utf8ToCp437(text);
+    auto converted = cp437::fromUtf8(text);
     if (!converted.ok)
         return "character " + std::to_string(converted.badAt + 1) + " is not in code page 437";
     if (converted.bytes.size() > f.size)
@@ -183,7 +183,7 @@ std::string fieldToText(const FieldDesc& f, const unsigned char* record) {
         case FieldType::Text: {
             std::string_view bytes(reinterpret_cast<const char*>(at), f.size);
             while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-            return cp437ToUtf8(bytes);
+            return cp437::toUtf8(bytes);
         }
     }
     throw std::logic_error("field " + std::string(f.name) + " has an unknown type");

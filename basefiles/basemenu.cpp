@@ -27,8 +27,7 @@ std::string documentsDue(station::Station& st) {
 }
 
 WindowDecl baseMenuScreen(std::string& selection, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {
-    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
-                               static_cast<char>(cp437::ARROW_UP) + ", <Enter>";
+    const std::string select = station::selectUpDown(", <Enter>");
     std::vector<MenuItem> items;
     int row = 9;
     for (const BaseMenuItem& item : menuItems) items.push_back({row++, 34, std::string(item.text)});
@@ -41,7 +40,7 @@ WindowDecl baseMenuScreen(std::string& selection, const MainMenuLook& look, std:
         .help = std::string(look.help),
         .items = {
             bar(1, 1, 80, 0x17),
-            text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+            text(1, 6, std::string(station::MENU_KEYS), 0x17),
             fill(2, 1, 23, 80, cp437::MEDIUM_SHADE, 0x37),
             fill(5, 30, 1, 27, cp437::LIGHT_SHADE, 0x07),
             fill(6, 30, 16, 1, cp437::LIGHT_SHADE, 0x07),
@@ -72,19 +71,12 @@ void BASEMENU(station::Station& st, std::span<const BaseMenuItem> menuItems) {
 void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> menuItems) {
     if (menuItems.empty() || menuItems.size() > 11 || menuItems.back().procedure)
         throw std::logic_error("a main menu has one to eleven items and ends with its exit");
-    const int exitChoice = static_cast<int>(menuItems.size());
-    Screen& scr = st.screen();
     std::string selection;
-    Window win(scr, baseMenuScreen(selection, look, menuItems));
-    scr.cursorOff();
-    selection.clear();
-    station::runMenuLoop(scr, {FIRST_FIELD, PRE_MENU_FIELD, MENU_FIELD}, [&](int choice) {
-        if (choice == exitChoice) return station::AfterChoice::Leave;
-        if (choice >= 1 && choice < exitChoice) {
-            if (auto proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st);
-        }
-        return station::AfterChoice::Stay;
-    });
+    station::runItemMenu<BaseMenuItem>(st.screen(), baseMenuScreen(selection, look, menuItems), selection,
+                                       {FIRST_FIELD, PRE_MENU_FIELD, MENU_FIELD}, menuItems,
+                                       [&](const BaseMenuItem& item) {
+                                           if (item.procedure) item.procedure(st);
+                                       });
 }
 
 }  // namespace zor::basefiles

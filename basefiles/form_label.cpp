@@ -8,12 +8,7 @@
 namespace zor::basefiles {
 namespace {
 
-// Free memory in bytes, as much as its mask shows.
-void showMemory(station::Station& st) {
-    static const screen::Picture memory = screen::pic::number("###,##0");
-    const std::int64_t bytes = std::min<std::int64_t>(screen::Screen::freeMemoryKB() * 1024, 999999);
-    st.screen().show(5, 17, Decimal(static_cast<long long>(bytes)), memory);
-}
+void showMemory(station::Station& st) { st.screen().showFreeMemory(5, 17); }
 
 }  // namespace
 

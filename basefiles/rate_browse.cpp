@@ -21,12 +21,7 @@ constexpr int MEMORY_COL = 67;
 
 files::DataFile& rates(station::Station& st) { return st.rates; }
 
-void showFreeMemory(Browse& b) {
-    static const screen::Picture memory = screen::pic::number("###,##0");
-    // As much as the mask shows.
-    const std::int64_t bytes = std::min<std::int64_t>(screen::Screen::freeMemoryKB() * 1024, 999999);
-    b.screen().show(SHIPPER_ROW, MEMORY_COL, Decimal(static_cast<long long>(bytes)), memory);
-}
+void showFreeMemory(Browse& b) { b.screen().showFreeMemory(SHIPPER_ROW, MEMORY_COL); }
 
 // The shipper entry completed forward: an account on file (else one picked through lookUpAccount)
 // becomes the current shipper, and the list shows its rates from the first.

@@ -61,7 +61,7 @@ std::vector<Kind> kindsOver(Variables& v) {
     return {
         {pic::number("####0"), bind(v.code)},
         {pic::number("-####0"), bind(v.code)},
-        {pic::number("########0", pic::Zero::Show), bind(v.number)},
+        {pic::number("########0", pic::Zero::Shown), bind(v.number)},
         {pic::number("##0"), bind(v.weightBreak)},
         {pic::date(), bind(v.day)},
         {pic::zip(), bind(v.zip)},
@@ -75,7 +75,7 @@ std::vector<Kind> kindsOver(Variables& v) {
         {pic::phone(), bind(v.phone)},
         {pic::dollars(), bind(v.dollars)},
         {pic::text(10), bind(v.program, 10)},
-        {pic::number("$##,##0.00", pic::Zero::Show), bind(v.charge, 2)},
+        {pic::number("$##,##0.00", pic::Zero::Shown), bind(v.charge, 2)},
         {pic::count(), bind(v.count)},
     };
 }

@@ -53,7 +53,7 @@ private:
     void widenAmounts(std::string& image, const std::vector<std::size_t>& lineStart) const;
 };
 
-enum class Zero { Shown, Blank };  // a numeric field that prints only blanks for zero: Zero::Blank
+using masks::Zero;
 
 namespace detail {
 

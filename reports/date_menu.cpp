@@ -18,8 +18,7 @@ constexpr int ITEM_COL = 4;
 constexpr station::MenuFields FIELDS{.first = 1, .preMenu = 4, .menu = 5};
 
 WindowDecl dateMenuWindow(ReportSettings& g, std::string& selection, std::span<const DateMenuItem> menuItems) {
-    const std::string select = std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) +
-                               static_cast<char>(cp437::ARROW_UP) + ", ENTER";
+    const std::string select = station::selectUpDown(", ENTER");
     std::vector<MenuItem> items;
     int row = FIRST_ITEM_ROW;
     for (const DateMenuItem& item : menuItems) items.push_back({row++, ITEM_COL, std::string(item.text)});
@@ -62,18 +61,11 @@ void DATEMENU(station::Station& st, ReportEnv& env) { DATEMENU(st, env, DATEMENU
 
 void DATEMENU(station::Station& st, ReportEnv& env, std::span<const DateMenuItem> menuItems) {
     if (menuItems.size() != DATEMENU_EXIT) throw std::logic_error("the date menu has nine items");
-    Screen& scr = st.screen();
     std::string selection;
-    Window win(scr, dateMenuWindow(env.settings, selection, menuItems));
-    scr.cursorOff();
-    selection.clear();
-    station::runMenuLoop(scr, FIELDS, [&](int choice) {
-        if (choice == DATEMENU_EXIT) return station::AfterChoice::Leave;
-        if (choice >= 1 && choice < DATEMENU_EXIT) {
-            if (ReportProc report = menuItems[static_cast<std::size_t>(choice - 1)].procedure) report(st, env);
-        }
-        return station::AfterChoice::Stay;
-    });
+    station::runItemMenu<DateMenuItem>(st.screen(), dateMenuWindow(env.settings, selection, menuItems), selection,
+                                       FIELDS, menuItems, [&](const DateMenuItem& item) {
+                                           if (item.procedure) item.procedure(st, env);
+                                       });
 }
 
 }  // namespace zor::reports

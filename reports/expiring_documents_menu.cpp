@@ -34,7 +34,7 @@ WindowDecl daysWindow(std::int16_t& days) {
         },
         .fields = {
             hidden(6, 25),
-            entry(4, 5, pic::number("##0", pic::Zero::Show), bind(days), "expdays"),
+            entry(4, 5, pic::number("##0", pic::Zero::Shown), bind(days), "expdays"),
         },
     };
 }

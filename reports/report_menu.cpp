@@ -38,7 +38,7 @@ WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuIt
         .help = "rpthlp",
         .items = {
             bar(1, 1, 80, 0x17),
-            screen::text(1, 6, "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit", 0x17),
+            screen::text(1, 6, std::string(station::MENU_KEYS), 0x17),
             fill(2, 1, 5, 80, cp437::MEDIUM_SHADE, BACKGROUND),
             fill(7, 1, 1, 5, cp437::MEDIUM_SHADE, BACKGROUND),
             fill(7, 6, 1, 72, cp437::LIGHT_SHADE, SHADOW),
@@ -94,18 +94,11 @@ void REPORTMENU(station::Station& st) {
 
 void REPORTMENU(station::Station& st, ReportEnv& env, std::span<const ReportMenuItem> menuItems) {
     if (menuItems.size() != REPORTMENU_EXIT) throw std::logic_error("the report menu has twenty-one items");
-    Screen& scr = st.screen();
     std::string selection;
-    Window win(scr, reportMenuScreen(selection, menuItems));
-    scr.cursorOff();
-    selection.clear();
-    station::runMenuLoop(scr, {}, [&](int choice) {
-        if (choice == REPORTMENU_EXIT) return station::AfterChoice::Leave;
-        if (choice >= 1 && choice < REPORTMENU_EXIT) {
-            if (ReportProc proc = menuItems[static_cast<std::size_t>(choice - 1)].procedure) proc(st, env);
-        }
-        return station::AfterChoice::Stay;
-    });
+    station::runItemMenu<ReportMenuItem>(st.screen(), reportMenuScreen(selection, menuItems), selection, {}, menuItems,
+                                         [&](const ReportMenuItem& item) {
+                                             if (item.procedure) item.procedure(st, env);
+                                         });
 }
 
 }  // namespace zor::reports

@@ -1,5 +1,7 @@
 #include "station/menu_loop.hpp"
 
+#include "services/screen/cp437.hpp"
+
 namespace zor::station {
 
 using namespace zor::screen;
@@ -31,6 +33,11 @@ void runMenuLoop(Screen& scr, MenuFields fields, const std::function<AfterChoice
             if (onChoice(scr.choice()) == AfterChoice::Leave) return;
         }
     }
+}
+
+std::string selectUpDown(std::string_view then) {
+    return std::string("Select ") + static_cast<char>(cp437::ARROW_DOWN) + static_cast<char>(cp437::ARROW_UP) +
+           std::string(then);
 }
 
 }  // namespace zor::station

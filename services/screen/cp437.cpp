@@ -5,20 +5,20 @@
 namespace zor::screen::cp437 {
 
 // On the display a null cell shows as a blank.
-char32_t toUnicode(std::uint8_t code) { return code == 0 ? U' ' : zor::cp437::toUnicode(code); }
+char32_t shownAs(std::uint8_t code) { return code == 0 ? U' ' : zor::cp437::toUnicode(code); }
 
-std::uint8_t fromUnicode(char32_t ch) {
+std::uint8_t typedCode(char32_t ch) {
     if (ch < 32) return 0;  // control characters are keys, not text
     return zor::cp437::fromUnicode(ch).value_or(0);
 }
 
-std::string toUtf8(std::string_view text) {
+std::string shownUtf8(std::string_view text) {
     std::string out;
-    for (char b : text) zor::cp437::appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
+    for (char b : text) zor::cp437::appendUtf8(out, shownAs(static_cast<std::uint8_t>(b)));
     return out;
 }
 
-std::string fromUtf8(std::string_view text) {
+std::string cellsOf(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         auto ch = zor::cp437::nextUtf8(text, i);
@@ -27,7 +27,7 @@ std::string fromUtf8(std::string_view text) {
             out += '?';
             continue;
         }
-        std::uint8_t code = fromUnicode(*ch);
+        std::uint8_t code = typedCode(*ch);
         out += static_cast<char>(code == 0 ? '?' : code);
     }
     return out;

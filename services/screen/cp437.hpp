@@ -1,18 +1,21 @@
 #pragma once
-// CP437 character codes and the Unicode characters that show them.
+// The display's side of code page 437: what a cell shows and what a typed character puts in
+// one. Unlike the record texts' conversions (services/values/cp437.hpp), a null cell shows as
+// a blank, control characters are keys rather than text, and what CP437 lacks becomes '?'.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zor::screen::cp437 {
 
-char32_t toUnicode(std::uint8_t code);
-// The CP437 code of a Unicode character; 0 when CP437 has none.
-std::uint8_t fromUnicode(char32_t ch);
-// CP437 bytes as UTF-8 text.
-std::string toUtf8(std::string_view cp437);
-// UTF-8 text as CP437 bytes ('?' for what CP437 cannot show).
-std::string fromUtf8(std::string_view utf8);
+// The character a cell of this code shows.
+char32_t shownAs(std::uint8_t code);
+// The code a typed character puts in a cell; 0 when CP437 has none or it is a control character.
+std::uint8_t typedCode(char32_t ch);
+// Cells as the UTF-8 text they show.
+std::string shownUtf8(std::string_view cells);
+// UTF-8 text as cells ('?' for what CP437 cannot show).
+std::string cellsOf(std::string_view utf8);
 
 // Frequently drawn characters.
 constexpr std::uint8_t LIGHT_SHADE = 0xB0;

@@ -54,7 +54,7 @@ std::string Grid::dump() const {
     char num[8];
     for (int r = 1; r <= ROWS; ++r) {
         std::snprintf(num, sizeof num, "%3d |", r);
-        out += num + cp437::toUtf8(row(r)) + "|\n";
+        out += num + cp437::shownUtf8(row(r)) + "|\n";
     }
     out += "attributes (hex, per row: runs of col:attr):\n";
     for (int r = 1; r <= ROWS; ++r) {

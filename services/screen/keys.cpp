@@ -55,7 +55,7 @@ const char* name(int key) {
 
 int ofTypedCharacter(char32_t ch) {
     if (ch < 32) return NONE;
-    const std::uint8_t code = cp437::fromUnicode(ch);
+    const std::uint8_t code = cp437::typedCode(ch);
     return code == 0 ? UNSHOWABLE : code;
 }
 

@@ -29,7 +29,7 @@ struct Picture {
 };
 
 namespace pic {
-enum class Zero { Blank, Show };
+using masks::Zero;
 // Numbers fill from the right as they are typed; '.' starts the decimals.
 Picture number(std::string_view mask, Zero zero = Zero::Blank);
 Picture date(std::string_view mask = "#0/00/00");  // typed as digits, with or without '/'

@@ -78,4 +78,10 @@ std::int64_t Screen::freeMemoryKB() {
     return pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size / 1024 : 0;
 }
 
+void Screen::showFreeMemory(int row, int col) {
+    static const Picture memory = pic::number("###,##0");
+    const std::int64_t bytes = std::min<std::int64_t>(freeMemoryKB() * 1024, 999999);
+    show(row, col, Decimal(static_cast<long long>(bytes)), memory);
+}
+
 }  // namespace zor::screen

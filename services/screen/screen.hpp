@@ -135,6 +135,8 @@ public:
     // The command runs in workDir when one is given, else in the current directory.
     bool run(std::string_view command, const std::filesystem::path& workDir = {});
     static std::int64_t freeMemoryKB();
+    // Free memory in bytes at (row, col) through "###,##0", as much of it as that mask shows.
+    void showFreeMemory(int row, int col);
     static std::int32_t today();
 
     struct Impl;

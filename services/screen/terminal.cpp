@@ -176,7 +176,7 @@ void Terminal::redraw() {
                 if (fg >= 8) attrs |= A_BOLD;
             }
             if (cell.attr & 0x80) attrs |= A_BLINK;
-            wchar_t wc[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437::toUnicode(cell.ch)), 0};
+            wchar_t wc[2] = {static_cast<wchar_t>(cp437::shownAs(cell.ch)), 0};
             cchar_t cc;
             setcchar(&cc, wc, attrs, static_cast<short>(pair), nullptr);
             mvadd_wch(r - 1, c - 1, &cc);

@@ -16,6 +16,9 @@
 
 namespace zor::masks {
 
+// A numeric field, on the screen or in a report, that shows only blanks for zero: Zero::Blank.
+enum class Zero { Shown, Blank };
+
 // A mask read once, where the field that prints through it is declared: formatting a value
 // then never reads the mask text again, and writes into the caller's line without a string.
 class Mask {

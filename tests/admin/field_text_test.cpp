@@ -8,7 +8,7 @@
 #include "data/accounts.hpp"
 #include "data/orders.hpp"
 #include "services/values/dates.hpp"
-#include "admin/cp437.hpp"
+#include "services/values/cp437.hpp"
 #include "admin/field_text.hpp"
 
 namespace {
@@ -78,13 +78,13 @@ TEST(FieldText, RefusalsSayWhy) {
 TEST(Cp437, EveryByteHasItsOwnCharacterBothWays) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    const std::string utf8 = zor::admin::cp437ToUtf8(all);
+    const std::string utf8 = zor::cp437::toUtf8(all);
     EXPECT_EQ(utf8.find('\0'), std::string::npos);
-    auto back = zor::admin::utf8ToCp437(utf8);
+    auto back = zor::cp437::fromUtf8(utf8);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.bytes, all);
-    EXPECT_EQ(zor::admin::cp437ToUtf8("\x9A\xE1\xB0"), "Üß░");
-    EXPECT_EQ(zor::admin::utf8ToCp437("a\tb").bytes, "a\tb");  // a typed control stays itself
+    EXPECT_EQ(zor::cp437::toUtf8("\x9A\xE1\xB0"), "Üß░");
+    EXPECT_EQ(zor::cp437::fromUtf8("a\tb").bytes, "a\tb");  // a typed control stays itself
 }
 
 }  // namespace
