@@ -1,5 +1,7 @@
 #include "services/screen/headless.hpp"
 
+#include <exception>
+
 #include "services/screen/cp437.hpp"
 
 namespace zor::screen {
@@ -29,6 +31,25 @@ std::size_t Headless::pending() const {
     for (const auto& s : script_)
         if (std::holds_alternative<int>(s)) ++n;
     return n;
+}
+
+std::size_t Headless::unrunChecks() const {
+    std::size_t n = 0;
+    for (const auto& s : script_)
+        if (!std::holds_alternative<int>(s)) ++n;
+    return n;
+}
+
+namespace {
+Headless::UnrunChecksReporter unrunChecksReporter = nullptr;
+}
+
+void Headless::setUnrunChecksReporter(UnrunChecksReporter report) { unrunChecksReporter = report; }
+
+Headless::~Headless() {
+    // While an exception unwinds, the test already fails for that reason.
+    if (unrunChecksReporter && std::uncaught_exceptions() == 0)
+        if (const std::size_t unrun = unrunChecks()) unrunChecksReporter(unrun, dump());
 }
 
 std::string Headless::dump() const {

@@ -30,6 +30,16 @@ public:
     // Runs when the procedure asks for the next key at this point of the script.
     Headless& then(std::function<void()> check);
     std::size_t pending() const;  // keys still queued
+    std::size_t unrunChecks() const;  // checks still queued
+
+    // A Headless that goes with checks it never ran tells the reporter, which a test program
+    // sets once: a test whose checks never ran has not checked what it says.
+    using UnrunChecksReporter = void (*)(std::size_t unrun, const std::string& display);
+    static void setUnrunChecksReporter(UnrunChecksReporter report);
+    Headless() = default;
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+    ~Headless() override;
 
     // The display as last presented (rows and columns from 1).
     const Grid& grid() const { return shown_; }
