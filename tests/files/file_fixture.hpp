@@ -10,6 +10,7 @@
 
 #include "data/accounts.hpp"
 #include "services/files/data_file.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::files::testing {
 
@@ -30,13 +31,7 @@ struct Station {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("zor_files_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
         FileEnv creator(dir, PASSWORD);
         creator.useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
@@ -44,10 +39,7 @@ protected:
         station->file.open();
         ASSERT_EQ(station->file.error(), OK) << station->file.errorText();
     }
-    void TearDown() override {
-        station.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { station.reset(); }
 
     TypedFile<AccountsRecord>& acc() { return station->file; }
 
@@ -75,6 +67,7 @@ protected:
         return seen;
     }
 
+    zor::testing::TempDir tmp;  // removed with everything in it
     std::filesystem::path dir;
     std::unique_ptr<Station> station;
 };

@@ -5,6 +5,7 @@
 
 #include "screen_fixture.hpp"
 #include "services/screen/help_file.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::screen::testing {
 namespace {
@@ -18,7 +19,8 @@ TEST(HelpFile, TopicsRunToTheNextHeadingWithoutNotesOrTrailingBlanks) {
 }
 
 TEST(HelpFile, TheDataDirectoryComesBeforeTheProgramsDirectory) {
-    const auto base = std::filesystem::temp_directory_path() / ("zor_help_" + std::to_string(::getpid()));
+    const zor::testing::TempDir tmp;
+    const auto& base = tmp.path();
     std::filesystem::create_directories(base / "data");
     std::filesystem::create_directories(base / "bin");
     std::ofstream(base / "bin" / "zor.hlp") << "[x]\nbin\n";
@@ -26,7 +28,6 @@ TEST(HelpFile, TheDataDirectoryComesBeforeTheProgramsDirectory) {
     std::ofstream(base / "data" / "zor.hlp") << "[x]\ndata\n";
     EXPECT_EQ(HelpFile::find("zor.hlp", base / "data", base / "bin"), base / "data" / "zor.hlp");
     EXPECT_FALSE(HelpFile::find("none.hlp", base / "data", base / "bin"));
-    std::filesystem::remove_all(base);
 }
 
 TEST(HelpFile, EveryTopicTheScreensNameHasItsText) {
@@ -73,8 +74,7 @@ TEST_F(StopTest, ALongMessageIsWrappedInsideTheWindow) {
 class RunTest : public ScreenTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("zor_run_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
         const char* old = std::getenv("COMSPEC");
         if (old) saved = old;
         hadComspec = old != nullptr;
@@ -82,8 +82,8 @@ protected:
     void TearDown() override {
         if (hadComspec) setenv("COMSPEC", saved.c_str(), 1);
         else unsetenv("COMSPEC");
-        std::filesystem::remove_all(dir);
     }
+    zor::testing::TempDir tmp;
     std::filesystem::path dir;
     std::string saved;
     bool hadComspec = false;

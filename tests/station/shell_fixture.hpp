@@ -13,6 +13,7 @@
 #include "data/all_files.hpp"
 #include "services/screen/headless.hpp"
 #include "station/program_start.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::station::testing {
 
@@ -21,11 +22,7 @@ inline const char* PASSWORD = "OWNER-PW-1";
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("zor_shell_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = tmp.path();
         env = std::make_unique<files::FileEnv>(dir, PASSWORD);
         env->useMinimumKdfCostForTests();
         for (const auto& f : data::ALL_FILES) ASSERT_EQ(files::DataFile::create(*env, *f.layout), files::OK) << f.label;
@@ -35,7 +32,6 @@ protected:
     void TearDown() override {
         station.reset();
         env.reset();
-        std::filesystem::remove_all(dir);
     }
 
     void removeFile(std::string_view name) {
@@ -70,6 +66,7 @@ protected:
         return runMainProcedure(*station, ProgramInfo{"TEST", "", files, menu});
     }
 
+    zor::testing::TempDir tmp;  // removed with everything in it
     std::filesystem::path dir;
     screen::Headless keys;
     screen::Screen scr{keys};
