@@ -85,6 +85,5 @@ if screen_text | grep -F "QUIXOTE PLASTICS" | grep -qF "AMES"; then fail "the ol
 keys F12
 wait_for "BASE FILES MENU"
 keys Escape
-wait_file "$work/status" 15
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 echo "PASS: a customer added with every field, found with the locator and changed"

@@ -39,10 +39,5 @@ keys F12                          # Ctrl-Esc: back to the menu
 wait_for "BASE FILES MENU"
 screen_text | grep -qF "ACCOUNTS UPDATE" && fail "the browse window is still shown"
 keys Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 echo "PASS: the accounts browse puts the bar on '$expected' after '$typed'"

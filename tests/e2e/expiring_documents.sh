@@ -41,9 +41,4 @@ grep -qE "DOCUMENTS EXPIRED: +$expired +DOCUMENTS DUE: +$due\$" <<<"$report" ||
     fail "the report's counts differ from the menu's $counts: $(grep -F 'DOCUMENTS EXPIRED' <<<"$report")"
 wait_gone "EXPIRING DOCUMENTS"       # the days window closes after the run
 keys F12
-deadline=$((SECONDS + 10))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = 0 ] || fail "ZORRPT ended with status $(cat "$work/status")"
+expect_exit 0 ZORRPT 10

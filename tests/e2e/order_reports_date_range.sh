@@ -78,12 +78,7 @@ cp "$data/lpt1.txt" "$work/agents.txt"
 keys F12                          # leaves the date menu (Ctrl-Esc)
 wait_gone "BILLDATE RANGE REPORTS"
 keys Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end on Esc"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORRPT ended with status $(cat "$work/status")"
+expect_exit 0 ZORRPT 15
 
 # The first page header: a carriage return first, then two line feeds, the title line and the
 # company line, and two empty lines.

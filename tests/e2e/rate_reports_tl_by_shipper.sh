@@ -62,10 +62,5 @@ awk -F, -v code="$first" -v name="$name" '$1 == code && index($0, name) { found 
     "$work/accounts.csv" || fail "shipper $first is headed '$name', not its account's name"
 
 keys Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end on Esc"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORRPT ended with status $(cat "$work/status")"
+expect_exit 0 ZORRPT 15
 echo "PASS: TL Rates By Shipper printed to LPT2 mapped to a file ($pages pages, $printed rates)"

@@ -63,12 +63,7 @@ keys F12
 wait_gone "RATE FILE UPDATE"
 wait_for "Exit Base Files"
 keys Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 
 (cd "$work/data" && "$build/zoradmin" export RATES.DAT "$work/after.csv") || fail "export after the run failed"
 cmp -s "$work/rates.csv" "$work/after.csv" || fail "the rate file changed"

@@ -83,6 +83,5 @@ wait_bells $((before + 1)) "the euro sign in the locator did not ring the bell"
 keys F12
 wait_for "BASE FILES MENU"
 keys Escape
-wait_file "$work/status" 15
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 echo "PASS: a trailer type and a label added on the demo data and seen in their lists"

@@ -45,10 +45,5 @@ after=$(bar_row)
 [ "$before" != "$after" ] || fail "the bar did not come onto the third item"
 
 tmux -L "$socket" send-keys -t zor F12
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on F12"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 echo "PASS: small terminal, arrow keys and F12 in a terminal"

@@ -26,14 +26,7 @@ start_program() {
         "cd '$data' && '$build/$1'; echo \$? > '$work/status'; sleep 60"
     tmux -L "$socket" set-option -g escape-time 0 >/dev/null
 }
-wait_status() {
-    local deadline=$((SECONDS + 15))
-    until [ -s "$work/status" ]; do
-        [ $SECONDS -lt $deadline ] || fail "$1 did not end"
-        sleep 0.2
-    done
-    [ "$(cat "$work/status")" = "0" ] || fail "$1 ended with status $(cat "$work/status")"
-}
+wait_status() { expect_exit 0 "$1"; }
 # Waits until a file exists and has stopped growing.
 wait_printed() {
     local file=$1 deadline=$((SECONDS + 90)) last=-1 size

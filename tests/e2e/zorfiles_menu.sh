@@ -34,10 +34,5 @@ wait_gone "This menu leads to every base file"
 wait_for "Exit Base Files"
 
 tmux -L "$socket" send-keys -t zor Escape
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORFILES did not end on Esc"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORFILES ended with status $(cat "$work/status")"
+expect_exit 0 ZORFILES 15
 echo "PASS: ZORFILES menu, help and Esc in a terminal"

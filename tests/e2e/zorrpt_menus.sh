@@ -68,10 +68,5 @@ wait_for "EXIT REPORT MENU"
 wait_for "PAYABLE AND RECEIVABLE"
 
 keys F12
-deadline=$((SECONDS + 15))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end on F12 (Ctrl-Esc)"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "0" ] || fail "ZORRPT ended with status $(cat "$work/status")"
+expect_exit 0 ZORRPT 15
 echo "PASS: ZORRPT port window, date menu, report writer and Ctrl-Esc in a terminal"

@@ -50,11 +50,6 @@ done
 command_pid=$(cat "$data/command.pid")
 wait_for "TO END - F12 GIVES UP" 20
 kill -TERM "$(cat "$work/zorrpt.pid")"
-deadline=$((SECONDS + 10))
-until [ -s "$work/status" ]; do
-    [ $SECONDS -lt $deadline ] || fail "ZORRPT did not end on SIGTERM while waiting for its printer"
-    sleep 0.2
-done
-[ "$(cat "$work/status")" = "143" ] || fail "ZORRPT ended with status $(cat "$work/status") on SIGTERM"
+expect_exit 143 ZORRPT 10
 gone "$command_pid" || fail "the print command outlived ZORRPT"
 echo "PASS: a print command that never ends is given up with F12 and ended with ZORRPT"

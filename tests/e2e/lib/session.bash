@@ -45,6 +45,17 @@ wait_gone() {
     done
 }
 
+# Waits up to $3 seconds (default 15) for the program $2 to end, and fails unless the exit
+# status it wrote to $work/status is $1.
+expect_exit() {
+    local want=$1 program=$2 deadline=$((SECONDS + ${3:-15}))
+    until [ -s "$work/status" ]; do
+        [ $SECONDS -lt $deadline ] || fail "$program did not end"
+        sleep 0.2
+    done
+    [ "$(cat "$work/status")" = "$want" ] || fail "$program ended with status $(cat "$work/status"), not $want"
+}
+
 # Waits up to $2 seconds (default 20) for the file $1 to hold something.
 wait_file() {
     local deadline=$((SECONDS + ${2:-20}))
