@@ -168,6 +168,23 @@ TEST_F(OrderForm, AChangeKeepsTheUnusedFieldsByteForByte) {
     EXPECT_EQ(s.extras->PRONUM.value(), 100010);
 }
 
+TEST_F(OrderForm, DeletingAnOrderDeletesItsCompanionWithIt) {
+    outsideOrder(100010);
+    zor::testing::addRecord(st.orderExtras, [&] {
+        st.ORX.PRONUM = 100010;
+        st.ORX.WEIGHT = 1000;
+    });
+    openOrder(100010, station::Request::Delete);
+    keys.then([&] { EXPECT_NE(keys.dump().find(basefiles::DELETE_TEXT), std::string::npos) << picture(); })
+        .key(keys::ENTER);
+    UPDORD(st);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(st.REQUEST, station::Request::Done);
+    const auto s = saved(100010);
+    EXPECT_FALSE(s.order);
+    EXPECT_FALSE(s.extras) << "the companion goes with its order";
+}
+
 TEST_F(OrderForm, ABilledOrderIsNotDeletedAndItsChargesChangeOnlyWhenConfirmed) {
     outsideOrder(100010);
     openOrder(100010, station::Request::Change);
