@@ -7,25 +7,17 @@
 #include <vector>
 
 #include "list_reports/report_bench.hpp"
+#include "support/station_fixture.hpp"
 
 namespace zor::reports {
 namespace {
 
-using data::AccountsRecord;
 using data::RatesRecord;
 using testing::expectedOutput;
 using testing::ReportBench;
 
 Decimal cents(std::int64_t units) { return Decimal::fromUnits(units, 2); }
 
-void addAccount(ReportBench& bench, int code, const std::string& company, const std::string& city, const std::string& state) {
-    bench.add(bench.st->accounts, [&](AccountsRecord& a) {
-        a.ACCTCODE = static_cast<std::int16_t>(code);
-        a.COMPANY = company;
-        a.CITY = city;
-        a.STATE = state;
-    });
-}
 // A rate whose truckload and less-than-truckload charges all derive from `base` cents,
 // so each column shows a different amount; base 0 leaves every charge zero.
 void addRate(ReportBench& bench, int rcode, int shipper, const std::string& city, const std::string& state, std::int64_t base) {
@@ -59,8 +51,8 @@ void addRate(ReportBench& bench, int rcode, int shipper, const std::string& city
 // Shippers out of order, three rates of one shipper in the order they were added, a
 // shipper that is not on file, a rate with every charge zero and one without destination.
 void addSmallRateFile(ReportBench& bench) {
-    addAccount(bench, 100, "ACME FOODS", "DES MOINES", "IA");
-    addAccount(bench, 200, "BLUE SKY DAIRY COOPERATIVE", "CEDAR RAPIDS HEIGHTS", "IA");
+    testing::addAccount(*bench.st, 100, "ACME FOODS", "DES MOINES", "IA");
+    testing::addAccount(*bench.st, 200, "BLUE SKY DAIRY COOPERATIVE", "CEDAR RAPIDS HEIGHTS", "IA");
     addRate(bench, 5001, 200, "OMAHA", "NE", 125);
     addRate(bench, 1001, 100, "CHICAGO", "IL", 16598);
     addRate(bench, 1002, 100, "KANSAS CITY", "MO", 0);
@@ -74,7 +66,7 @@ void addSmallRateFile(ReportBench& bench) {
 void addLongRateFile(ReportBench& bench) {
     const int ratesOf[] = {27, 27, 22, 1};
     for (int s = 1; s <= 4; ++s) {
-        addAccount(bench, s * 100, "SHIPPER " + std::to_string(s), "DES MOINES", "IA");
+        testing::addAccount(*bench.st, s * 100, "SHIPPER " + std::to_string(s), "DES MOINES", "IA");
         for (int i = 1; i <= ratesOf[s - 1]; ++i)
             addRate(bench, s * 1000 + i, s * 100, "CITY " + std::to_string(i), "IA", 100 + i);
     }
