@@ -87,7 +87,11 @@ void runFormPage(station::Station& st, const FormPage& page) {
 
     r.base = r.buffer();
     openCompanion(r, st.REQUEST);
-    screen::Window window(scr, windowOf(page));
+    screen::Window window(scr, markedWindowOf(r));
+    struct EndsCollision {
+        PageRun& r;
+        ~EndsCollision() { endCollision(r); }
+    } endsCollision{r};
     scr.cursorOff();
     if (page.setupDate.bound() && page.setupDate.number().isZero()) page.setupDate.setNumber(screen::Screen::today());
     if (st.REQUEST == Request::AddIntoPlaceholder) {
@@ -109,6 +113,7 @@ void runFormPage(station::Station& st, const FormPage& page) {
         scr.alert(keys::F10);
         scr.alert(keys::CTRL_ESC);
         for (const KeyAction& k : page.keys) scr.alert(k.key);
+        if (r.collision) scr.alert(keys::F5);
         const int field = scr.accept();
         const int key = scr.lastKey();
         if (key == keys::CTRL_ESC) return;
@@ -118,6 +123,13 @@ void runFormPage(station::Station& st, const FormPage& page) {
             scr.update();
             scr.select(scr.field());
             scr.selectAll();
+            continue;
+        }
+        if (key == keys::F5 && r.collision) {
+            scr.update(field);
+            keepMyChanges(r);
+            scr.display();
+            scr.select(field);
             continue;
         }
         if (const KeyAction* action = pageKey(page, key)) {

@@ -26,5 +26,11 @@ inline constexpr const char* CHANGE_TEXT = "Record will be Changed";
 inline constexpr const char* DELETE_TEXT = "Press Enter to Delete";
 inline constexpr const char* CHANGED_TEXT = "CHANGED BY ANOTHER STATION";
 inline constexpr int MESSAGE_WIDTH = 30;
+// Row 25 after a save refused for another station's change, and after F5 when fields
+// collided (the text follows their number).
+inline constexpr const char* KEEP_CHANGES_TEXT = "CHANGED BY ANOTHER STATION - F5 KEEPS YOUR CHANGES";
+inline constexpr const char* CHANGED_BY_BOTH_TEXT = " FIELDS CHANGED BY BOTH - CHECK MARKED FIELDS";
+// The fields another station changed, while the page is open after such a refusal.
+inline constexpr screen::Attr CHANGED_FIELD_ATTR = 0x5F;
 
 }  // namespace zor::basefiles

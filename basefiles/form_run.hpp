@@ -1,13 +1,26 @@
 #pragma once
 // Inside the form engine: the state of one running page and the save step.
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "services/screen/grid.hpp"
 
 #include "basefiles/form_page.hpp"
 
 namespace zor::basefiles {
 
 using RecordImage = std::vector<unsigned char>;
+
+// A save refused because another station saved the record meanwhile: the base copy the
+// page had, the user's edits then, and the fields (by the record's field table) the other
+// station changed. The buffer and the page's base copy hold the other station's version.
+struct Collision {
+    RecordImage before;
+    RecordImage mine;
+    std::vector<std::size_t> changedFields;  // indexes into the layout's fields
+    bool kept = false;  // F5 has put the user's changes back
+};
 
 // The file operation a page's save performs.
 enum class PageMode { Add, Rewrite, Delete };
@@ -24,6 +37,8 @@ struct PageRun {
     RecordImage base{};         // the record as read when the page opened (or last saved)
     bool companionFound = false;  // the companion record was on disk when last read
     RecordImage companionBase{};  // the companion as read (or last saved)
+    std::optional<Collision> collision{};  // since the last save refused for another station's change
+    std::optional<std::vector<screen::Cell>> bottomUnder{};  // row 25 as it was before a notice there
 
     RecordImage buffer() const;
     void setBuffer(const RecordImage& image);
@@ -47,6 +62,16 @@ WriteResult writeWithCompanion(PageRun& run);
 void locateCompanion(PageRun& run);
 // The companion as it now stands on disk becomes the base copy.
 void rereadCompanion(PageRun& run);
+
+// The collision of a refused save (form_collision.cpp): marks the fields the other station
+// changed and says on row 25 that F5 keeps the user's changes.
+void noteCollision(PageRun& run, const RecordImage& before, const RecordImage& mine);
+// F5: the user's changes back wherever the other station left the field alone.
+void keepMyChanges(PageRun& run);
+// The save is done or the page is left: no marks, row 25 as it was.
+void endCollision(PageRun& run);
+// The page's window, its record fields drawn marked while a collision is known.
+screen::WindowDecl markedWindowOf(const PageRun& run);
 
 // The save field: writes the page's record under the change check and chains to the next
 // page. True when the page is to be left; false to go on with the accept loop.

@@ -53,8 +53,10 @@ DiskCheck againstDisk(PageRun& r, bool& held) {
         r.scr.beep();
         r.file.release();
         held = false;
+        const RecordImage before = r.base;
         r.base = r.buffer();  // the screen now shows the other station's version
         rereadCompanion(r);
+        noteCollision(r, before, user);
         r.scr.display();
         return DiskCheck::Refused;
     }
@@ -111,6 +113,7 @@ bool savePage(PageRun& r) {
     }
     // Disarms a hold that the add of a vanished record never used.
     if (held) r.file.release();
+    endCollision(r);
     if (operation != PageMode::Delete) r.position = r.file.pointer();
     const RecordImage saved = r.buffer();
     st.REQUEST = r.savedRequest;
