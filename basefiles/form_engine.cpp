@@ -113,7 +113,10 @@ void runFormPage(station::Station& st, const FormPage& page) {
         scr.alert(keys::F10);
         scr.alert(keys::CTRL_ESC);
         for (const KeyAction& k : page.keys) scr.alert(k.key);
-        if (r.collision) scr.alert(keys::F5);
+        if (r.collision) {
+            scr.alert(keys::F5);
+            scr.alert(keys::F1);
+        }
         const int field = scr.accept();
         const int key = scr.lastKey();
         if (key == keys::CTRL_ESC) return;
@@ -123,6 +126,12 @@ void runFormPage(station::Station& st, const FormPage& page) {
             scr.update();
             scr.select(scr.field());
             scr.selectAll();
+            continue;
+        }
+        if (key == keys::F1 && r.collision) {
+            scr.update(field);
+            scr.showHelp(CHANGED_HELP_TOPIC);
+            scr.select(field);
             continue;
         }
         if (key == keys::F5 && r.collision) {

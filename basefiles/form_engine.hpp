@@ -30,6 +30,8 @@ inline constexpr int MESSAGE_WIDTH = 30;
 // collided (the text follows their number).
 inline constexpr const char* KEEP_CHANGES_TEXT = "CHANGED BY ANOTHER STATION - F5 KEEPS YOUR CHANGES";
 inline constexpr const char* CHANGED_BY_BOTH_TEXT = " FIELDS CHANGED BY BOTH - CHECK MARKED FIELDS";
+// What F1 shows while the fields another station changed are marked.
+inline constexpr const char* CHANGED_HELP_TOPIC = "changed";
 // The fields another station changed, while the page is open after such a refusal.
 inline constexpr screen::Attr CHANGED_FIELD_ATTR = 0x5F;
 

@@ -154,11 +154,19 @@ TEST_F(ChangedByAnother, F5KeepsTheUsersChangesWhereTheOtherStationLeftTheField)
     }
 }
 
+// F1 while the marks show explains them; the save without F5 is today's protocol.
 TEST_F(ChangedByAnother, WithoutF5TheOtherStationsVersionIsSavedAndTheMarksGo) {
+    a->scr.setHelpFile("zor.hlp");  // the build puts it beside the test programs
     typeChanges({"ALPHA", {}, {}});
     a->keys.then([&] { saveFrom(*b, {{}, {}, "AMES"}); })
         .key(keys::F10)
         .then([&] { EXPECT_EQ(marksOn(*a), (Marks{false, false, true})); })
+        .key(keys::F1)
+        .then([&] {
+            EXPECT_NE(a->keys.dump().find("F5    Keep your changes"), std::string::npos) << picture(*a);
+        })
+        .key(keys::ESC)
+        .then([&] { EXPECT_EQ(marksOn(*a), (Marks{false, false, true})) << picture(*a); })
         .key(keys::F10);
     UPDPAYCODE(a->st);
     EXPECT_EQ(a->st.REQUEST, Request::Done);
