@@ -16,6 +16,7 @@ using data::OrdersRecord;
 // What sets the three reports apart.
 struct ActivityKind {
     TitlePlace title;
+    const char* procedure;  // the name the menu calls it by
     const char* accountWord;  // first word of the column heading
     Short OrdersRecord::*groupField;
     int key;
@@ -26,6 +27,7 @@ struct ActivityKind {
 
 const ActivityKind SHIPPER{
     .title = {.title = "SHIPPER ACTIVITY REPORT", .line = 3, .titleColumn = 25, .dateColumn = 49},
+    .procedure = "SHIPACTIV",
     .accountWord = "SHIPACCT",
     .groupField = &OrdersRecord::SHIPACCT,
     .key = data::ORD_SHIPKEY,
@@ -35,6 +37,7 @@ const ActivityKind SHIPPER{
 };
 const ActivityKind CONSIGNEE{
     .title = {.title = "CONSIGNEE ACTIVITY REPORT", .line = 3, .titleColumn = 24, .dateColumn = 50},
+    .procedure = "CONSACTIV",
     .accountWord = "CONSACCT",
     .groupField = &OrdersRecord::CONSACCT,
     .key = data::ORD_CONSKEY,
@@ -44,6 +47,7 @@ const ActivityKind CONSIGNEE{
 };
 const ActivityKind BILL_TO{
     .title = {.title = "BILLTO ACTIVITY REPORT", .line = 3, .titleColumn = 26, .dateColumn = 49},
+    .procedure = "BILLACTIV",
     .accountWord = "BILLACCT",
     .groupField = &OrdersRecord::BILLACCT,
     .key = data::ORD_BILLKEY,
@@ -109,6 +113,7 @@ private:
         const int paren = kind_.openParenColumn;
         return {
             .title = kind_.title.title,
+            .procedure = kind_.procedure,
             .source = &orders_,
             .pageLength = 60,
             .pageHeader = {.lines = 6, .fields = companyHeading(kind_.title, frame_.headerDate, env_.settings)},

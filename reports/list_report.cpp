@@ -40,6 +40,7 @@ void runList(const ListMember& m, station::Station& st, ReportEnv& env) {
     ListedFields line;
     frame.run({
         .title = std::string(m.title),
+        .procedure = std::string(m.procedure),
         .source = &byName,
         .pageLength = m.pageLength,
         .pageHeader = pageHeader(m, frame, env.settings),

@@ -20,6 +20,7 @@ struct ListedFields {
 
 struct ListMember {
     std::string_view title;
+    std::string_view procedure;  // the name the menu calls it by
     int pageLength = 0;   // body lines; with the header lines 66
     int headerLines = 0;
     int titleColumn = 0, dateColumn = 0;

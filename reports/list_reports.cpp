@@ -9,6 +9,7 @@ using namespace data;
 
 constexpr ListMember DRIVERS_LIST{
     .title = "COMPANY DRIVER AND OWNER OPERATOR LIST",
+    .procedure = "DRVLIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 18, .dateColumn = 57,
     .titleLine = 4, .companyLine = 5, .headingLine = 9, .ruleLine = 10,
@@ -24,6 +25,7 @@ constexpr ListMember DRIVERS_LIST{
 
 constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
     .title = "TRIP LEASE CARRIER LIST",
+    .procedure = "TLCLIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 25, .dateColumn = 49,
     .titleLine = 4, .companyLine = 5, .headingLine = 9, .ruleLine = 10,
@@ -39,6 +41,7 @@ constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
 
 constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
     .title = "TRIP LEASE DRIVER LIST",
+    .procedure = "TLDLIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 26, .dateColumn = 49,
     .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,
@@ -54,6 +57,7 @@ constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
 
 constexpr ListMember ACCOUNTS_LIST{
     .title = "CUSTOMERS AND ACCOUNTS LIST",
+    .procedure = "ALLACCTLIST",
     .pageLength = 56, .headerLines = 10,
     .titleColumn = 23, .dateColumn = 51,
     .titleLine = 3, .companyLine = 4, .headingLine = 9, .ruleLine = 10,
@@ -69,6 +73,7 @@ constexpr ListMember ACCOUNTS_LIST{
 
 constexpr ListMember BROKERS_LIST{
     .title = "BROKERAGE CARRIER LIST",
+    .procedure = "BRKLIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 26, .dateColumn = 49,
     .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,
@@ -84,6 +89,7 @@ constexpr ListMember BROKERS_LIST{
 
 constexpr ListMember AGENTS_LIST{
     .title = "SALES AGENT LIST",
+    .procedure = "AGTLIST",
     .pageLength = 55, .headerLines = 11,
     .titleColumn = 29, .dateColumn = 46,
     .titleLine = 4, .companyLine = 5, .headingLine = 10, .ruleLine = 11,

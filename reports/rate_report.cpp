@@ -62,6 +62,7 @@ void runRates(const RateMember& m, station::Station& st, ReportEnv& env) {
     Shipper shipper;
     frame.run({
         .title = std::string(m.title),
+        .procedure = std::string(m.procedure),
         .source = &byShipper,
         .pageLength = 60,
         .pageHeader = pageHeader(m, frame, env.settings),

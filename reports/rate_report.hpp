@@ -25,6 +25,7 @@ Decimal rateCharge(const data::RatesRecord& rate) {
 
 struct RateMember {
     std::string_view title;
+    std::string_view procedure;  // the name the menu calls it by
     int titleColumn = 0, dateColumn = 0;       // on line 3 of the page header
     int headingRuleColumn = 0, headingRuleLength = 0;
     std::string_view columnHeading;

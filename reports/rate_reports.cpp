@@ -21,6 +21,7 @@ constexpr RateCharge LESS_THAN_TRUCKLOAD_CHARGES[] = {
 
 constexpr RateMember TRUCKLOAD{
     .title = "TL RATE REPORT BY SHIPPER",
+    .procedure = "RATELIST",
     .titleColumn = 24, .dateColumn = 50,
     .headingRuleColumn = 6, .headingRuleLength = 70,
     .columnHeading = "24M      30M       36M       40M      FLAT     RPM",
@@ -32,6 +33,7 @@ constexpr RateMember TRUCKLOAD{
 
 constexpr RateMember LESS_THAN_TRUCKLOAD{
     .title = "LTL RATE REPORT BY SHIPPER",
+    .procedure = "LTL_RATES",
     .titleColumn = 24, .dateColumn = 51,
     .headingRuleColumn = 1, .headingRuleLength = 80,
     .columnHeading = "MIN     L500C      500C      1M       2M      3M       5M       10M",

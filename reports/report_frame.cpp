@@ -1,6 +1,7 @@
 #include "reports/report_frame.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -53,6 +54,15 @@ private:
     std::function<print::Wait(std::string_view)> before_;
 };
 
+// A title names the run when the report gives no procedure name: words joined by "-".
+print::PrintRun printRun(const ReportDeclaration& report, const ReportSettings& g) {
+    std::string name = report.procedure;
+    if (name.empty())
+        for (char c : report.title) name += c == ' ' || c == '/' ? '-' : c;
+    return {.report = name, .title = report.title, .author = g.company,
+            .day = dates::today(), .began = std::time(nullptr)};
+}
+
 bool isStopKey(int key) { return key == screen::keys::CTRL_ESC || key == screen::keys::F12; }
 
 }  // namespace
@@ -82,6 +92,7 @@ bool ReportFrame::run(const ReportDeclaration& report) {
     bandsSinceLook_ = 0;
     lastLook_ = env_.pace.now();
     stopped_ = false;
+    env_.printer.beginRun(printRun(report, env_.settings));
     showProgress();
     AskWhileWaiting asking(env_.printer.patience(), [this](std::string_view what) { return whileWaiting(what); });
     bool finished = false;

@@ -77,7 +77,8 @@ struct GroupBands {
 };
 
 struct ReportDeclaration {
-    std::string title{};             // for the progress line
+    std::string title{};             // for the progress line, and the title of a PDF
+    std::string procedure{};         // what a PDF file or a print job is named by; the title when empty
     RecordSource* source = nullptr;
     int pageLength = 60;             // body lines; page length plus header lines make 66
     Band pageHeader{};

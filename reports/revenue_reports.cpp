@@ -37,6 +37,7 @@ public:
         const ReportSettings& g = env_.settings;
         frame_.run({
             .title = "DATE RANGE REVENUE REPORT",
+            .procedure = "DAYREVRPT",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
             .pageHeader = pageHeader({.title = "DATE RANGE REVENUE REPORT", .line = 3, .titleColumn = 24, .dateColumn = 51},
@@ -87,6 +88,7 @@ public:
         const OrdersRecord& o = st_.ORD;
         frame_.run({
             .title = "ORDERS READY TO BILL",
+            .procedure = "READYBILLRPT",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
             .pageHeader = pageHeader({.title = "ORDERS READY TO BILL ON -", .line = 3, .titleColumn = 24, .dateColumn = 51},

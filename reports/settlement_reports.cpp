@@ -15,6 +15,7 @@ using data::OrdersRecord;
 // What sets the four reports apart.
 struct SettlementKind {
     TitlePlace title;
+    const char* procedure;  // the name the menu calls it by
     int pageLength;
     int headerLines;
     int headingLine;  // the column heading; the rule is on the line after it
@@ -32,6 +33,7 @@ struct SettlementKind {
 
 const SettlementKind AGENTS{
     .title = {.title = "AGENT COMMISSION REPORT", .line = 3, .titleColumn = 25, .dateColumn = 49},
+    .procedure = "AGTCOMMRPT",
     .pageLength = 57, .headerLines = 9, .headingLine = 7,
     .payeeWord = "AGT", .ruleLength = 76,
     .payee = &OrdersRecord::AGTCODE, .pay = &OrdersRecord::AGTGROSS, .key = data::ORD_AGTKEY,
@@ -42,6 +44,7 @@ const SettlementKind AGENTS{
 };
 const SettlementKind DRIVERS{
     .title = {.title = "DRIVER SETTLEMENT REPORT", .line = 3, .titleColumn = 25, .dateColumn = 50},
+    .procedure = "DRVSETRPT",
     .pageLength = 58, .headerLines = 8, .headingLine = 7,
     .payeeWord = "DRV", .ruleLength = 77,
     .payee = &OrdersRecord::DRVCODE, .pay = &OrdersRecord::DRVGROSS, .key = data::ORD_DRVKEY,
@@ -52,6 +55,7 @@ const SettlementKind DRIVERS{
 };
 const SettlementKind TRIP_LEASE{
     .title = {.title = "TRIP LEASE SETTLEMENT REPORT", .line = 3, .titleColumn = 23, .dateColumn = 52},
+    .procedure = "TLCSETRPT",
     .pageLength = 58, .headerLines = 8, .headingLine = 7,
     .payeeWord = "TLC", .ruleLength = 76,
     .payee = &OrdersRecord::TLCCODE, .pay = &OrdersRecord::TLCGROSS, .key = data::ORD_TLCKEY,
@@ -62,6 +66,7 @@ const SettlementKind TRIP_LEASE{
 };
 const SettlementKind BROKERAGE{
     .title = {.title = "BROKERAGE SETTLEMENT REPORT", .line = 2, .titleColumn = 23, .dateColumn = 51},
+    .procedure = "BRKSETRPT",
     .pageLength = 58, .headerLines = 8, .headingLine = 6,
     .payeeWord = "BRK", .ruleLength = 76,
     .payee = &OrdersRecord::BRKCODE, .pay = &OrdersRecord::BRKGROSS, .key = data::ORD_BRKKEY,
@@ -137,6 +142,7 @@ private:
         header.push_back(rule(k.headingLine + 1, 3, k.ruleLength));
         return {
             .title = k.title.title,
+            .procedure = k.procedure,
             .source = &orders_,
             .pageLength = k.pageLength,
             .pageHeader = {.lines = k.headerLines, .fields = std::move(header)},

@@ -90,7 +90,8 @@ print::Encoding readEncoding(const std::string& printer, const toml::node& node)
 }
 
 print::Destination readDestination(const std::string& printer, const toml::node& node) {
-    const std::string shapes = printer + " must be { file = \"...\" }, { device = \"...\" } or { command = [...] }";
+    const std::string shapes =
+        printer + " must be { file = \"...\" }, { device = \"...\" }, { command = [...] } or { pdf = \"...\" }";
     const auto* table = node.as_table();
     if (!table || table->empty()) refuse(node, shapes);
     std::optional<print::Destination> where;
@@ -101,10 +102,12 @@ print::Destination readDestination(const std::string& printer, const toml::node&
             continue;
         }
         if (where) refuse(value, shapes + ", with an encoding if need be");
-        if (kind == "file" || kind == "device") {
+        if (kind == "file" || kind == "device" || kind == "pdf") {
             std::string path = textValue(value, printer + " " + std::string(kind.str()), 4096);
             if (path.empty()) refuse(value, printer + " " + std::string(kind.str()) + " must not be empty");
-            where = kind == "file" ? print::Destination::file(path) : print::Destination::device(path);
+            where = kind == "file"     ? print::Destination::file(path)
+                    : kind == "device" ? print::Destination::device(path)
+                                       : print::Destination::pdf(path);
         } else if (kind == "command") {
             const auto* argv = value.as_array();
             if (!argv || argv->empty())
@@ -115,10 +118,12 @@ print::Destination readDestination(const std::string& printer, const toml::node&
             where = print::Destination::run(std::move(words));
         } else {
             refuse(value, "unknown destination \"" + std::string(kind.str()) + "\" for " + printer +
-                              " (file, device or command, and encoding)");
+                              " (file, device, command or pdf, and encoding)");
         }
     }
     if (!where) refuse(node, shapes);
+    if (encoding && where->kind == print::Destination::Kind::Pdf)
+        refuse(*table->get("encoding"), printer + " pdf takes no encoding: a PDF holds the characters themselves");
     return encoding ? where->in(*encoding) : *where;
 }
 

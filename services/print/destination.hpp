@@ -18,16 +18,22 @@ struct Destination {
         File,     // a file path; created afresh, or appended to when the device name has "+"
         Device,   // a device file (e.g. /dev/usb/lp0, /dev/ttyS0); a terminal is put in raw mode
         Command,  // a print command run without a shell; the report is its standard input
+        Pdf,      // a PDF file made for each run; the path may hold the placeholders of a PrintRun
     };
     Kind kind = Kind::File;
-    std::string path;                  // File and Device; a relative File path is in the data directory
-    std::vector<std::string> command;  // Command: program and arguments, e.g. {"lp", "-d", "front-desk"}
+    std::string path;                  // File, Device and Pdf; a relative File path is in the data directory
+    std::vector<std::string> command;  // Command: program and arguments, e.g. {"lp", "-d", "front-desk"};
+                                       // each may hold the placeholders of a PrintRun
     Encoding encoding = Encoding::Utf8;
 
     // Devices and ports take code page 437 unless told otherwise; files and commands UTF-8.
-    static Encoding usualEncoding(Kind kind) { return kind == Kind::Device ? Encoding::Cp437 : Encoding::Utf8; }
+    // A PDF takes the report's own bytes and draws their characters.
+    static Encoding usualEncoding(Kind kind) {
+        return kind == Kind::Device || kind == Kind::Pdf ? Encoding::Cp437 : Encoding::Utf8;
+    }
     static Destination file(std::string p) { return {Kind::File, std::move(p), {}, Encoding::Utf8}; }
     static Destination device(std::string p) { return {Kind::Device, std::move(p), {}, Encoding::Cp437}; }
+    static Destination pdf(std::string p) { return {Kind::Pdf, std::move(p), {}, Encoding::Cp437}; }
     static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv), Encoding::Utf8}; }
     Destination in(Encoding e) const {
         Destination d = *this;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/print/patience.hpp"
+#include "services/print/print_run.hpp"
 
 namespace zor::print {
 
@@ -33,6 +34,14 @@ std::unique_ptr<Output> openDevice(const std::filesystem::path& path, const std:
                                    const Patience& patience, std::string& error);
 // What is written to `to` as UTF-8: the code page 437 characters of the report converted.
 std::unique_ptr<Output> inUtf8(std::unique_ptr<Output> to);
+// A PDF of the report made at `path`, whose folder is made when missing; a name already taken
+// gets "-2", "-3" ... before its extension, so no file is overwritten. It carries no rights for
+// others. It takes the report's code page 437 bytes; the PDF is written when it closes.
+// A column of a PDF page is this many points wide (12 to the inch): 80 columns, with the
+// margins, fill the width of the page, and 66 lines its height.
+inline constexpr double kPdfColumnWidth = 6;
+std::unique_ptr<Output> openPdf(const std::filesystem::path& path, const std::string& name, const PrintRun& run,
+                                std::string& error);
 // A print command started without a shell, argv[0] looked up in PATH, in a process group of
 // its own; the report is its standard input, and close() waits for it to finish. After a stop
 // it has the Patience's graceFor to end once its input is closed; then it, and whatever it

@@ -57,7 +57,7 @@ std::vector<Destination> Printer::candidates(const DeviceName& device) const {
 
 std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool append, std::string& error) const {
     std::unique_ptr<Output> out = openKind(d, append, error);
-    if (out && d.encoding == Encoding::Utf8) return inUtf8(std::move(out));
+    if (out && d.encoding == Encoding::Utf8 && d.kind != Destination::Kind::Pdf) return inUtf8(std::move(out));
     return out;
 }
 
@@ -65,7 +65,15 @@ std::unique_ptr<Output> Printer::openKind(const Destination& d, bool append, std
     switch (d.kind) {
         case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
         case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, patience_, error);
-        case Destination::Kind::Command: return startCommand(d.command, patience_, error);
+        case Destination::Kind::Command: {
+            std::vector<std::string> argv;
+            for (const auto& word : d.command) argv.push_back(run_.expand(word));
+            return startCommand(argv, patience_, error);
+        }
+        case Destination::Kind::Pdf: {
+            const std::string name = run_.expand(d.path);
+            return openPdf(dataDir_ / name, name, run_, error);
+        }
     }
     error = "unknown kind of destination";
     return nullptr;
@@ -86,7 +94,8 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
             reason = error;  // the standard printer's, which is tried last
             continue;
         }
-        if (d.kind != Destination::Kind::Command) return std::make_unique<JobOutput>(*this, std::move(out));
+        const bool job = d.kind == Destination::Kind::Command || d.kind == Destination::Kind::Pdf;
+        if (!job) return std::make_unique<JobOutput>(*this, std::move(out));
         job_ = std::move(out);
         jobDestination_ = d;
         return std::make_unique<JobOutput>(*this);

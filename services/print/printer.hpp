@@ -3,9 +3,9 @@
 // destination the printer table gives it. A name that is not a port, a port the table does
 // not name, and a destination that cannot be opened all go to the standard printer.
 //
-// One run of a report is one print job: a print command stays running when its report
-// closes, so that a report opened with "+" on the same device goes on in the same job;
-// endRun() (or opening the device afresh) hands the job to the command.
+// One run of a report is one print job: a print command stays running (a PDF stays open) when
+// its report closes, so that a report opened with "+" on the same device goes on in the same
+// job; endRun() (or opening the device afresh) hands the job to the command (writes the PDF).
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +41,9 @@ public:
     // grace time to end (see startCommand).
     void stopRun();
 
+    // What the next run prints: the PDFs it makes carry it, and placeholders are filled from it.
+    void beginRun(PrintRun run) { run_ = std::move(run); }
+
     // How long the devices may keep the program waiting, and whom they ask.
     Patience& patience() { return patience_; }
 
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<Output> job_;  // the print command of the run, while it goes on
     Destination jobDestination_;
     std::string problems_;
+    PrintRun run_;
 };
 
 }  // namespace zor::print

@@ -23,6 +23,7 @@ state = "IA"
 PRN  = { file = "PRN.TXT" }
 lpt1 = { command = ["lp", "-d", "front-desk"] }
 LPT2 = { device = "/dev/usb/lp0" }
+LPT3 = { pdf = "reports/{report}-{date}.pdf" }
 )";
     auto r = parseSettings(text, "/data/zor.toml", "/data");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -32,6 +33,7 @@ LPT2 = { device = "/dev/usb/lp0" }
     EXPECT_EQ(r.settings.printers.at("PRN"), Destination::file("PRN.TXT"));
     EXPECT_EQ(r.settings.printers.at("LPT1"), Destination::run({"lp", "-d", "front-desk"}));
     EXPECT_EQ(r.settings.printers.at("LPT2"), Destination::device("/dev/usb/lp0"));
+    EXPECT_EQ(r.settings.printers.at("LPT3"), Destination::pdf("reports/{report}-{date}.pdf"));
     EXPECT_EQ(r.settings.printers.count("COM1"), 0u);
     ASSERT_TRUE(r.settings.ownerPasswordFile);
     EXPECT_EQ(*r.settings.ownerPasswordFile, "/data/secret/owner");
@@ -102,6 +104,8 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[printers]\nLPT1 = { command = [\"lp\", \"-d\\u0000x\"] }\n", 2, "LPT1 command word holds a NUL"},
         {"owner_password_file = \"owner.key\\u0000.old\"\n", 1, "owner_password_file holds a NUL"},
         {"[company]\nname = \"ACME\\u0000\"\n", 2, "company name holds a NUL"},
+        {"[printers]\nLPT2 = { pdf = \"\" }\n", 2, "LPT2 pdf must not be empty"},
+        {"[printers]\nLPT2 = { pdf = \"a.pdf\", encoding = \"cp437\" }\n", 2, "LPT2 pdf takes no encoding"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
