@@ -10,7 +10,9 @@
 #include "admin/file_check.hpp"
 #include "admin/init_directory.hpp"
 #include "admin/installation.hpp"
+#include "admin/private_file.hpp"
 #include "admin/rekey_directory.hpp"
+#include "admin/repair_file.hpp"
 
 namespace zor::admin {
 namespace {
@@ -29,6 +31,8 @@ constexpr const char* USAGE =
     "  export FILE.DAT [OUT.csv]   write a data file as CSV (to standard output without OUT)\n"
     "  import FILE.DAT IN.csv      add the rows of a CSV file to a data file, all or none\n"
     "                              (ORDERS.ORX: the freight-bill companions inside ORDERS.DAT)\n"
+    "  repair FILE.DAT             move the damaged records of a data file to its quarantine\n"
+    "                              table (after asking) and rebuild its keys\n"
     "  import-orders FILE.csv      import into ORDERS.DAT of the current directory\n"
     "  --help, --version\n"
     "The owner password comes from ZOR_OWNER_PASSWORD, else from owner_password_file in\n"
@@ -80,6 +84,7 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int check(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+    if (!finishEarlierRekey(dir, out, err)) return 1;
     std::string problem;
     auto inst = openInstallation(dir, problem, prompt);
     if (!inst) {
@@ -119,26 +124,34 @@ int exportFile(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "zoradmin: " << problem << "\n";
         return 1;
     }
-    if (args.size() == 2) problem = exportCsv(*inst->env, *entry->layout, out);
+    ExportResult result;
+    if (args.size() == 2) result = exportCsv(*inst->env, *entry->layout, out);
     else {
         // Written aside and renamed, so that a failed export leaves no half file.
         const fs::path target = args[2];
         fs::path partial = target;
         partial += ".partial";
         {
-            std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-            problem = file ? exportCsv(*inst->env, *entry->layout, file) : partial.string() + ": cannot be written";
+            std::ofstream file;
+            if (privateFile(partial)) file.open(partial, std::ios::binary | std::ios::trunc);
+            if (file) result = exportCsv(*inst->env, *entry->layout, file);
+            else result.error = partial.string() + ": cannot be written";
         }
         std::error_code ec;
-        if (problem.empty()) fs::rename(partial, target, ec);
-        if (ec) problem = target.string() + ": " + ec.message();
-        if (!problem.empty()) fs::remove(partial, ec);
+        if (result.error.empty()) fs::rename(partial, target, ec);
+        if (ec) result.error = target.string() + ": " + ec.message();
+        if (!result.error.empty()) fs::remove(partial, ec);
     }
-    if (!problem.empty()) {
-        err << "zoradmin: " << problem << "\n";
+    for (const std::int32_t pos : result.damaged)
+        err << "zoradmin: " << entry->layout->fileName << ": record " << pos << " is damaged and was not exported\n";
+    if (!result.damaged.empty())
+        err << "zoradmin: " << result.damaged.size() << " damaged record(s) left out; zoradmin repair "
+            << entry->layout->fileName << " moves them aside\n";
+    if (!result.error.empty()) {
+        err << "zoradmin: " << result.error << "\n";
         return 1;
     }
-    return 0;
+    return result.damaged.empty() ? 0 : 1;
 }
 
 int importFile(const std::string& dataFile, const std::string& csv, std::ostream& out, std::ostream& err,
@@ -166,7 +179,7 @@ int importFile(const std::string& dataFile, const std::string& csv, std::ostream
 }  // namespace
 
 int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const station::PasswordPrompt& prompt, files::KdfCost keyCost) {
+             const station::PasswordPrompt& prompt, files::KdfCost keyCost, std::istream& answers) {
     if (args.empty()) return usage(err, "a command is needed");
     const std::string& command = args[0];
     const auto want = [&](std::size_t least, std::size_t most) {
@@ -184,6 +197,10 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "check" && want(1, 1)) return check(args[1], out, err, prompt);
     if (command == "rekey" && want(1, 1)) return rekeyDirectory(args[1], out, err, prompt, keyCost);
     if (command == "export" && want(1, 2)) return exportFile(args, out, err, prompt);
+    if (command == "repair" && want(1, 1)) {
+        const auto* entry = dataFileArg(args[1], err);
+        return entry ? repairFile(*entry, dirOf(args[1]), out, err, answers, prompt) : 2;
+    }
     if (command == "import" && want(2, 2)) return importFile(args[1], args[2], out, err, prompt);
     if (command == "import-orders" && want(1, 1)) return importFile("ORDERS.DAT", args[1], out, err, prompt);
     return usage(err, "\"" + command + "\" with " + std::to_string(args.size() - 1) + " argument(s) is not a command");

@@ -93,9 +93,10 @@ private:
 
 }  // namespace
 
-std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out) {
+ExportResult exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out) {
+    ExportResult result;
     AdminFile opened(env, layout);
-    if (auto problem = opened.open(); !problem.empty()) return data::layoutName(layout) + ": " + problem;
+    if (auto problem = opened.open(); !problem.empty()) return {data::layoutName(layout) + ": " + problem, {}};
     files::DataFile& file = opened.file();
     const unsigned char* image = opened.image();
     std::vector<std::string> cells;
@@ -105,14 +106,21 @@ std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std:
     for (;;) {
         file.next();
         if (file.error() == files::RECORD_NOT_FOUND) break;
-        if (file.error()) return fileProblem(file);
+        if (file.error() == files::DAMAGED_RECORD) {
+            result.damaged.push_back(file.pointer());
+            continue;
+        }
+        if (file.error()) {
+            result.error = fileProblem(file);
+            return result;
+        }
         cells.clear();
         for (const auto& f : layout.fields) cells.push_back(fieldToText(f, image));
         writeCsvRow(out, cells);
     }
     out.flush();
-    if (!out) return "the CSV could not be written";
-    return "";
+    if (!out) result.error = "the CSV could not be written";
+    return result;
 }
 
 ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, const std::filesystem::path& csv) {

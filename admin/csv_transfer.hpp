@@ -2,6 +2,7 @@
 // A data file to CSV and back. The header row names the fields without prefix; an import
 // checks every row before it writes any, and then adds them all at once.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,8 +12,12 @@
 
 namespace zor::admin {
 
-// Writes every record in record order. Returns "" or what went wrong.
-std::string exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out);
+// Writes every sound record in record order; a damaged record is passed over and named.
+struct ExportResult {
+    std::string error;                   // "" or what stopped the export
+    std::vector<std::int32_t> damaged;   // positions of the records not written
+};
+ExportResult exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out);
 
 struct ImportProblem {
     std::size_t line;

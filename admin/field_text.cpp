@@ -158,7 +158,24 @@ std::string storeDecimal(const FieldDesc& f, std::string_view text, unsigned cha
     return "";
 }
 
+// A control character would go raw into a printed report (an escape sequence, a line feed
+// that splits the line); in UTF-8 each is one byte that no other character contains.
+std::string controlCharacterIn(std::string_view text) {
+    std::size_t character = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c & 0xC0) != 0x80) ++character;
+        if (c < 0x20 || c == 0x7F) {
+            static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+            return "character " + std::to_string(character) + " is the control character 0x" + HEX_DIGITS[c >> 4] +
+                   HEX_DIGITS[c & 0xF];
+        }
+    }
+    return "";
+}
+
 std::string storeText(const FieldDesc& f, std::string_view text, unsigned char* at) {
+    if (auto control = controlCharacterIn(text); !control.empty()) return control;
     auto converted = cp437::fromUtf8(text);
     if (!converted.ok)
         return "character " + std::to_string(converted.badAt + 1) + " is not in code page 437";

@@ -94,6 +94,7 @@ private:
         {
             AdminFile opened(env_, layout);
             opened.open();
+            noteSweep(layout, opened.file());
             const files::DataFile* failed = opened.host() && opened.host()->error() ? opened.host() : &opened.file();
             stale = failed->error() == files::KEYS_MUST_BE_REBUILT;
         }
@@ -125,6 +126,7 @@ private:
 
     void checkFile(const files::FileLayout& layout) {
         std::int64_t count = 0, faulty = 0;
+        damaged_ = 0;
         const bool opened = readAll(layout, true, [&](const unsigned char* image) {
             ++count;
             bool bad = false;
@@ -137,7 +139,12 @@ private:
             if (!bad) followReferences(layout, image);
         });
         if (faulty > 20) problem(layout, std::to_string(faulty - 20) + " more faulty field(s)");
-        if (opened) out_ << data::layoutName(layout) << ": " << count << " record(s)" << (faulty ? "" : ", sound") << "\n";
+        if (damaged_ > LISTED_DAMAGED) out_ << data::layoutName(layout) << ": " << damaged_ - LISTED_DAMAGED << " more damaged record(s)\n";
+        if (damaged_)
+            out_ << data::layoutName(layout) << ": " << damaged_ << " damaged record(s): zoradmin repair "
+                 << data::layoutName(layout) << " moves them aside\n";
+        if (opened)
+            out_ << data::layoutName(layout) << ": " << count << " record(s)" << (faulty || damaged_ ? "" : ", sound") << "\n";
     }
 
     void followReferences(const files::FileLayout& layout, const unsigned char* image) {
@@ -175,7 +182,9 @@ private:
             return false;
         }
         files::DataFile& file = opened.file();
+        noteSweep(layout, file);
         if (checkKeys && !layout.host) warnOfAWeakKey(layout, file.keyCost());
+        if (checkKeys) reportHolds(layout, file);
         if (checkKeys) {
             file.checkKeys();
             if (file.error()) problem(layout, "keys: " + file.errorText());
@@ -184,6 +193,15 @@ private:
         for (;;) {
             file.next();
             if (file.error() == files::RECORD_NOT_FOUND) break;
+            if (file.error() == files::DAMAGED_RECORD) {
+                // Every damaged record is a problem of its own; the first few are named.
+                if (checkKeys) {
+                    ++summary_.problems;
+                    if (++damaged_ <= LISTED_DAMAGED)
+                        out_ << data::layoutName(layout) << ": record " << file.pointer() << " is damaged\n";
+                }
+                continue;
+            }
             if (file.error()) {
                 if (checkKeys) problem(layout, "reading after record " + std::to_string(pos_) + ": " + file.errorText());
                 break;
@@ -194,9 +212,33 @@ private:
         return true;
     }
 
+    void noteSweep(const files::FileLayout& layout, const files::DataFile& file) {
+        files::DataFile::Sweep& total = swept_[data::layoutName(layout)];
+        total.holds += file.lastSweep().holds;
+        total.placeholders += file.lastSweep().placeholders;
+    }
+
+    // What the opens of the file cleared, and the holds live in it now with their station
+    // and age (a hold older than the lock time-out is cleared by the next station that meets it).
+    void reportHolds(const files::FileLayout& layout, files::DataFile& file) {
+        const std::string name = data::layoutName(layout);
+        const files::DataFile::Sweep& sweep = swept_[name];
+        if (sweep.holds) out_ << name << ": " << sweep.holds << " hold(s) left by stopped stations cleared\n";
+        if (sweep.placeholders)
+            out_ << name << ": " << sweep.placeholders
+                 << " blank record(s) that a stopped station's add form left removed\n";
+        for (const auto& h : file.holdsNow())
+            out_ << name << ": record " << h.pos << (h.placeholder ? " being added" : " held") << " by station "
+                 << h.station << " for " << static_cast<long>(h.ageSeconds) << " s\n";
+    }
+
+    static constexpr std::int64_t LISTED_DAMAGED = 20;  // damaged records named one by one
+
     files::FileEnv& env_;
     std::ostream& out_;
     CheckSummary summary_;
+    std::int64_t damaged_ = 0;
+    std::map<std::string, files::DataFile::Sweep> swept_;
     std::int32_t pos_ = 0;
     std::map<std::string, std::set<std::string>> targets_;
     std::map<std::string, Missing> missing_;

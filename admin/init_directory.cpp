@@ -1,5 +1,9 @@
 #include "admin/init_directory.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -29,13 +33,21 @@ private:
     std::vector<fs::path> paths_;
 };
 
+constexpr fs::perms DIRECTORY_RIGHTS = fs::perms::owner_all | fs::perms::group_all;
+
 const station::Company DEMO_COMPANY{"MIDWEST FREIGHT LINES", "DES MOINES", "IA"};
 
+// The settings name the password file: the office group reads them, others do not.
 bool writeText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0660) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -56,6 +68,15 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
     }
+
+    // The data directory is the office group's: its members share the files, others cannot
+    // even list them.
+    fs::permissions(dir, DIRECTORY_RIGHTS, fs::perm_options::replace, ec);
+    if (ec) {
+        err << "zoradmin: " << dir.string() << ": its rights cannot be set: " << ec.message() << "\n";
+        return 1;
+    }
+    out << "Directory " << dir.string() << " is open to its owner and group only (rights 0770)\n";
 
     Undo undo;
     std::string password;

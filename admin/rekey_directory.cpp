@@ -7,13 +7,14 @@
 #include "admin/bulk_add.hpp"
 #include "admin/installation.hpp"
 #include "admin/password_file.hpp"
+#include "station/rekey_journal.hpp"
 
 namespace zor::admin {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* WORK_DIR = ".rekey";
+using station::REKEY_WORK_DIR;
 
 // Copies every record of one layout in record order; both files are open.
 std::string copyRecords(files::DataFile& from, files::DataFile& to) {
@@ -73,20 +74,29 @@ station::PasswordResult newPassword(const station::Settings& settings, const sta
 
 }  // namespace
 
+bool finishEarlierRekey(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    const auto loaded = station::loadSettings(dir);
+    std::string detail;
+    switch (station::finishInterruptedRekey(dir, loaded.ok() ? loaded.settings.ownerPasswordFile : std::nullopt,
+                                            detail)) {
+    case station::RekeyRecovery::Nothing: return true;
+    case station::RekeyRecovery::Failed: err << "zoradmin: " << dir.string() << ": " << detail << "\n"; return false;
+    case station::RekeyRecovery::RolledBack:
+    case station::RekeyRecovery::Finished: out << dir.string() << ": " << detail << "\n"; return true;
+    }
+    return false;
+}
+
 int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt,
                    files::KdfCost keyCost) {
+    if (!finishEarlierRekey(dir, out, err)) return 1;
     std::string problem;
     auto inst = openInstallation(dir, problem, prompt);
     if (!inst) {
         err << "zoradmin: " << problem << "\n";
         return 1;
     }
-    const fs::path work = dir / WORK_DIR;
-    if (fs::exists(work)) {
-        err << "zoradmin: " << work.string() << " exists: an earlier rekey did not finish; "
-            << "see what it holds and remove it before you rekey again\n";
-        return 1;
-    }
+    const fs::path work = dir / REKEY_WORK_DIR;
     auto fresh = newPassword(inst->settings, prompt);
     if (!fresh.ok()) {
         err << "zoradmin: " << fresh.error << "\n";
@@ -113,6 +123,7 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         staged += ".rekey";
         fs::remove(staged, ec);
         problem = writeNewPasswordFile(staged, fresh.password);
+        if (problem.empty()) station::rekeyStep();
     }
     if (!problem.empty()) {
         fs::remove_all(work, ec);
@@ -120,29 +131,15 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         return 1;
     }
 
-    // Every copy is complete: put them in place of the old files.
-    for (const auto& entry : data::ALL_FILES) {
-        const fs::path target = dir / entry.layout->fileName;
-        // A journal left beside the old file would be replayed into the new one.
-        for (const char* tail : {"-wal", "-shm"}) fs::remove(fs::path(target.string() + tail), ec);
-        fs::rename(work / entry.layout->fileName, target, ec);
-        if (ec) {
-            err << "zoradmin: " << target.string() << ": " << ec.message()
-                << "\nThe files still in " << work.string() << " are enciphered under the new password.\n";
-            return 1;
-        }
+    // Every copy is complete: the journal commits the change, then the copies take the old
+    // files' places. A stop from here on is finished by the next rekey, check or program start.
+    station::RekeyPlan plan{dir, {}, inst->settings.ownerPasswordFile};
+    for (const auto& entry : data::ALL_FILES) plan.files.emplace_back(entry.layout->fileName);
+    if (auto failed = station::commitRekey(plan); !failed.empty()) {
+        err << "zoradmin: " << failed << "\nThe change is committed: zoradmin check " << dir.string()
+            << " finishes it.\n";
+        return 1;
     }
-    if (inst->settings.ownerPasswordFile) {
-        auto staged = *inst->settings.ownerPasswordFile;
-        staged += ".rekey";
-        fs::rename(staged, *inst->settings.ownerPasswordFile, ec);
-        if (ec) {
-            err << "zoradmin: " << inst->settings.ownerPasswordFile->string() << ": " << ec.message()
-                << "\nThe new password is in " << staged.string() << ".\n";
-            return 1;
-        }
-    }
-    fs::remove_all(work, ec);
     out << "The " << data::ALL_FILES.size() << " data files in " << dir.string() << " now open with the new owner password"
         << (inst->settings.ownerPasswordFile ? " (written to " + inst->settings.ownerPasswordFile->string() + ")" : "")
         << "\n";

@@ -14,6 +14,10 @@ inline constexpr const char* NEW_PASSWORD_VARIABLE = process::NEW_OWNER_PASSWORD
 // The new password comes from ZOR_NEW_OWNER_PASSWORD; else, when zor.toml names a password
 // file, a new one is generated into it; else it is asked for twice on the terminal.
 // Exit status: 0 done, 1 refused or failed (nothing changed).
+// A rekey of dir that stopped is rolled back or finished, and says which; false when it could
+// not be (what failed is on err). Before anything else opens the files.
+bool finishEarlierRekey(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
+
 int rekeyDirectory(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
                    const station::PasswordPrompt& prompt = station::promptPassword,
                    files::KdfCost keyCost = files::KdfCost::standard());

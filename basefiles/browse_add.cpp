@@ -22,9 +22,9 @@ bool Browse::addWithNextNumber() {
     for (;;) {
         file_.clear(Clear::Highest);
         file_.set(nd.key);
-        file_.previous();  // the record with the highest number
+        file_.previous();  // the record with the highest number (a damaged one still has it)
         std::int64_t next = nd.first;
-        if (fileOk()) {
+        if (readListed()) {
             next = readNumber(file_, nd.field) + 1;
         } else if (file_.error() != files::RECORD_NOT_FOUND) {
             file_.clear();
@@ -38,7 +38,7 @@ bool Browse::addWithNextNumber() {
         }
         file_.clear();
         writeNumber(file_, nd.field, next);
-        file_.add();
+        file_.addPlaceholder();
         if (file_.error() == files::DUPLICATE_KEY && tried != next) {
             tried = next;  // another station took the number in between: count again
             continue;

@@ -39,7 +39,9 @@ public:
         std::vector<std::string> cells;
         std::string key;
         std::int32_t pos = 0;
+        bool damaged = false;  // shown as DAMAGED_ROW instead of its cells
     };
+    static constexpr const char* DAMAGED_ROW = "DAMAGED RECORD - RUN ZORADMIN REPAIR";
     const std::vector<Entry>& entries() const { return table_; }
     int barIndex() const { return barIndex_; }
     void setBarIndex(int index) { barIndex_ = static_cast<std::int16_t>(index); }
@@ -69,7 +71,8 @@ public:
     void fillNext();
     void fillPrev();
     void showPage();
-    bool getRecord();  // the record under the bar into the buffer; false when it is gone
+    bool getRecord();  // the record under the bar into the buffer; false when it is gone or damaged
+    bool damagedUnderBar() const;  // the row under the bar is a damaged record
 
     // Adding: the placeholder with the next number (false: nothing written), its removal
     // (a failure shows in the stop window).
@@ -102,6 +105,7 @@ private:
     void putKey(const std::string& key);
     bool inScope();
     bool fileOk();  // the last operation succeeded; an unexpected error stops the program
+    bool readListed();  // fileOk(), or a damaged record (in the buffer as its key value only)
 
     station::Station& st_;
     const BrowseDecl& decl_;

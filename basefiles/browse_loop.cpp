@@ -103,7 +103,7 @@ void Browse::openOnBuffer() {
         putScope();
         file_.setAt(decl_.listKey);
         file_.next();
-        if (fileOk()) positionToShow_ = file_.pointer();
+        if (readListed()) positionToShow_ = file_.pointer();
     }
     findRecord();
 }
@@ -187,11 +187,11 @@ void Browse::searchLocator() {
     putKeyText(file_, decl_.listKey, locator_);
     file_.setAt(decl_.listKey);
     file_.next();
-    if (!fileOk()) {
+    if (!readListed()) {
         // Beyond the last name: the last record.
         file_.set(decl_.listKey);
         file_.previous();
-        if (!fileOk()) return;
+        if (!readListed()) return;
     }
     positionToShow_ = file_.pointer();
     file_.skip(-1);
@@ -233,7 +233,7 @@ bool Browse::barKey(int key) {
                 st_.REQUEST = Request::Done;
                 return true;
             }
-            rereadAround(under);
+            if (!damagedUnderBar()) rereadAround(under);
             break;
         }
         if (!maintenance) {
@@ -241,7 +241,7 @@ bool Browse::barKey(int key) {
             break;
         }
         if (!read) {
-            rereadAround(under);
+            if (!damagedUnderBar()) rereadAround(under);
             break;
         }
         callForm(Request::Change);

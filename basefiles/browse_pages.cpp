@@ -1,5 +1,6 @@
 // The page routines of the browse engine: the page table of the shown rows, filled and
 // scrolled through the list key, and drawn row by row.
+#include <algorithm>
 #include <limits>
 
 #include "basefiles/browse_engine.hpp"
@@ -11,9 +12,11 @@ using files::Clear;
 
 Browse::Entry Browse::entryFromBuffer() {
     Entry e;
+    e.damaged = file_.error() == files::DAMAGED_RECORD;
     e.cells.reserve(decl_.columns.size());
-    for (const ListColumn& c : decl_.columns)
-        e.cells.push_back(c.shown ? c.shown(st_) : c.picture.format(fieldVar(file_, c.field)));
+    if (!e.damaged)
+        for (const ListColumn& c : decl_.columns)
+            e.cells.push_back(c.shown ? c.shown(st_) : c.picture.format(fieldVar(file_, c.field)));
     e.key = keyBytes(file_, decl_.listKey);
     e.pos = file_.pointer();
     return e;
@@ -36,6 +39,11 @@ void Browse::showEntry(int k, int row) {
     screen::Screen& scr = screen();
     const int r = decl_.listRow + row - 1;
     scr.blank(r, decl_.barCol, 1, decl_.barWidth);
+    if (e.damaged) {
+        const int col = decl_.columns.empty() ? decl_.barCol : decl_.columns.front().col;
+        const int room = std::max(0, decl_.barCol + decl_.barWidth - col);
+        return scr.show(r, col, std::string(DAMAGED_ROW).substr(0, static_cast<std::size_t>(room)));
+    }
     for (std::size_t i = 0; i < decl_.columns.size(); ++i) scr.show(r, decl_.columns[i].col, e.cells[i]);
 }
 
@@ -81,7 +89,7 @@ void Browse::findRecord() {
     file_.setAt(decl_.listKey, positionToShow_);
     if (positionToShow_ == 0) {
         file_.next();
-        if (fileOk()) {
+        if (readListed()) {
             positionToShow_ = file_.pointer();
             file_.skip(-1);
         }
@@ -128,7 +136,7 @@ void Browse::setNext() {
     putKey(last.key);
     file_.setAt(decl_.listKey, last.pos);
     file_.next();
-    if (fileOk() && file_.pointer() != last.pos) file_.skip(-1);
+    if (readListed() && file_.pointer() != last.pos) file_.skip(-1);
 }
 
 void Browse::setPrev() {
@@ -137,14 +145,14 @@ void Browse::setPrev() {
     putKey(first.key);
     file_.setAt(decl_.listKey, first.pos);
     file_.previous();
-    if (fileOk() && file_.pointer() != first.pos) file_.skip(1);
+    if (readListed() && file_.pointer() != first.pos) file_.skip(1);
 }
 
 void Browse::fillNext() {
     found_ = false;
     if (file_.eof()) return;
     file_.next();
-    if (!fileOk()) return;
+    if (!readListed()) return;
     if (!inScope()) return putScope();
     found_ = true;
     table_.push_back(entryFromBuffer());
@@ -155,7 +163,7 @@ void Browse::fillPrev() {
     found_ = false;
     if (file_.bof()) return;
     file_.previous();
-    if (!fileOk()) return;
+    if (!readListed()) return;
     if (!inScope()) return putScope();
     found_ = true;
     table_.insert(table_.begin(), entryFromBuffer());
@@ -178,8 +186,20 @@ void Browse::showPage() {
 bool Browse::getRecord() {
     if (barIndex_ < 1 || barIndex_ > static_cast<int>(table_.size())) return false;
     file_.getAt(table_[static_cast<std::size_t>(barIndex_ - 1)].pos);
+    if (file_.error() == files::DAMAGED_RECORD) {
+        screen().beep();
+        notice(DAMAGED_ROW);
+        return false;
+    }
     return fileOk();
 }
+
+bool Browse::damagedUnderBar() const {
+    return barIndex_ >= 1 && barIndex_ <= static_cast<int>(table_.size()) &&
+           table_[static_cast<std::size_t>(barIndex_ - 1)].damaged;
+}
+
+bool Browse::readListed() { return file_.error() == files::DAMAGED_RECORD || fileOk(); }
 
 bool Browse::fileOk() {
     const int e = file_.error();

@@ -14,6 +14,7 @@ void KeyOrder::clearToLowest() { file_.clear(files::Clear::Lowest); }
 
 void KeyOrder::start() {
     file_.set(key_);
+    damaged_ = 0;
     check();
 }
 
@@ -25,6 +26,11 @@ bool KeyOrder::atEnd() {
 
 bool KeyOrder::readNext() {
     file_.next();
+    while (file_.error() == files::DAMAGED_RECORD) {
+        ++damaged_;
+        if (file_.eof()) return false;
+        file_.next();
+    }
     // Another station may take away the last record between the test for the end and the read.
     if (file_.error() == files::RECORD_NOT_FOUND) return false;
     check();

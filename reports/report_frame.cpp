@@ -75,6 +75,10 @@ std::string ReportFrame::progressText(const std::string& title, long recordsRead
     return lead + title.substr(0, std::min<std::size_t>(room, 30)) + count;
 }
 
+std::string ReportFrame::damagedLine(long skipped) {
+    return std::to_string(skipped) + " DAMAGED RECORD(S) SKIPPED - RUN ZORADMIN REPAIR\r\n";
+}
+
 void ReportFrame::showProgress() {
     env_.console.showProgress(progressText(report_->title, read_));
     shownRead_ = read_;
@@ -162,6 +166,8 @@ bool ReportFrame::printBody(print::PageLayout& page) {
     }
     if (grouped && !closeGroup(page)) return false;
     for (const Band& band : r.closing) printBand(page, band, false);
+    if (const long damaged = r.source->damagedSkipped())
+        page.print(damagedLine(damaged));
     return lookAtKeyboard();
 }
 

@@ -13,6 +13,7 @@
 // gives the rest of the output up, and a print command of a stopped run gets its end of
 // input and a grace time before it is terminated. With no record taken, no group heading or footer prints (unless the
 // group has an emptyGroup hook): the report is its page header and closing bands.
+// Damaged records are passed over; one line after the closing bands says how many.
 //
 // A report that cannot be printed anywhere (not even the standard printer opens) or whose
 // printer failed on the way is told to the user on the console once the run is over.
@@ -105,6 +106,8 @@ public:
 
     static constexpr long PROGRESS_EVERY = 500;  // records read between updates of the screen
     static std::string progressText(const std::string& title, long recordsRead);
+    // The line after the closing bands when damaged records were passed over.
+    static std::string damagedLine(long skipped);
 
 private:
     bool print();

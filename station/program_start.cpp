@@ -9,6 +9,7 @@
 #include "services/screen/terminal.hpp"
 #include "station/command_line.hpp"
 #include "station/password.hpp"
+#include "station/rekey_journal.hpp"
 #include "station/settings.hpp"
 
 #ifndef ZOR_VERSION
@@ -70,6 +71,14 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
     if (!settings.ok()) {
         std::cerr << program.name << ": " << settings.error << "\n";
         return 1;
+    }
+    // A change of the owner password that stopped half-way is undone or finished first.
+    std::string rekeyDetail;
+    switch (finishInterruptedRekey(dataDir, settings.settings.ownerPasswordFile, rekeyDetail)) {
+    case RekeyRecovery::Nothing: break;
+    case RekeyRecovery::Failed: std::cerr << program.name << ": " << rekeyDetail << "\n"; return 1;
+    case RekeyRecovery::RolledBack:
+    case RekeyRecovery::Finished: std::cerr << program.name << ": " << rekeyDetail << "\n"; break;
     }
     PasswordResult password = ownerPassword(settings.settings);
     process::wipeSecretVariables();  // a station never uses a new owner password

@@ -1,9 +1,11 @@
 // Opening, closing, creating and rebuilding a data file; the connection's housekeeping.
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -43,6 +45,22 @@ DataFile::Impl::Impl(FileEnv& e, const FileLayout& l, unsigned char* b)
 }
 
 DataFile::Impl::~Impl() { sodium_munlock(cipherKey.data(), cipherKey.size()); }  // also wipes it
+
+void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* value) {
+    if (buffer) clearRecord(layout, buffer, Clear::Blank);  // a rebuild reads without one
+    if (buffer && value && key != RECORD_ORDER && !value->null) {
+        const FieldDesc& f = layout.fields[layout.keys[static_cast<std::size_t>(key)].field];
+        if (value->text)
+            std::memcpy(buffer + f.offset, value->bytes.data(), std::min<std::size_t>(f.size, value->bytes.size()));
+        else
+            setNumber(f, buffer + f.offset, value->number);
+    }
+    current = 0;
+    lastPointer = pos;
+    error = DAMAGED_RECORD;
+    errorText = std::string(files::errorText(DAMAGED_RECORD)) + ": record " + std::to_string(pos) + " of " +
+                std::string(layout.fileName);
+}
 
 std::string DataFile::Impl::path() const { return (env.dataDir() / std::string(layout.fileName)).string(); }
 
@@ -170,7 +188,7 @@ struct Meta {
     std::optional<std::uint64_t> fileKeyId;  // none in files written before keys of their own
 };
 
-bool isForeign(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+bool isUnreadable(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
 bool isHeld(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 // One try of an open waits this long for a file that another program holds; DataFile::open
@@ -188,6 +206,20 @@ Db::Access accessFor(const FileEnv& env, const std::filesystem::path& file) {
     const auto wal = std::filesystem::path(file.string() + "-wal");
     if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return Db::Access::ReadOnly;
     return Db::Access::Immutable;
+}
+
+// A file the storage cannot read is one of ours, damaged, when its header still shows the
+// database signature or this system's application id; anything else is a foreign file.
+int unreadableFileCode(const std::string& path) {
+    unsigned char header[72] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::size_t got = f ? std::fread(header, 1, sizeof header, f) : 0;
+    if (f) std::fclose(f);
+    if (got < sizeof header) return NOT_A_DATA_FILE;
+    const bool signature = std::memcmp(header, "SQLite format 3", 16) == 0;
+    const std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                             (std::uint32_t{header[70]} << 8) | header[71];
+    return signature || id == static_cast<std::uint32_t>(schema::APPLICATION_ID) ? DAMAGED_FILE : NOT_A_DATA_FILE;
 }
 
 }  // namespace
@@ -218,19 +250,22 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         return error;
     }
     db.setBusyTimeout(std::max(1, env.lockTimeout()) * 1000);
-    if (isForeign(rc) || (rc == SQLITE_ROW && appId.columnInt(0) != schema::APPLICATION_ID)) {
+    if (isUnreadable(rc) || (rc == SQLITE_ROW && appId.columnInt(0) != schema::APPLICATION_ID)) {
         appId = Stmt();
         db.close();
-        fail(NOT_A_DATA_FILE);
+        fail(isUnreadable(rc) ? unreadableFileCode(path()) : NOT_A_DATA_FILE);
         return error;
     }
     appId = Stmt();
-    // A file opened read only stays in the journal mode it has (WAL, as every file is made).
+    // A file opened read only stays in the journal mode it has (WAL, as every file is made). A
+    // station's save is a person's typed work: each commit is synced to the log before it
+    // returns (bulk loads relax this and end with a checkpoint instead).
     const std::string settings = std::string(access == Db::Access::ReadWrite ? "PRAGMA journal_mode=WAL; " : "") +
-                                 "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=" +
+                                 "PRAGMA synchronous=FULL; PRAGMA mmap_size=" +
                                  std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
-    if (rc != SQLITE_ROW || db.exec(settings) != SQLITE_OK) {
-        failStorage(rc);
+    if (rc == SQLITE_ROW) rc = db.exec(settings);
+    if (rc != SQLITE_OK) {
+        isUnreadable(rc) ? fail(DAMAGED_FILE) : failStorage(rc);
         db.close();
         return error;
     }
@@ -241,7 +276,7 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         if (read.prepare(db.get(), "SELECT name, value FROM meta WHERE name NOT LIKE '%.%'") != SQLITE_OK) {
             read = Stmt();
             db.close();
-            fail(NOT_A_DATA_FILE);
+            fail(DAMAGED_FILE);  // the application id says it is ours
             return error;
         }
         while ((rc = read.step()) == SQLITE_ROW) {
@@ -258,17 +293,21 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
             else if (name == "key_id") meta.fileKeyId = static_cast<std::uint64_t>(read.columnInt(1));
         }
         if (rc != SQLITE_DONE) {
-            failStorage(rc);
+            isUnreadable(rc) ? fail(DAMAGED_FILE) : failStorage(rc);
             read = Stmt();
             db.close();
             return error;
         }
     }
     if (meta.format != schema::FORMAT_VERSION || meta.prefix != layout.prefix ||
-        meta.recordLength != layout.recordLength || meta.salt.size() != SALT_BYTES ||
-        meta.verifier.size() != VERIFIER_BYTES) {
+        meta.recordLength != layout.recordLength) {
         db.close();
         fail(NOT_A_DATA_FILE);
+        return error;
+    }
+    if (meta.salt.size() != SALT_BYTES || meta.verifier.size() != VERIFIER_BYTES) {
+        db.close();
+        fail(DAMAGED_FILE);
         return error;
     }
     if (!meta.cost.writable()) {
@@ -308,6 +347,7 @@ int DataFile::Impl::finishOpen(bool checkKeyDeclarations, const std::string& sto
         errorText = std::move(text);
         return error;
     }
+    if (checkKeyDeclarations && !host) sweepAbandoned();
     open = true;
     watch.attach(db.get());
     if (!refreshVersion()) {
@@ -597,6 +637,14 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
     {
         Db db;
         if (db.open(temp.string(), true) != SQLITE_OK) return report(ACCESS_DENIED, temp.string());
+        // Shared by the office group, nothing for others, whatever the umask; the storage gives
+        // the file's log and shared memory the file's own rights.
+        if (::chmod(temp.c_str(), DATA_FILE_RIGHTS) != 0) {
+            const int saved = errno;
+            db.close();
+            std::filesystem::remove(temp, ec);
+            return report(ACCESS_DENIED, temp.string() + ": " + std::strerror(saved));
+        }
         std::string sql = "PRAGMA application_id = " + std::to_string(schema::APPLICATION_ID) + ";BEGIN;" +
                           schema::createTablesSql(layout) + "COMMIT;";
         int rc = db.exec(sql);

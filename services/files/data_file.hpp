@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <filesystem>
 
@@ -77,6 +78,9 @@ private:
 
 enum class Clear { Blank, Lowest, Highest };
 
+// Rights of a data file and its companions (-wal, -shm): the owner and the office group.
+constexpr unsigned DATA_FILE_RIGHTS = 0660;
+
 constexpr int RECORD_ORDER = -1;  // a "key" number meaning record-position order
 
 class DataFile {
@@ -98,6 +102,9 @@ public:
     void close();
     bool isOpen() const;
     void rebuildKeys();   // needs the file to itself (63 otherwise); file must be closed or open
+    // rebuildKeys() that also moves every damaged record, its position and sealed body as
+    // they were, into the file's quarantine table; the number moved.
+    std::int64_t repair();
     // Creates an empty file with the tables of its companions (zoradmin only); fails if it exists.
     // A companion opened on a file made before it was declared is 46: rebuilding the keys
     // (of the host or the companion) adds its empty tables.
@@ -132,6 +139,26 @@ public:
     // (clearing an abandoned hold after the lock time-out); otherwise 43 after the limit.
     void hold(int limitSeconds = -1);
     void release();
+
+    // Adds the buffer as the placeholder of an add form: a record that keeps its number while
+    // the form is open, marked in the holds table so that, should the station stop before the
+    // form fills it in, the next station to open the file removes it.
+    void addPlaceholder();
+
+    // What the last open cleared: holds older than the lock time-out, and placeholders whose
+    // station stopped before it filled them in.
+    struct Sweep {
+        std::int64_t holds = 0, placeholders = 0;
+    };
+    Sweep lastSweep() const;
+    // The holds in the file now (zoradmin check lists them).
+    struct HoldRow {
+        std::int32_t pos;
+        std::string station;
+        double ageSeconds;
+        bool placeholder;
+    };
+    std::vector<HoldRow> holdsNow();
 
     std::int64_t records();
     KdfCost keyCost() const;  // what the open file's key cost to derive
@@ -168,6 +195,7 @@ public:
     const std::string& errorText() const;
 
 private:
+    std::int64_t repairAs(bool moveDamagedAside);  // the host's rebuild for a companion too
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -127,6 +127,9 @@ struct DataFile::Impl {
     void fail(int code);
     void failStorage(int rc);
     void failStorage(const std::string& text);
+    // The record at pos is damaged: the buffer is blank but for the value of `key` it was
+    // found by (so that a list can show its row and go on past it); nothing is current.
+    void failDamaged(std::int64_t pos, int key = RECORD_ORDER, const KeyValue* value = nullptr);
 
     // --- connection (data_file.cpp)
     void prepareSql();
@@ -141,10 +144,13 @@ struct DataFile::Impl {
     int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
     int openCompanion(bool checkKeyDeclarations);   // on the open host's connection
     int finishOpen(bool checkKeyDeclarations, const std::string& storedKeys);
-    void rebuildAll();  // every key of the file and of its companions (rebuild.cpp)
+    // Every key of the file and of its companions (rebuild.cpp); with moveDamagedAside the
+    // damaged records go into the quarantine tables too. The number moved.
+    std::int64_t rebuildAll(bool moveDamagedAside);
     int probeIndexes();
     std::int64_t nextPosition(bool& failed);
-    bool insertRow(std::int64_t pos);  // the buffer, sealed, with its key columns
+    bool insertRow(std::int64_t pos);
+    void addRecord(bool placeholder);  // add() and addPlaceholder()  // the buffer, sealed, with its key columns
     void computeKeys(std::vector<KeyValue>& out) const;
 
     // --- reading (data_file_read.cpp)
@@ -160,6 +166,13 @@ struct DataFile::Impl {
     bool holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos);
     void readStep(Dir dir);
     void readDirect(std::int64_t pos);
+
+    // --- what stopped stations left (hold_sweep.cpp)
+    DataFile::Sweep swept;
+    bool hasPlaceholderColumn();     // files made before placeholders were marked lack it
+    bool ensurePlaceholderColumn();
+    void sweepAbandoned();           // on open: expired holds, placeholders of stopped stations
+    bool markPlaceholder(std::int64_t pos);  // inside the add's transaction
 
     // --- holds (holds.cpp)
     // Holds pos for this station, waiting as hold() asked, and reads the record afresh into
@@ -182,5 +195,7 @@ struct DataFile::Impl {
 };
 
 double nowSeconds();
+// What a placeholder's mark keeps of the body it was added with, to tell that it is unchanged.
+std::vector<unsigned char> placeholderMark(std::span<const unsigned char> sealed);
 
 }  // namespace zor::files

@@ -49,8 +49,7 @@ Bound endBound(Bound::Kind kind) {
 
 bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out) {
     if (!openBody(cipherKey, layout.prefix, pos, sealed, {out, layout.recordLength})) {
-        failStorage("record " + std::to_string(pos) + " of " + std::string(layout.fileName) +
-                    " cannot be deciphered");
+        failDamaged(pos);
         return false;
     }
     return true;
@@ -70,8 +69,8 @@ bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_
     const KeyDesc& k = layout.keys[static_cast<std::size_t>(key)];
     keyValueOf(layout.fields[k.field], k, buffer, keyCheck);
     if (keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0) return true;
-    failStorage("record " + std::to_string(pos) + " of " + std::string(layout.fileName) +
-                " does not hold the " + std::string(k.name) + " it was found by");
+    failDamaged(pos, key, &foundBy);
+    errorText += ": it does not hold the " + std::string(k.name) + " it was found by";
     return false;
 }
 
@@ -208,16 +207,22 @@ void DataFile::Impl::readStep(Dir dir) {
     const std::int64_t pos = row->pos;
     KeyValue& value = stepValue;
     value = row->key;
+    bool damaged = false;
     if (holdArmed) {
-        if (!holdAndRead(pos, &value, cursor.key)) return;
+        if (!holdAndRead(pos, &value, cursor.key)) {
+            if (error != DAMAGED_RECORD) return;
+            damaged = true;
+        }
     } else {
-        if (!decipherRow(*row)) return;
+        damaged = !decipherRow(*row);
         taken(*row);
     }
+    // A damaged record is passed like any other, so that the walk goes on after it.
     setPoint(cursor.readNext, value, pos + 1);
     setPoint(cursor.readPrev, value, pos - 1);
     setPoint(cursor.skipForward, value, dir == Dir::Forward ? pos + 1 : pos);
     setPoint(cursor.skipBack, value, dir == Dir::Forward ? pos : pos - 1);
+    if (damaged) return failDamaged(pos, cursor.key, &value);
     current = lastPointer = pos;
     ++recordsRead;
     ok();
@@ -374,8 +379,8 @@ void DataFile::get(int key) {
             ++d.rowsFetched;
             pos = sql.sFindEqual.columnInt(0);
             // Also before a hold: a record that does not hold the value is not the one asked for.
-            if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer) || !d.holdsKeyValue(key, value, pos))
-                return;
+            if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer)) return d.failDamaged(pos, key, &value);
+            if (!d.holdsKeyValue(key, value, pos)) return;
             if (!d.holdArmed) d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
         }
     }

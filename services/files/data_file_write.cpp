@@ -69,13 +69,21 @@ bool DataFile::Impl::insertRow(std::int64_t pos) {
 }
 
 void DataFile::add() {
-    Impl& d = *impl_;
+    if (impl_->bulk) return bulkAdd();
+    impl_->addRecord(false);
+}
+
+void DataFile::addPlaceholder() { impl_->addRecord(true); }
+
+void DataFile::Impl::addRecord(bool placeholder) {
+    Impl& d = *this;
     if (!d.open) return d.fail(FILE_NOT_OPEN);
-    if (d.bulk) return bulkAdd();
+    if (d.bulk) return d.fail(ACCESS_DENIED);
     if (!d.begin()) return;
     bool failed = false;
     const std::int64_t pos = d.nextPosition(failed);
     if (failed || !d.insertRow(pos)) return d.rollback();
+    if (placeholder && !d.markPlaceholder(pos)) return d.rollback();
     if (!d.commit()) return;
     d.forgetReads();
     d.current = d.lastPointer = pos;
@@ -207,7 +215,13 @@ void DataFile::beginBulk() {
     if (!d.open) return d.fail(FILE_NOT_OPEN);
     if (d.bulk) return d.ok();
     d.bulkJoined = d.host && d.host->bulk;
-    if (!d.bulkJoined && !d.begin()) return;
+    // A load is done again from its source when it is lost: its commit is not synced to the
+    // log, and it ends with a checkpoint that puts it in the file itself, synced.
+    if (!d.bulkJoined) d.db.exec("PRAGMA synchronous=NORMAL");
+    if (!d.bulkJoined && !d.begin()) {
+        d.db.exec("PRAGMA synchronous=FULL");
+        return;
+    }
     const std::int64_t count = records();
     if (d.error != OK) return d.rollback();
     d.bulkIndexesDropped = count == 0;
@@ -264,10 +278,12 @@ void DataFile::commitBulk() {
         d.forgetReads();
         return d.ok();
     }
-    if (!d.commit()) return d.prepareSql();
-    // A large load leaves the log as big as the file; fold it back and cut it (best effort:
-    // a reader still on the old snapshot only postpones this to a later checkpoint).
-    if (d.bulkIndexesDropped) d.db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const bool committed = d.commit();
+    // Folded back into the file, the file synced and the log cut (a reader still on the old
+    // snapshot only postpones the cut to a later checkpoint; the log is synced before it).
+    if (committed) d.db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    d.db.exec("PRAGMA synchronous=FULL");
+    if (!committed) return d.prepareSql();
     d.forgetReads();
     d.ok();
 }
@@ -277,6 +293,7 @@ void DataFile::abandonBulk() {
     if (!d.bulk) return d.ok();
     d.bulk = false;
     d.rollback();
+    if (!d.bulkJoined) d.db.exec("PRAGMA synchronous=FULL");
     d.prepareSql();
     d.forgetReads();
     d.current = 0;

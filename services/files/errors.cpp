@@ -18,6 +18,8 @@ const char* errorText(int code) {
         case EXCLUSIVE_ACCESS: return "EXCLUSIVE ACCESS REQUIRED";
         case STORAGE_ERROR: return "STORAGE ERROR";
         case FILE_EXISTS: return "FILE ALREADY EXISTS";
+        case DAMAGED_RECORD: return "DAMAGED RECORD";
+        case DAMAGED_FILE: return "DATA FILE IS DAMAGED";
         default: return "FILE ERROR";
     }
 }

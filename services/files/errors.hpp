@@ -18,6 +18,11 @@ enum Error : int {
     EXCLUSIVE_ACCESS = 63,        // "EXCLUSIVE ACCESS REQUIRED"
     STORAGE_ERROR = 90,           // the storage engine's own message follows
     FILE_EXISTS = 91,             // "FILE ALREADY EXISTS" (creating a file refuses to overwrite)
+    // A record whose body does not open under the file's key, or does not match the key
+    // columns it was found by: the read passes over it (the cursor moves past, pointer()
+    // names it) and the caller goes on; zoradmin repair moves it aside.
+    DAMAGED_RECORD = 92,          // "DAMAGED RECORD"
+    DAMAGED_FILE = 93,            // "DATA FILE IS DAMAGED" (its header or tables cannot be read)
 };
 
 const char* errorText(int code);

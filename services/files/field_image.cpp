@@ -88,6 +88,17 @@ std::int64_t numberOf(const FieldDesc& field, const unsigned char* at) {
     return 0;
 }
 
+void setNumber(const FieldDesc& field, unsigned char* at, std::int64_t value) {
+    switch (field.type) {
+        case FieldType::Byte: at[0] = static_cast<unsigned char>(value); return;
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::Date: putLittleEndian(at, field.size, value); return;
+        case FieldType::Decimal: packDecimal(at, field.size, value); return;
+        case FieldType::Text: return;
+    }
+}
+
 void clearRecord(const FileLayout& layout, unsigned char* record, Clear how) {
     std::memset(record, how == Clear::Highest ? 0xFF : (how == Clear::Lowest ? 0x00 : ' '), layout.recordLength);
     for (const FieldDesc& f : layout.fields) clearField(f, record + f.offset, how);

@@ -82,7 +82,8 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
     const double deadline =
         holdLimit < 0 ? std::numeric_limits<double>::infinity() : nowSeconds() + static_cast<double>(holdLimit);
     if (!sHoldTake.ready() &&
-        sHoldTake.prepare(db.get(), "INSERT OR REPLACE INTO " + holdsTable + "(pos, station, stamp) VALUES(?1, ?2, ?3)") !=
+        sHoldTake.prepare(db.get(), "INSERT INTO " + holdsTable + "(pos, station, stamp) VALUES(?1, ?2, ?3) ON CONFLICT(pos) DO UPDATE SET "
+                                   "station = excluded.station, stamp = excluded.stamp") !=
             SQLITE_OK)
         return failStorage(0), false;
     if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)

@@ -28,24 +28,29 @@ bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE
 
 }  // namespace
 
-void DataFile::rebuildKeys() {
+void DataFile::rebuildKeys() { repairAs(false); }
+
+std::int64_t DataFile::repair() { return repairAs(true); }
+
+std::int64_t DataFile::repairAs(bool moveDamagedAside) {
     if (impl_->host) {
         // A companion's keys live in its host's file and are rebuilt with the host's.
-        if (!impl_->host->open) return impl_->fail(FILE_NOT_OPEN);
+        if (!impl_->host->open) return impl_->fail(FILE_NOT_OPEN), 0;
         Impl& h = *impl_->host;
-        h.rebuildAll();
+        const std::int64_t moved = h.rebuildAll(moveDamagedAside);
         impl_->error = h.error;
         impl_->errorText = h.errorText;
-        return;
+        return moved;
     }
-    impl_->rebuildAll();
+    return impl_->rebuildAll(moveDamagedAside);
 }
 
-void DataFile::Impl::rebuildAll() {
+std::int64_t DataFile::Impl::rebuildAll(bool moveDamagedAside) {
     Impl& d = *this;
+    std::int64_t moved = 0;
     const bool wasOpen = d.open;
-    if (d.bulk || d.unit) return d.fail(ACCESS_DENIED);
-    if (!wasOpen && d.openConnection(false) != OK) return;
+    if (d.bulk || d.unit) return d.fail(ACCESS_DENIED), 0;
+    if (!wasOpen && d.openConnection(false) != OK) return 0;
     d.forgetReads();
     d.prepareSql();  // no statement of ours may keep the file busy
     for (Impl* c : d.companions) c->prepareSql();
@@ -92,6 +97,7 @@ void DataFile::Impl::rebuildAll() {
             return;
         }
         for (const std::string& name : indexes) step("DROP INDEX \"" + name + "\"");
+        if (moveDamagedAside) step(schema::createQuarantineSql(t.layout));
         for (const KeyDesc& k : t.layout.keys)
             if (!columns.count(schema::keyColumn(k)))
                 step("ALTER TABLE " + t.recordsTable + " ADD COLUMN " + schema::keyColumn(k) +
@@ -102,8 +108,13 @@ void DataFile::Impl::rebuildAll() {
             std::string sql = "UPDATE " + t.recordsTable + " SET ";
             for (std::size_t i = 0; i < t.layout.keys.size(); ++i)
                 sql += (i ? ", " : "") + schema::keyColumn(t.layout.keys[i]) + " = ?" + std::to_string(i + 2);
-            Stmt update, read;
+            Stmt update, read, keep, drop;
             update.prepare(d.db.get(), sql + " WHERE pos = ?1");
+            if (moveDamagedAside) {
+                keep.prepare(d.db.get(), "INSERT OR REPLACE INTO " + schema::quarantineTable(t.layout) +
+                                             "(pos, body, moved) VALUES(?1, ?2, ?3)");
+                drop.prepare(d.db.get(), "DELETE FROM " + t.recordsTable + " WHERE pos = ?1");
+            }
             read.prepare(d.db.get(), "SELECT pos, body FROM " + t.recordsTable + " WHERE pos > ?1 ORDER BY pos LIMIT ?2");
             std::vector<std::pair<std::int64_t, std::vector<unsigned char>>> chunk;
             std::vector<unsigned char> record(t.layout.recordLength);
@@ -122,10 +133,21 @@ void DataFile::Impl::rebuildAll() {
                 if (rc != SQLITE_DONE) storage();
                 for (const auto& [pos, sealed] : chunk) {
                     if (code != OK) break;
+                    // A damaged record keeps the key values it has, unless a repair moves it
+                    // aside, body and position as they were, for someone who can look into it.
                     if (!t.decipher(pos, sealed, record.data())) {
-                        code = t.error;  // its text already says what it is
-                        text = t.errorText;
-                        break;
+                        after = pos;
+                        if (!moveDamagedAside) continue;
+                        keep.bindInt(1, pos);
+                        keep.bindBlob(2, sealed);
+                        sqlite3_bind_double(keep.get(), 3, nowSeconds());
+                        if (keep.step() != SQLITE_DONE) storage();
+                        keep.reset();
+                        drop.bindInt(1, pos);
+                        if (code == OK && drop.step() != SQLITE_DONE) storage();
+                        drop.reset();
+                        ++moved;
+                        continue;
                     }
                     update.bindInt(1, pos);
                     for (std::size_t i = 0; i < t.layout.keys.size(); ++i) {
@@ -186,9 +208,13 @@ void DataFile::Impl::rebuildAll() {
         for (Impl* c : d.companions)
             if (c->open) c->watch.attach(d.db.get()), c->forgetReads();
     }
-    if (code == OK) return d.ok();
+    if (code == OK) {
+        d.ok();
+        return moved;
+    }
     d.error = code;
     d.errorText = text;
+    return 0;
 }
 
 void DataFile::checkKeys() {
@@ -216,7 +242,7 @@ void DataFile::checkKeys() {
     int rc;
     while ((rc = read.step()) == SQLITE_ROW) {
         const std::int64_t pos = read.columnInt(0);
-        if (!d.decipher(pos, read.columnBlob(1), record.data())) return;
+        if (!d.decipher(pos, read.columnBlob(1), record.data())) continue;  // counted by the reads
         for (std::size_t i = 0; i < d.layout.keys.size(); ++i) {
             const KeyDesc& k = d.layout.keys[i];
             keyValueOf(d.layout.fields[k.field], k, record.data(), expected);

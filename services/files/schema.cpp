@@ -36,6 +36,7 @@ std::string companionPart(const FileLayout& layout) {
 
 std::string recordsTable(const FileLayout& layout) { return companionPart(layout) + "records"; }
 std::string holdsTable(const FileLayout& layout) { return companionPart(layout) + "holds"; }
+std::string quarantineTable(const FileLayout& layout) { return companionPart(layout) + "quarantine"; }
 std::string metaName(const FileLayout& layout, std::string_view name) {
     return layout.host ? std::string(layout.prefix) + "." + std::string(name) : std::string(name);
 }
@@ -53,7 +54,7 @@ std::string createIndexSql(const FileLayout& layout, const KeyDesc& key) {
 
 std::string createRecordTablesSql(const FileLayout& layout) {
     std::string sql = "CREATE TABLE " + holdsTable(layout) +
-                      "(pos INTEGER PRIMARY KEY, station TEXT NOT NULL, stamp REAL NOT NULL);"
+                      "(pos INTEGER PRIMARY KEY, station TEXT NOT NULL, stamp REAL NOT NULL, placeholder BLOB);"
                       "CREATE TABLE " + recordsTable(layout) +
                       "(pos INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB NOT NULL";
     for (const KeyDesc& key : layout.keys)
@@ -67,6 +68,11 @@ std::string createTablesSql(const FileLayout& layout) {
     std::string sql = "CREATE TABLE meta(name TEXT PRIMARY KEY, value);" + createRecordTablesSql(layout);
     for (const FileLayout* companion : layout.companions) sql += createRecordTablesSql(*companion);
     return sql;
+}
+
+std::string createQuarantineSql(const FileLayout& layout) {
+    return "CREATE TABLE IF NOT EXISTS " + quarantineTable(layout) +
+           "(pos INTEGER PRIMARY KEY, body BLOB NOT NULL, moved REAL NOT NULL)";
 }
 
 std::string keyDeclarations(const FileLayout& layout) {

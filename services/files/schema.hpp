@@ -23,6 +23,9 @@ std::string createRecordTablesSql(const FileLayout& layout);
 // Everything a new file holds: meta and the tables of the file and of its companions.
 std::string createTablesSql(const FileLayout& layout);
 std::string keyDeclarations(const FileLayout& layout);
+// Where a repair keeps the damaged records it takes out of the records table (made on first use).
+std::string quarantineTable(const FileLayout& layout);
+std::string createQuarantineSql(const FileLayout& layout);
 // Stops the program: a layout whose names cannot serve as SQL names is a programming error.
 void requireValidNames(const FileLayout& layout);
 

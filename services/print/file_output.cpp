@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -9,11 +10,16 @@ namespace zor::print {
 std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::string& name, bool append,
                                  std::string& error) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
+    // A report lists names, amounts and who hauled what: no rights for others, also on a
+    // report file that an earlier version left readable.
     int fd = ::open(path.c_str(), flags, 0600);
     if (fd < 0) {
         error = name + ": " + systemErrorText(errno);
         return nullptr;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IRWXO) != 0)
+        ::fchmod(fd, st.st_mode & ~static_cast<mode_t>(S_IRWXO));
     static const Patience never{};  // a file on a local disk takes what it is given
     return std::make_unique<FdOutput>(fd, name, never);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/orders.hpp"
 #include "services/files/cipher.hpp"
 #include "services/values/dates.hpp"
+#include "support/damage.hpp"
 #include "support/temp_dir.hpp"
 #include "admin/admin_cli.hpp"
 #include "admin/admin_file.hpp"
@@ -39,9 +41,10 @@ struct Run {
     std::string out, err;
 };
 
-Run admin(std::vector<std::string> args) {
+Run admin(std::vector<std::string> args, const std::string& answers = "") {
     std::ostringstream out, err;
-    int status = zor::admin::runAdmin(args, out, err, noPrompt, zor::files::KdfCost::minimum());  // Argon2 at its least
+    std::istringstream in(answers);
+    int status = zor::admin::runAdmin(args, out, err, noPrompt, zor::files::KdfCost::minimum(), in);  // Argon2 at its least
     return {status, out.str(), err.str()};
 }
 
@@ -177,6 +180,8 @@ TEST_F(Admin, ImportRefusesABadFileNamingEachLineAndFieldAndWritesNothing) {
                                  "line 5, SETUPDATE: invalid date", "line 6, ZIP: out of range",
                                  "line 6, CREDITLIMIT: out of range", "line 7, ACCTCODE: duplicate unique key CODEKEY",
                                  "line 8, ACCTCODE: duplicate unique key CODEKEY", "line 9: has 2 values",
+                                 "line 10, COMPANY: character 4 is the control character 0x1B",
+                                 "line 11, CITY: character 3 is the control character 0x09",
                                  "nothing was imported"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
     EXPECT_EQ(run.err.find("line 2"), std::string::npos) << "the good row is not a problem";
@@ -332,6 +337,81 @@ TEST_F(Admin, CheckSaysWhatIsWrong) {
     run = admin({"check", dir.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+// Under the most open umask: the directory is the owner's and group's, the data files and
+// their log and shared memory the group's to share, the password file and exports the owner's.
+TEST_F(Admin, NothingInitOrExportCreatesGivesRightsToOthers) {
+    const fs::path dir = tmp / "co";
+    const mode_t saved = ::umask(0);
+    auto init = admin({"init", dir.string(), "--orders", "10"});
+    const fs::path csv = tmp / "orders.csv";
+    auto exported = admin({"export", (dir / "ORDERS.DAT").string(), csv.string()});
+    ::umask(saved);
+    ASSERT_EQ(init.status, 0) << init.err;
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(init.out.find("owner and group only (rights 0770)"), std::string::npos) << init.out;
+
+    std::string problem;
+    auto station = zor::admin::openInstallation(dir, problem, noPrompt);
+    ASSERT_TRUE(station) << problem;
+    std::vector<unsigned char> image(zor::data::ACCOUNTS.recordLength);
+    zor::files::DataFile open(*station->env, zor::data::ACCOUNTS, image.data());
+    open.open();  // its -wal and -shm exist while it is open
+    ASSERT_EQ(open.error(), 0) << open.errorText();
+
+    const auto rights = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()); };
+    EXPECT_EQ(rights(dir), 0770u);
+    EXPECT_EQ(rights(dir / "owner.key"), 0600u);
+    EXPECT_EQ(rights(dir / "zor.toml"), 0660u);
+    EXPECT_EQ(rights(csv), 0600u);
+    for (const auto& entry : zor::data::ALL_FILES)
+        EXPECT_EQ(rights(dir / entry.layout->fileName), 0660u) << entry.layout->fileName;
+    for (const char* companion : {"ACCOUNTS.DAT-wal", "ACCOUNTS.DAT-shm"}) {
+        ASSERT_TRUE(fs::exists(dir / companion)) << companion;
+        EXPECT_EQ(rights(dir / companion), 0660u) << companion;
+    }
+}
+
+// Three accounts out of 40 damaged: check names and counts every one, export writes the
+// sound ones and names the others, repair asks, then moves them aside, and the file is sound.
+TEST_F(Admin, DamagedRecordsAreCountedExportedAroundAndRepaired) {
+    const fs::path dir = tmp / "co";
+    ASSERT_EQ(admin({"init", dir.string(), "--accounts", "40"}).status, 0);
+    const auto before = images(dir, zor::data::ACCOUNTS);
+    for (int pos : {5, 17, 40}) zor::testing::damageRecord(dir / "ACCOUNTS.DAT", pos);
+
+    auto check = admin({"check", dir.string()});
+    EXPECT_EQ(check.status, 1);
+    for (const char* expected : {"ACCOUNTS.DAT: record 5 is damaged", "ACCOUNTS.DAT: record 17 is damaged",
+                                 "ACCOUNTS.DAT: record 40 is damaged", "ACCOUNTS.DAT: 3 damaged record(s)",
+                                 "ACCOUNTS.DAT: 37 record(s)\n", "3 problem(s) found"})
+        EXPECT_NE(check.out.find(expected), std::string::npos) << expected << "\n" << check.out;
+
+    const fs::path csv = tmp / "accounts.csv";
+    auto exported = admin({"export", (dir / "ACCOUNTS.DAT").string(), csv.string()});
+    EXPECT_EQ(exported.status, 1);
+    for (const char* expected : {"record 5 is damaged", "record 17 is damaged", "record 40 is damaged"})
+        EXPECT_NE(exported.err.find(expected), std::string::npos) << expected << "\n" << exported.err;
+    const std::string rows = readFile(csv);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 37) << "the header and every sound record";
+
+    auto declined = admin({"repair", (dir / "ACCOUNTS.DAT").string()}, "n\n");
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_NE(declined.out.find("3 damaged record(s), at position(s) 5, 17, 40"), std::string::npos) << declined.out;
+    EXPECT_NE(declined.out.find("Nothing was changed"), std::string::npos);
+    EXPECT_EQ(admin({"check", dir.string()}).status, 1) << "still damaged";
+
+    auto repaired = admin({"repair", (dir / "ACCOUNTS.DAT").string()}, "y\n");
+    EXPECT_EQ(repaired.status, 0) << repaired.err;
+    EXPECT_NE(repaired.out.find("3 damaged record(s) moved to the quarantine table"), std::string::npos)
+        << repaired.out;
+    check = admin({"check", dir.string()});
+    EXPECT_EQ(check.out.find("damaged"), std::string::npos) << check.out;
+    auto after = images(dir, zor::data::ACCOUNTS);
+    auto expected = before;
+    for (std::size_t i : {39u, 16u, 4u}) expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+    EXPECT_EQ(after, expected);
 }
 
 TEST(AdminUsage, WrongCommandLinesExitWithTwo) {

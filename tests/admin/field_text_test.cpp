@@ -51,7 +51,7 @@ TEST(FieldText, ValuesComeBackAsTheyWereWritten) {
 TEST(FieldText, RefusalsSayWhy) {
     struct Case {
         const char* field;
-        const char* text;
+        std::string_view text;
         const char* reason;
     };
     const Case cases[] = {
@@ -66,10 +66,15 @@ TEST(FieldText, RefusalsSayWhy) {
         {"F02", "THIS TEXT IS 21 CHARS", "text too long"},
         {"F02", "emoji \xF0\x9F\x9A\x9A", "not in code page 437"},
         {"F02", "bad \xC3", "not in code page 437"},
+        {"F02", "ESC\x1B[2J", "character 4 is the control character 0x1B"},
+        {"F02", "A\nB", "character 2 is the control character 0x0A"},
+        {"F02", "É\tTAB", "character 2 is the control character 0x09"},
+        {"F02", "DEL\x7F", "character 4 is the control character 0x7F"},
+        {"F02", std::string_view("NUL\0X", 5), "character 4 is the control character 0x00"},
     };
     std::vector<unsigned char> image(zor::data::ORDERS.recordLength, 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " <- \"" + c.text + "\"");
+        SCOPED_TRACE(std::string(c.field) + " <- \"" + std::string(c.text) + "\"");
         auto reason = textToField(field(zor::data::ORDERS, c.field), c.text, image.data());
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }

@@ -1,5 +1,6 @@
 // The list in name order, the bar keys and the page routines behind them.
 #include "browse_fixture.hpp"
+#include "support/damage.hpp"
 
 using zor::station::Request;
 
@@ -136,6 +137,59 @@ TEST_F(BrowseTest, EscOnTheBarLeavesAndTheRequestCodeComesBackAsItWas) {
     EXPECT_EQ(st.REQUEST, Request::Done);
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(station.scr.depth(), 0);
+}
+
+// A damaged record shows as a row of its own where its key puts it; the list pages past it
+// in both directions, and Enter or Del on it says what to do instead of stopping.
+struct DamagedRowCase {
+    const char* what;
+    std::vector<int> keys;
+    int damagedRow;           // list row that shows the damaged record afterwards (0: none)
+    std::string row1;         // name in list row 1 afterwards
+};
+
+class DamagedRow : public BrowseTest, public ::testing::WithParamInterface<DamagedRowCase> {};
+
+TEST_P(DamagedRow, ShowsAsARowAndTheListGoesOn) {
+    const DamagedRowCase& c = GetParam();
+    accounts(numbered("N", 25));
+    zor::testing::damageRecord(dir.path() / "ACCOUNTS.DAT", 12);  // N12
+    for (int k : c.keys) keys.key(k);
+    keys.then([&] {
+        for (int k = 1; k <= decl.pageSize; ++k) {
+            const std::string row = trimmed(textAt(decl.listRow + k - 1, decl.columns[0].col, 40));
+            if (k == c.damagedRow)
+                EXPECT_EQ(row, Browse::DAMAGED_ROW) << keys.dump();
+            else
+                EXPECT_EQ(row.find("DAMAGED"), std::string::npos) << "row " << k << "\n" << keys.dump();
+        }
+        EXPECT_EQ(nameAt(1), c.row1) << keys.dump();
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paging, DamagedRow,
+    ::testing::Values(DamagedRowCase{"first_page", {}, 0, "N01"},
+                      DamagedRowCase{"page_down_onto_it", {keys::PGDN}, 2, "N11"},
+                      DamagedRowCase{"down_past_it", std::vector<int>(13, keys::DOWN), 8, "N05"},
+                      DamagedRowCase{"last_page", {keys::CTRL_PGDN}, 0, "N16"},
+                      DamagedRowCase{"up_past_it", {keys::CTRL_PGDN, keys::PGUP, keys::UP, keys::UP}, 7, "N06"},
+                      DamagedRowCase{"enter_on_it", {keys::PGDN, keys::DOWN, keys::ENTER}, 2, "N11"},
+                      DamagedRowCase{"del_on_it", {keys::PGDN, keys::DOWN, keys::DEL}, 2, "N11"}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+TEST_F(BrowseTest, EnterOnADamagedRowSaysToRunRepair) {
+    accounts({"ALPHA", "BRAVO", "CHARLIE"});
+    zor::testing::damageRecord(dir.path() / "ACCOUNTS.DAT", 2);
+    keys.key(keys::DOWN).key(keys::ENTER).then([&] {
+        const std::string bottom = textAt(decl.window.height, 1, decl.window.width);
+        EXPECT_NE(bottom.find(Browse::DAMAGED_ROW), std::string::npos) << keys.dump();
+        EXPECT_EQ(nameAt(3), "CHARLIE");
+    });
+    keys.key(keys::CTRL_ESC);
+    run();
 }
 
 }  // namespace

@@ -100,6 +100,47 @@ TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
     }
 }
 
+// What a bad disk or a stray write does to the first page of one of our files: it is
+// reported as damaged, not as a file of some other kind.
+TEST_F(Opening, ADamagedHeaderIsDamagedNotForeign) {
+    fillSome();
+    const auto overwrite = [](const std::filesystem::path& p, long at, const std::string& bytes) {
+        std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    struct Damage {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Damage cases[] = {
+        {"signature overwritten", [&](const auto& p) { overwrite(p, 0, std::string(16, '\x5A')); }},
+        {"schema page overwritten", [&](const auto& p) { overwrite(p, 100, std::string(400, '\xA5')); }},
+        {"meta table gone", [](const auto& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE meta", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"salt cut short", [](const auto& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "UPDATE meta SET value = x'00' WHERE name = 'salt'", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    const auto pristine = dir / "pristine";
+    std::filesystem::copy_file(accountsPath(), pristine);
+    for (const Damage& c : cases) {
+        std::filesystem::copy_file(pristine, accountsPath(), std::filesystem::copy_options::overwrite_existing);
+        c.make(accountsPath());
+        acc().open();
+        EXPECT_EQ(acc().error(), DAMAGED_FILE) << c.what << ": " << acc().errorText();
+        EXPECT_EQ(acc().errorText(), "DATA FILE IS DAMAGED") << c.what;
+        EXPECT_FALSE(acc().isOpen());
+    }
+}
+
 TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
     acc().close();
     std::filesystem::rename(accountsPath(), dir / "OTHER.DAT");

@@ -71,24 +71,151 @@ TEST_F(Records, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
     EXPECT_EQ(sam->rec.SSN, "078-05-1120");
 }
 
-TEST_F(Records, AlteredBodyIsReportedNotRead) {
-    sam->clear();
-    sam->rec.CODE = 1;
-    sam->add();
+// Record 2 gets record 1's body: the position is part of what the cipher checks, so record 2
+// is damaged. Every read reports it as such and a walk goes on past it.
+class DamagedRecord : public Records {
+protected:
+    void SetUp() override {
+        Records::SetUp();
+        for (const std::int16_t code : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
+            sam->clear();
+            sam->rec.CODE = code;
+            sam->rec.NAME = std::string(1, static_cast<char>('a' + code - 1)) + "NAME";
+            sam->rec.SSN = "SSN" + std::to_string(code);
+            sam->add();
+        }
+        sam->close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "UPDATE records SET body = (SELECT body FROM records WHERE pos = 1) WHERE pos = 2", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+        sam->open();
+        ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    }
+};
+
+TEST_F(DamagedRecord, DirectReadsReportItAndLeaveNothingCurrent) {
+    sam->getAt(2);
+    EXPECT_EQ(sam->error(), DAMAGED_RECORD);
+    EXPECT_EQ(sam->errorText(), "DAMAGED RECORD: record 2 of SAMPLE.DAT");
+    EXPECT_EQ(sam->pointer(), 2);
+    EXPECT_EQ(sam->rec.SSN, "");  // nothing of another record's body
+    sam->del();
+    EXPECT_EQ(sam->error(), NO_CURRENT_RECORD);
+
     sam->clear();
     sam->rec.CODE = 2;
-    sam->add();
-    sam->close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db), SQLITE_OK);
-    // Record 2 gets record 1's body: the position is part of what the cipher checks.
-    sqlite3_exec(db, "UPDATE records SET body = (SELECT body FROM records WHERE pos = 1) WHERE pos = 2", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-    sam->open();
+    sam->get(SAM_CODEKEY);
+    EXPECT_EQ(sam->error(), DAMAGED_RECORD);
+    EXPECT_EQ(sam->rec.CODE, 2);
+
+    sam->hold();
     sam->getAt(2);
-    EXPECT_EQ(sam->error(), STORAGE_ERROR);
-    EXPECT_NE(sam->errorText().find("cannot be deciphered"), std::string::npos);
+    EXPECT_EQ(sam->error(), DAMAGED_RECORD);
+    sam->getAt(3);  // the hold stayed armed for the next read
+    EXPECT_EQ(sam->error(), OK);
+    EXPECT_EQ(sam->rec.SSN, "SSN3");
+}
+
+TEST_F(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
+    struct Walk {
+        int key;
+        bool forward;
+        bool held;
+        std::vector<int> expected;  // codes read, 0 for the damaged record
+    };
+    const Walk walks[] = {
+        {RECORD_ORDER, true, false, {1, 0, 3}},
+        {RECORD_ORDER, false, false, {3, 0, 1}},
+        {SAM_NAMEKEY, true, false, {1, 0, 3}},
+        {SAM_CODEKEY, false, false, {3, 0, 1}},
+        {SAM_CODEKEY, true, true, {1, 0, 3}},
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(::testing::Message() << "key " << w.key << (w.forward ? " forward" : " back")
+                                         << (w.held ? " held" : ""));
+        sam->set(w.key);
+        std::vector<int> read;
+        for (int guard = 0; guard < 10; ++guard) {
+            if (w.held) sam->hold();
+            w.forward ? sam->next() : sam->previous();
+            if (sam->error() == RECORD_NOT_FOUND) break;
+            if (sam->error() == DAMAGED_RECORD) {
+                EXPECT_EQ(sam->pointer(), 2);
+                // The buffer keeps the value of the key it was found by, so a list can place it.
+                if (w.key == SAM_CODEKEY) {
+                    EXPECT_EQ(sam->rec.CODE, 2);
+                }
+                if (w.key == SAM_NAMEKEY) {
+                    EXPECT_EQ(sam->rec.NAME, "BNAME");
+                }
+                read.push_back(0);
+                continue;
+            }
+            ASSERT_EQ(sam->error(), OK) << sam->errorText();
+            read.push_back(sam->rec.CODE);
+            if (w.held) sam->release();
+        }
+        EXPECT_EQ(read, w.expected);
+    }
+}
+
+TEST_F(DamagedRecord, RebuildAndTheKeyCheckPassOverIt) {
+    sam->close();
+    sam->rebuildKeys();
+    EXPECT_EQ(sam->error(), OK) << sam->errorText();
+    sam->open();
+    sam->checkKeys();
+    EXPECT_EQ(sam->error(), OK) << sam->errorText();
+}
+
+TEST_F(DamagedRecord, RepairMovesItToQuarantineWithItsPositionAndBody) {
+    std::string sealed;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT body FROM records WHERE pos = 2", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        sealed.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    {
+        FileEnv other(dir, PASSWORD);
+        TypedFile<SampleRecord> open(other, SAMPLE);
+        open.open();
+        EXPECT_EQ(sam->repair(), 0);
+        EXPECT_EQ(sam->error(), EXCLUSIVE_ACCESS) << "another station has the file open";
+    }
+    EXPECT_EQ(sam->repair(), 1);
+    ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    EXPECT_EQ(sam->records(), 2);
+    sam->set(SAM_CODEKEY);
+    std::vector<int> codes;
+    for (sam->next(); sam->error() == OK; sam->next()) codes.push_back(sam->rec.CODE);
+    EXPECT_EQ(sam->error(), RECORD_NOT_FOUND);
+    EXPECT_EQ(codes, (std::vector<int>{1, 3}));
+    sam->clear();
+    sam->rec.CODE = 2;  // the damaged record's code is free again
+    sam->add();
+    EXPECT_EQ(sam->pointer(), 4) << "a position is never used twice";
+    sam->close();
+
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pos, body FROM quarantine", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))),
+              sealed);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST_F(Records, ClearSetsEveryFieldByItsType) {

@@ -1,6 +1,7 @@
 #include "services/print/printer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -61,6 +62,21 @@ TEST(Printer, WithoutSettingsTheStandardPrinterWritesPrnTxt) {
     send(printer, "", "blank device\n");
     send(printer, "+LPT2", "port not set\n");
     EXPECT_EQ(readFile(dir / "PRN.TXT"), "blank device\nport not set\n");
+}
+
+// A report file lists names and amounts: others get no rights to it, whatever the umask,
+// also when an earlier version left one readable.
+TEST(Printer, AReportFileHasNoRightsForOthers) {
+    TempDir dir;
+    const mode_t saved = ::umask(0);
+    writeFile(dir / "old.txt", "left readable\n");
+    fs::permissions(dir / "old.txt", static_cast<fs::perms>(0666), fs::perm_options::replace);
+    Printer printer({{"COM1", Destination::file("old.txt")}}, dir.path());
+    send(printer, "", "new file\n");
+    send(printer, "+COM1", "appended\n");
+    ::umask(saved);
+    EXPECT_EQ(fs::status(dir / "PRN.TXT").permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(fs::status(dir / "old.txt").permissions(), static_cast<fs::perms>(0660));
 }
 
 TEST(Printer, UnknownOrUnopenableDestinationsFallBackToTheStandardPrinter) {
