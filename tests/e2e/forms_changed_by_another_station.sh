@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Two stations change one customer at once, in real terminals on one demo data directory:
+# station 1 changes the phone and saves; station 2, which had changed the address, saves,
+# is told another station changed the record, sees the phone marked, keeps its changes with
+# F5 and saves with F10. The exported record has both changes.
+# Usage: forms_changed_by_another_station.sh BUILD_DIR
+set -euo pipefail
+
+source "$(dirname "$0")/lib/session.bash" "$@"
+
+data="$work/data"
+"$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"
+
+# Station 1 is the session "zor" of the shared helpers; station 2 is "zor2" on the same server.
+text2() { tmux -L "$socket" capture-pane -t zor2 -p; }
+keys2() { tmux -L "$socket" send-keys -t zor2 "$@"; }
+wait_for2() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until text2 | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || { echo "--- station 2 ---" >&2; text2 >&2; fail "'$1' did not appear on station 2"; }
+        sleep 0.2
+    done
+}
+
+start() {
+    tmux -L "$socket" -f /dev/null "$@" -x 80 -y 25 \
+        "cd '$data' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
+}
+start new-session -d -s zor
+tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+start new-session -d -s zor2
+
+# Both open the first customer of the list for a change.
+wait_for "BASE FILES MENU"
+wait_for2 "BASE FILES MENU"
+keys Down Enter
+keys2 Down Enter
+wait_for "ACCOUNTS UPDATE"
+wait_for2 "ACCOUNTS UPDATE"
+keys Enter
+keys2 Enter
+wait_for "Record will be Changed"
+wait_for2 "Record will be Changed"
+
+# Station 2: the address (field 8, six fields on from the agent code), not saved yet.
+for _ in 1 2 3 4 5 6; do keys2 Enter; done
+keys2 -l "77 STATION TWO RD"
+keys2 Enter
+
+# Station 1: phone 1 (field 15, thirteen fields on), saved.
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13; do keys Enter; done
+keys DC
+keys -l 5155550199
+keys F10
+wait_for "ACCOUNTS UPDATE"
+
+# Station 2 saves: refused, with the phone marked (bright white on magenta).
+keys2 F10
+wait_for2 "CHANGED BY ANOTHER STATION - F5 KEEPS YOUR CHANGES"
+wait_for2 "(515) 555-0199"
+text2 | grep -qF "77 STATION TWO RD" && fail "station 2 still shows its address before F5"
+tmux -L "$socket" capture-pane -t zor2 -p -e | grep -F "555-0199" | grep -qE $'\e\\[([0-9]+;)*45m' ||
+    fail "the phone the other station changed is not marked"
+keys2 F5
+wait_for2 "77 STATION TWO RD"
+keys2 F10
+wait_for2 "ACCOUNTS UPDATE"
+
+for s in zor zor2; do
+    tmux -L "$socket" send-keys -t $s F12
+done
+wait_for "BASE FILES MENU"
+wait_for2 "BASE FILES MENU"
+keys Escape
+keys2 Escape
+deadline=$((SECONDS + 15))
+until [ -f "$work/status" ] && [ "$(wc -l <"$work/status")" -ge 2 ]; do
+    [ $SECONDS -lt $deadline ] || fail "the stations did not end"
+    sleep 0.2
+done
+[ "$(sort -u "$work/status")" = "0" ] || fail "a station ended with status $(cat "$work/status")"
+
+(cd "$data" && "$build/zoradmin" export ACCOUNTS.DAT "$work/accounts.csv") || fail "zoradmin export failed"
+line=$(grep -F "77 STATION TWO RD" "$work/accounts.csv") || fail "station 2's address was not saved"
+grep -qF "555-0199" <<<"$line" || grep -qF "5155550199" <<<"$line" ||
+    fail "station 1's phone was lost: $line"
+echo "PASS: both stations' changes are in the record"
