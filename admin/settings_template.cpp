@@ -36,11 +36,24 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "#   { file = \"PATH\" }                 a file (relative paths are in the data directory)\n";
     t += "#   { device = \"/dev/usb/lp0\" }       a printer device\n";
     t += "#   { command = [\"lp\", \"-d\", \"Q\"] }   a print command, the report on its input\n";
+    t += "#   { pdf = \"reports/{report}.pdf\" }  a PDF for each run, a report page to a US Letter page;\n";
+    t += "#                                  its folder is made, a name in use gets -2, -3 ...\n";
+    t += "# In a pdf name and in command arguments {report} is the report's name, {title} its title,\n";
+    t += "# {date} the day (YYYY-MM-DD) and {time} the time (HHMMSS) of the run; an argument stays one.\n";
     t += "# A port that is not set prints to PRN; PRN not set writes PRN.TXT.\n";
     t += "PRN  = { file = \"PRN.TXT\" }\n";
     t += "# LPT1 = { command = [\"lp\", \"-d\", \"front-desk\"] }\n";
     t += "# LPT2 = { device = \"/dev/usb/lp0\" }\n";
+    t += "# LPT3 = { pdf = \"reports/{report}-{date}.pdf\" }\n";
     t += "# COM1 = { file = \"reports/com1.txt\" }\n";
+    t += "# Through CUPS, one 66-line report page to a sheet and the job named by the report:\n";
+    t += "#   Letter paper:\n";
+    t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=Letter\"] }\n";
+    t += "#   A4 paper:\n";
+    t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=A4\", \"-o\", \"lpi=5.65\"] }\n";
+    t += "#   a printer with margins: \"-o\", \"lpi=N\" where N = 66 / printable height in inches, rounded up\n";
+    t += "#   a raw line printer set to 66-line forms:\n";
+    t += "# LPT1 = { command = [\"lp\", \"-d\", \"dotmatrix\", \"-t\", \"{title}\", \"-o\", \"raw\"] }\n";
     return t;
 }
 

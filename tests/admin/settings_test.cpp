@@ -2,8 +2,13 @@
 // and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <vector>
 #include <utility>
 
+#include "admin/settings_template.hpp"
 #include "station/settings.hpp"
 #include "support/temp_dir.hpp"
 
@@ -118,3 +123,28 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
 }
 
 }  // namespace
+
+namespace zor::station {
+namespace {
+
+// Every printer example the written zor.toml shows commented is one that parses once the
+// "# " is taken away, and the written file itself parses.
+TEST(SettingsTemplate, EveryCommentedPrinterExampleParses) {
+    const std::string text = admin::settingsTemplate({"MIDWEST FREIGHT LINES", "DES MOINES", "IA"}, "");
+    ASSERT_TRUE(parseSettings(text, "zor.toml", "/data").ok()) << parseSettings(text, "zor.toml", "/data").error;
+    std::istringstream lines(text);
+    static const std::regex example(R"(^# (PRN|LPT\d|COM\d) = \{.*)");
+    std::vector<std::string> examples;
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_match(line, example)) continue;
+        examples.push_back(line);
+        SCOPED_TRACE(line);
+        const auto r = parseSettings("[printers]\n" + line.substr(2) + "\n", "zor.toml", "/data");
+        EXPECT_TRUE(r.ok()) << r.error;
+    }
+    const std::string a4 = R"(# LPT1 = { command = ["lp", "-d", "office", "-t", "{title}", "-o", "media=A4", "-o", "lpi=5.65"] })";
+    EXPECT_NE(std::find(examples.begin(), examples.end(), a4), examples.end());
+}
+
+}  // namespace
+}  // namespace zor::station
