@@ -461,21 +461,25 @@ TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
             acc().rec.COMPANY = "COMPANY " + std::to_string(1000 + c.first);
             if (held) acc().hold(0);  // as a form reads the record it changes
             acc().get(c.key);
-            EXPECT_NE(acc().error(), OK) << "found the other record: " << acc().rec.COMPANY.str();
+            EXPECT_EQ(acc().error(), DAMAGED_RECORD) << "found: " << acc().rec.COMPANY.str();
             EXPECT_NE(acc().errorText().find("record " + std::to_string(c.second)), std::string::npos) << acc().errorText();
         }
         acc().release();
 
-        // A walk in key order reads every record before the two, and not one of them.
+        // A walk in key order passes over the two as damaged and reads every other record.
         acc().set(c.key);
+        std::vector<std::int32_t> damaged;
         int sound = 0;
-        while (acc().next(), acc().error() == OK) {
-            EXPECT_NE(acc().pointer(), c.first);
-            EXPECT_NE(acc().pointer(), c.second);
-            ++sound;
+        for (int step = 0; step < c.accounts + 5; ++step) {
+            acc().next();
+            if (acc().error() == RECORD_NOT_FOUND) break;
+            if (acc().error() == DAMAGED_RECORD) damaged.push_back(acc().pointer());
+            else if (acc().error() == OK) ++sound;
+            else ADD_FAILURE() << acc().errorText();
         }
-        EXPECT_EQ(sound, c.first - 1);
-        EXPECT_NE(acc().error(), RECORD_NOT_FOUND) << "the walk passed the two as if sound";
+        std::sort(damaged.begin(), damaged.end());
+        EXPECT_EQ(damaged, (std::vector<std::int32_t>{c.first, c.second}));
+        EXPECT_EQ(sound, c.accounts - 2);
 
         acc().getAt(c.first);
         EXPECT_EQ(acc().error(), OK);
