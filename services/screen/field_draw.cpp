@@ -27,9 +27,8 @@ void drawField(Screen::Impl& m, int n, bool active) {
     const FieldDecl& f = w.field(n);
     const FieldState& s = w.st(n);
     const Attr normal = f.attr == DEFAULT_ATTR ? w.decl.attr : f.attr;
-    Attr shown = active ? f.activeAttr : normal;
-    if (!active && f.attrWhenShown)
-        if (const Attr marked = f.attrWhenShown(s.number)) shown = marked;
+    const Attr marked = !active && f.attrWhenShown ? f.attrWhenShown(s.number) : 0;
+    const Attr shown = active ? f.activeAttr : marked ? marked : normal;
     auto put = [&](int row, int col, std::string_view text, Attr a) {
         m.grid.put(w.screenRow(row), w.screenCol(col), text, a);
     };
@@ -37,11 +36,11 @@ void drawField(Screen::Impl& m, int n, bool active) {
     case FieldDecl::Kind::Entry:
     case FieldDecl::Kind::Display:
         if (f.picture.kind == Picture::Kind::Choice) {
-            // Every item shows; the chosen one stands out.
+            // Every item shows; the chosen one stands out, in the mark when the field has one.
             for (std::size_t i = 0; i < f.picture.items.size(); ++i) {
                 const ChoiceItem& it = f.picture.items[i];
                 const bool chosen = static_cast<int>(i) + 1 == s.item;
-                put(f.row, it.col, it.text, chosen ? f.activeAttr : normal);
+                put(f.row, it.col, it.text, chosen ? (marked ? marked : f.activeAttr) : normal);
             }
         } else {
             put(f.row, f.col, fieldText(f, s), shown);

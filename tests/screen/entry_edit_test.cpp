@@ -266,5 +266,22 @@ TEST_F(EntryEditTest, AChoiceStoresTheChosenText) {
     EXPECT_EQ(call.str(), "NO ");
 }
 
+// A field's mark (another station changed it) shows on the chosen item of a choice as on any
+// entry, while it is not being edited.
+TEST_F(EntryEditTest, AMarkedChoiceShowsItsChosenItemInTheMark) {
+    Text<3> call;
+    call = "YES";
+    WindowDecl d;
+    FieldDecl marked = entry(8, 18, pic::choice({{"NO", 25}, {"YES", 28}}), bind(call));
+    marked.attrWhenShown = [](const Decimal&) -> Attr { return 0x5F; };
+    d.fields = {marked, entry(9, 18, pic::text(3), bind(call))};
+    Window w(scr, d);
+    EXPECT_EQ(attrAt(8, 28), 0x5F);
+    EXPECT_EQ(attrAt(8, 25), 0x07);
+    keys.then([&] { EXPECT_EQ(attrAt(8, 28), 0x70) << "being edited"; }).key(keys::ENTER);
+    scr.accept();
+    EXPECT_EQ(attrAt(8, 28), 0x5F);
+}
+
 }  // namespace
 }  // namespace zor::screen::testing
