@@ -225,6 +225,10 @@ int unreadableFileCode(const std::string& path) {
 }  // namespace
 
 int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
+    if (env.storage().engine != Storage::Engine::Sqlite) {
+        failStorage("no engine for this storage");
+        return error;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path(), ec)) {
         fail(FILE_NOT_FOUND);
@@ -616,6 +620,7 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
         if (text) *text = detail.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + detail;
         return code;
     };
+    if (env.storage().engine != Storage::Engine::Sqlite) return report(STORAGE_ERROR, "no engine for this storage");
     const std::filesystem::path target = env.dataDir() / std::string(layout.fileName);
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) return report(FILE_EXISTS, target.string());

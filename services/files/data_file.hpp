@@ -25,6 +25,7 @@
 #include "services/files/errors.hpp"
 #include "services/files/kdf_cost.hpp"
 #include "services/files/layout.hpp"
+#include "services/files/storage.hpp"
 
 namespace zor::files {
 
@@ -34,12 +35,15 @@ class FileEnv {
 public:
     // createCost: the key cost of the files created through this environment. Only tests
     // pass anything but the standard cost.
-    FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost = KdfCost::standard());
+    // storage: where the files are; by default the SQLite files of dataDir.
+    FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost = KdfCost::standard(),
+            Storage storage = {});
     ~FileEnv();
     FileEnv(const FileEnv&) = delete;
     FileEnv& operator=(const FileEnv&) = delete;
 
     const std::filesystem::path& dataDir() const;
+    const Storage& storage() const;
     const std::string& stationId() const;  // unique per FileEnv, also across processes
     void setLockTimeout(int seconds);       // a hold unchanged this long is abandoned
     int lockTimeout() const;

@@ -46,6 +46,7 @@ std::string newStationId() {
 
 struct FileEnv::Impl {
     std::filesystem::path dataDir;
+    Storage storage;
     process::LockedBytes password;
     std::string stationId = newStationId();
     int lockTimeout = 60;
@@ -60,9 +61,10 @@ struct FileEnv::Impl {
     bool readsOnly = false;
 };
 
-FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost)
+FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCost createCost, Storage storage)
     : impl_(std::make_unique<Impl>()) {
     impl_->dataDir = std::move(dataDir);
+    impl_->storage = std::move(storage);
     impl_->password = process::LockedBytes(ownerPassword);
     sodium_memzero(ownerPassword.data(), ownerPassword.size());
     impl_->createCost = createCost;
@@ -71,6 +73,7 @@ FileEnv::FileEnv(std::filesystem::path dataDir, std::string ownerPassword, KdfCo
 FileEnv::~FileEnv() = default;
 
 const std::filesystem::path& FileEnv::dataDir() const { return impl_->dataDir; }
+const Storage& FileEnv::storage() const { return impl_->storage; }
 const std::string& FileEnv::stationId() const { return impl_->stationId; }
 void FileEnv::setLockTimeout(int seconds) { impl_->lockTimeout = seconds < 0 ? 0 : seconds; }
 int FileEnv::lockTimeout() const { return impl_->lockTimeout; }
