@@ -17,7 +17,8 @@ std::unique_ptr<Installation> openInstallation(const std::filesystem::path& dir,
     auto inst = std::make_unique<Installation>();
     inst->dir = dir;
     inst->settings = std::move(loaded.settings);
-    inst->env = std::make_unique<files::FileEnv>(dir, std::move(password.password));
+    inst->env = std::make_unique<files::FileEnv>(dir, std::move(password.password), files::KdfCost::standard(),
+                                                inst->settings.storage);
     return inst;
 }
 

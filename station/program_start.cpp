@@ -19,9 +19,10 @@
 namespace zor::station {
 
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               std::string ownerPassword) {
+               std::string ownerPassword, const files::Storage& storage) {
     screen::Screen scr(backend);
-    files::FileEnv env(dataDir, std::move(ownerPassword));  // keeps it in locked memory, wipes this copy
+    // The environment keeps the password in locked memory and wipes this copy.
+    files::FileEnv env(dataDir, std::move(ownerPassword), files::KdfCost::standard(), storage);
     env.setReadsOnly(program.writesNothing);
     Station st(env);
     st.scr = &scr;
@@ -87,7 +88,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
         return 1;
     }
     screen::Terminal terminal;
-    return runStation(terminal, program, dataDir, std::move(password.password));
+    return runStation(terminal, program, dataDir, std::move(password.password), settings.settings.storage);
 }
 
 }  // namespace zor::station

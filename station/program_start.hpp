@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/storage.hpp"
 #include "services/screen/backend.hpp"
 #include "station/main_procedure.hpp"
 
@@ -24,9 +25,10 @@ struct ProgramInfo {
 // Exit status: 0 normal end, 1 ended from the stop window or unable to start, 2 usage.
 int runProgram(int argc, char** argv, const ProgramInfo& program);
 
-// The program on a given display and keyboard, once the password is known.
+// The program on a given display and keyboard, once the password is known, on the files
+// kept where storage says.
 int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               std::string ownerPassword);
+               std::string ownerPassword, const files::Storage& storage = {});
 // The main procedure on a station that has its screen, with the stop window for anything
 // unexpected: the exit status.
 int runMainProcedure(Station& st, const ProgramInfo& program);

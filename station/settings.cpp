@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include <libpq-fe.h>
 #include <toml++/toml.h>
 
 #include "services/values/cp437.hpp"
@@ -155,19 +156,79 @@ Warnings readWarnings(const toml::node& node) {
     return warnings;
 }
 
+// Whether a libpq connection string or URI gives a password (or the pass phrase of a client
+// key); nullopt when it is not one at all. libpq's own parser reads it, as a station would.
+std::optional<bool> givesPassword(const std::string& connection) {
+    char* problem = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.c_str(), &problem);
+    // The parser's message may quote the string, and with it a password: it is not shown.
+    if (problem) PQfreemem(problem);
+    if (!options) return std::nullopt;
+    bool password = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        const std::string_view keyword = o->keyword;
+        if (o->val && (keyword == "password" || keyword == "sslpassword")) password = true;
+    }
+    PQconninfoFree(options);
+    return password;
+}
+
+// A schema name is written into SQL, so it is one plain lower-case identifier.
+bool isSchemaName(const std::string& name) {
+    if (name.empty() || name.size() > 63 || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+files::Storage readStorage(const toml::node& node) {
+    const auto* table = node.as_table();
+    if (!table) refuse(node, "[storage] must be a table");
+    files::Storage storage;
+    const toml::node* engine = table->get("engine");
+    if (!engine) refuse(node, "[storage] must name its engine (engine = \"postgresql\" or \"sqlite\")");
+    const std::string engineName = textValue(*engine, "storage engine", 16);
+    if (engineName == "postgresql") storage.engine = files::Storage::Engine::Postgresql;
+    else if (engineName != "sqlite") refuse(*engine, "storage engine must be \"postgresql\" or \"sqlite\"");
+    for (const auto& [key, value] : *table) {
+        if (key == "engine") continue;
+        if (storage.engine == files::Storage::Engine::Sqlite)
+            refuse(value, "engine \"sqlite\" keeps the files in the data directory and takes no " + std::string(key.str()));
+        if (key == "connection") {
+            storage.connection = textValue(value, "storage connection", 4096);
+            const auto password = givesPassword(storage.connection);
+            if (!password)
+                refuse(value, "storage connection is not a libpq connection string (host=... dbname=...) or URI (postgresql://...)");
+            if (*password)
+                refuse(value, "storage connection must not hold a password: keep it in the password file of the user "
+                              "who runs the programs (~/.pgpass or PGPASSFILE), or use a client certificate");
+        } else if (key == "schema") {
+            storage.schema = textValue(value, "storage schema", 63);
+            if (!isSchemaName(storage.schema))
+                refuse(value, "storage schema must be a lower-case name of letters, digits and _, not starting with a digit");
+        } else {
+            refuse(value, "unknown storage setting \"" + std::string(key.str()) + "\" (engine, connection or schema)");
+        }
+    }
+    if (storage.engine == files::Storage::Engine::Postgresql && storage.connection.empty())
+        refuse(node, "engine \"postgresql\" needs its connection (connection = \"host=... dbname=...\")");
+    return storage;
+}
+
 Settings readSettings(const toml::table& root, const std::filesystem::path& dataDir) {
     Settings settings;
     for (const auto& [key, value] : root) {
         if (key == "company") settings.company = readCompany(value);
         else if (key == "printers") settings.printers = readPrinters(value);
         else if (key == "warnings") settings.warnings = readWarnings(value);
+        else if (key == "storage") settings.storage = readStorage(value);
         else if (key == "owner_password_file") {
             std::string path = textValue(value, "owner_password_file", 4096);
             if (path.empty()) refuse(value, "owner_password_file must not be empty");
             settings.ownerPasswordFile = std::filesystem::absolute(dataDir / path).lexically_normal();
         } else {
             refuse(value, "unknown setting \"" + std::string(key.str()) +
-                              "\" (owner_password_file, [company], [printers] or [warnings])");
+                              "\" (owner_password_file, [company], [printers], [warnings] or [storage])");
         }
     }
     return settings;

@@ -1,11 +1,12 @@
 #pragma once
 // The installation settings in zor.toml of the data directory: the company identity printed
-// on reports, the printer destinations, where the owner password is kept and how far ahead
-// expiring documents are warned of.
+// on reports, the printer destinations, where the owner password is kept, how far ahead
+// expiring documents are warned of, and where the data files are stored.
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "services/files/storage.hpp"
 #include "services/print/destination.hpp"
 
 namespace zor::station {
@@ -27,6 +28,7 @@ struct Settings {
     Warnings warnings;
     print::PrinterTable printers;                          // only the names the file sets
     std::optional<std::filesystem::path> ownerPasswordFile;  // made absolute against the data directory
+    files::Storage storage;  // without [storage]: the SQLite files of the data directory
 };
 
 // A settings file that cannot be used: text names the file, the line and the reason.

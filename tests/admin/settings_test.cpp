@@ -111,6 +111,14 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[company]\nname = \"ACME\\u0000\"\n", 2, "company name holds a NUL"},
         {"[printers]\nLPT2 = { pdf = \"\" }\n", 2, "LPT2 pdf must not be empty"},
         {"[printers]\nLPT2 = { pdf = \"a.pdf\", encoding = \"cp437\" }\n", 2, "LPT2 pdf takes no encoding"},
+        {"[storage]\nconnection = \"host=db\"\n", 1, "[storage] must name its engine"},
+        {"[storage]\nengine = \"mysql\"\n", 2, "storage engine must be \"postgresql\" or \"sqlite\""},
+        {"[storage]\nengine = \"postgresql\"\n", 1, "needs its connection"},
+        {"[storage]\nengine = \"sqlite\"\nconnection = \"host=db\"\n", 3, "takes no connection"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db\"\nport = 5432\n", 4, "unknown storage setting \"port\""},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db\"\nschema = \"zor; DROP\"\n", 4, "storage schema must be"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db\"\nschema = \"Zor\"\n", 4, "storage schema must be"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db dbname\"\n", 3, "not a libpq connection string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,6 +127,61 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         EXPECT_NE(r.error.find("/srv/zor/zor.toml, line " + std::to_string(c.line) + ": "), std::string::npos)
             << r.error;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+TEST(Settings, StorageOnAServerIsTakenWithItsConnectionAndSchema) {
+    struct Case {
+        const char* text;
+        zor::files::Storage::Engine engine;
+        const char* connection;
+        const char* schema;
+    };
+    using Engine = zor::files::Storage::Engine;
+    const Case cases[] = {
+        {"", Engine::Sqlite, "", "zor"},
+        {"[storage]\nengine = \"sqlite\"\n", Engine::Sqlite, "", "zor"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db.office dbname=zor sslmode=verify-full\"\n",
+         Engine::Postgresql, "host=db.office dbname=zor sslmode=verify-full", "zor"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"postgresql://clerk@db.office/zor?sslmode=verify-full\"\n"
+         "schema = \"yard_2\"\n",
+         Engine::Postgresql, "postgresql://clerk@db.office/zor?sslmode=verify-full", "yard_2"},
+        {"[storage]\nengine = \"postgresql\"\nconnection = \"service=zor passfile=/etc/zor/pgpass\"\n",
+         Engine::Postgresql, "service=zor passfile=/etc/zor/pgpass", "zor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = parseSettings(c.text, "/data/zor.toml", "/data");
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.settings.storage.engine, c.engine);
+        EXPECT_EQ(r.settings.storage.connection, c.connection);
+        EXPECT_EQ(r.settings.storage.schema, c.schema);
+    }
+}
+
+// zor.toml is read by every station's user: a password in it is refused however the
+// connection gives it, and the refusal does not show it.
+TEST(Settings, AConnectionWithAPasswordIsRefusedWithoutShowingIt) {
+    const char* const connections[] = {
+        "host=db dbname=zor password=s3cret",
+        "host=db password = 's3cret' dbname=zor",
+        "host=db dbname=zor password=",
+        "host=db sslcert=/etc/zor/c.crt sslkey=/etc/zor/c.key sslpassword=s3cret",
+        "postgresql://clerk:s3cret@db.office/zor",
+        "postgres://db.office/zor?user=clerk&password=s3cret",
+        "postgresql://clerk:s3cret@db.office:5432,db2.office/zor?sslmode=verify-full",
+        // Malformed: refused as such, still without its text.
+        "host=db password='s3cret",
+    };
+    for (const char* connection : connections) {
+        SCOPED_TRACE(connection);
+        std::string text = "[storage]\nengine = \"postgresql\"\n\nconnection = \"";
+        for (const char* c = connection; *c; ++c) text += *c == '"' ? std::string("\\\"") : std::string(1, *c);
+        text += "\"\n";
+        auto r = parseSettings(text, "/srv/zor/zor.toml", "/srv/zor");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("/srv/zor/zor.toml, line 4: storage connection"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
     }
 }
 
