@@ -8,18 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash" "$@"
 
-# Waits until the report file exists and has stopped growing.
-wait_printed() {
-    local file=$1 deadline=$((SECONDS + 60)) last=-1 size
-    while :; do
-        size=$(stat -c %s "$file" 2>/dev/null || echo -1)
-        [ "$size" -gt 0 ] && [ "$size" -eq "$last" ] && screen_text | grep -qF "BILLDATE RANGE REPORTS" && return 0
-        [ $SECONDS -lt $deadline ] || fail "$file was not printed"
-        last=$size
-        sleep 0.5
-    done
-}
-
 data="$work/data"
 "$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"
 echo 'LPT1 = { file = "lpt1.txt" }' >>"$data/zor.toml"
@@ -67,13 +55,12 @@ keys Home Right Enter             # Shipper Activity opens the date menu
 wait_for "BILLDATE RANGE REPORTS"
 keys "$start_typed" Enter "$end_typed" Enter
 keys Down Enter                   # Shipper Activity on the date menu
-wait_printed "$data/lpt1.txt"
-cp "$data/lpt1.txt" "$work/shipper.txt"
+wait_report "$data/lpt1.txt"
+mv "$data/lpt1.txt" "$work/shipper.txt"
 
 keys Down Down Down Enter         # Agent Commsion Report
-sleep 1
-wait_printed "$data/lpt1.txt"
-cp "$data/lpt1.txt" "$work/agents.txt"
+wait_report "$data/lpt1.txt"
+mv "$data/lpt1.txt" "$work/agents.txt"
 
 keys F12                          # leaves the date menu (Ctrl-Esc)
 wait_gone "BILLDATE RANGE REPORTS"

@@ -29,19 +29,7 @@ wait_gone "then F10 to continue"
 # From SELECT PRINTER PORT, the fourth item starting with T is "TL Rates By Shipper".
 keys T T T T Enter
 report="$data/lpt2.txt"
-deadline=$((SECONDS + 30))
-# The device is opened afresh with a lone carriage return before the report starts, so wait
-# for whole pages ended by the last page's carriage return, not for the first byte.
-whole_pages() {
-    local n
-    n=$(tr -cd '\n' < "$report" | wc -c)
-    [ "$n" -gt 0 ] && [ $((n % 66)) -eq 0 ]
-}
-until [ -s "$report" ] && whole_pages && [ "$(tail -c 1 "$report" | od -An -c | tr -d ' ')" = '\r' ] \
-        && ! screen_text | grep -qF "PRINTING"; do
-    [ $SECONDS -lt $deadline ] || fail "the report did not reach lpt2.txt"
-    sleep 0.2
-done
+wait_report "$report" 30
 wait_for "TL Rates By Shipper"
 
 # The device opened afresh with a carriage return, then whole pages of 66 lines.

@@ -27,18 +27,6 @@ start_program() {
     tmux -L "$socket" set-option -g escape-time 0 >/dev/null
 }
 wait_status() { expect_exit 0 "$1"; }
-# Waits until a file exists and has stopped growing.
-wait_printed() {
-    local file=$1 deadline=$((SECONDS + 90)) last=-1 size
-    while :; do
-        size=$(stat -c %s "$file" 2>/dev/null || echo -1)
-        [ "$size" -gt 0 ] && [ "$size" -eq "$last" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "$file was not printed"
-        last=$size
-        sleep 0.5
-    done
-}
-
 start_program ZORBILL
 wait_for "FREIGHT BILLS"
 wait_for "Exit Freight Bills"
@@ -72,9 +60,8 @@ wait_for "BILL READY ORDERS"
 keys F10
 wait_for "LPT1: LPT2:"
 keys Enter                                   # LPT1
-wait_for "BILLED" 90
+wait_for "BILLED" 90                        # shown once the invoices are printed
 keys Enter
-wait_printed "$data/lpt1.txt"
 
 keys Down Enter                              # Record Payments
 wait_for "RECORD A PAYMENT"
@@ -104,14 +91,13 @@ wait_for "LPT1: LPT2:"
 keys Enter
 wait_gone "LPT1: LPT2:"
 keys Home Enter                              # Billing Ready Report
-wait_printed "$data/lpt1.txt"
-wait_gone "PRINTING"
+wait_report "$data/lpt1.txt"
 grep -qa "^ *$pro " "$data/lpt1.txt" && fail "the Billing Ready Report still lists PRO $pro"
 mv "$data/lpt1.txt" "$work/ready.txt"
 keys Home R Enter                            # Revenue By Dates opens the date menu
 wait_for "BILLDATE RANGE REPORTS"
 keys "$today_typed" Enter "$today_typed" Enter Enter
-wait_printed "$data/lpt1.txt"
+wait_report "$data/lpt1.txt"
 keys F12
 wait_gone "BILLDATE RANGE REPORTS"
 keys Escape

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,11 +24,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::readFile;
 using testing::TempDir;
-
-pid_t pidIn(const fs::path& file) {
-    for (int i = 0; i < 200 && !fs::exists(file); ++i) ::usleep(10000);
-    return static_cast<pid_t>(std::atoi(readFile(file).c_str()));
-}
 
 // What the printer asked while it waited, and the answers it got: `answer` is given to the
 // first question whose text holds `when`, On to all others.
@@ -91,7 +85,8 @@ TEST(PrinterWaits, APrintCommandThatHangsIsStoppedAndEndedWithWhatItStarted) {
         asked.install(printer.patience());
 
         auto out = printer.open("LPT1");
-        const pid_t started = pidIn(dir / "started");
+        const pid_t started = testing::pidWrittenTo(dir / "started", 10s);
+        ASSERT_GT(started, 0) << "the command did not start";
         out->write(std::string(1 << 20, 'x'));  // more than any pipe holds
         out->close();
         const std::string problem = printer.endRun();
@@ -99,7 +94,7 @@ TEST(PrinterWaits, APrintCommandThatHangsIsStoppedAndEndedWithWhatItStarted) {
         if (c.problem.empty()) EXPECT_EQ(problem, "");
         else EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         EXPECT_EQ(asked.saw("IS STOPPED IN"), c.grace);
-        EXPECT_TRUE(testing::processIsGone(started)) << "what the command started is ended with it";
+        EXPECT_TRUE(testing::processEndsWithin(started, 10s)) << "what the command started is ended with it";
     }
 }
 

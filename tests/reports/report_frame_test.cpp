@@ -368,9 +368,9 @@ TEST_F(ReportFrameTest, F12StopsAReportThatWaitsForItsPrinter) {
     EXPECT_TRUE(graceShown);
     ASSERT_EQ(console.problems.size(), 1u);
     EXPECT_NE(console.problems[0].find("PRINT COMMAND STOPPED"), std::string::npos) << console.problems[0];
-    const std::string sleeper = testing::readFile(started);
-    ASSERT_FALSE(sleeper.empty());
-    EXPECT_TRUE(testing::processIsGone(std::stoi(sleeper))) << "what the command started is ended with it";
+    const pid_t sleeper = testing::pidWrittenTo(started, std::chrono::seconds(10));
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(testing::processEndsWithin(sleeper, std::chrono::seconds(10))) << "what the command started is ended with it";
 }
 
 TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {

@@ -65,6 +65,22 @@ wait_file() {
     done
 }
 
+# Waits up to $2 seconds (default 60) for a report to have reached the file $1 whole: the file
+# holds whole 66-line pages and the progress line ("PRINTING ...") has left the screen. The
+# device gets a lone carriage return before the report starts, and a report takes the keys
+# typed while it runs (F12 stops it): type nothing before this returns.
+wait_report() {
+    local file=$1 deadline=$((SECONDS + ${2:-60})) lines
+    while :; do
+        if [ -s "$file" ]; then
+            lines=$(tr -cd '\n' <"$file" | wc -c)
+            [ "$lines" -gt 0 ] && [ $((lines % 66)) -eq 0 ] && ! screen_text | grep -qF "PRINTING" && return 0
+        fi
+        [ $SECONDS -lt $deadline ] || fail "the report did not reach $file whole"
+        sleep 0.2
+    done
+}
+
 # Waits up to $2 seconds (default 20) for the selection bar (light grey background, SGR 47)
 # to stand on the row that shows the text $1.
 wait_for_bar_on() {
