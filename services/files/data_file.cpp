@@ -1,19 +1,13 @@
-// Opening, closing, creating and rebuilding a data file; the connection's housekeeping.
+// Opening, closing and creating a data file; its units; the connection's housekeeping.
 #include <sodium.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <cstring>
-#include <optional>
-#include <system_error>
 
 #include "services/files/data_file_impl.hpp"
 #include "services/files/field_image.hpp"
 #include "services/files/schema.hpp"
+#include "services/files/sqlite_engine.hpp"
 
 namespace zor::files {
 
@@ -29,10 +23,7 @@ void DataFile::Impl::fail(int code) {
     errorText = files::errorText(code);
 }
 
-void DataFile::Impl::failStorage(int rc) {
-    (void)rc;
-    failStorage(db.message());
-}
+void DataFile::Impl::failStorage() { failStorage(engine ? engine->message() : std::string()); }
 
 void DataFile::Impl::failStorage(const std::string& text) {
     error = STORAGE_ERROR;
@@ -40,7 +31,7 @@ void DataFile::Impl::failStorage(const std::string& text) {
 }
 
 DataFile::Impl::Impl(FileEnv& e, const FileLayout& l, unsigned char* b)
-    : env(e), layout(l), buffer(b), recordsTable(schema::recordsTable(l)), holdsTable(schema::holdsTable(l)) {
+    : env(e), layout(l), buffer(b), engine(makeEngine(e, l)) {
     sodium_mlock(cipherKey.data(), cipherKey.size());
 }
 
@@ -62,56 +53,13 @@ void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* valu
                 std::string(layout.fileName);
 }
 
-std::string DataFile::Impl::path() const { return (env.dataDir() / std::string(layout.fileName)).string(); }
-
-// --- statements
-
-void DataFile::Impl::prepareSql() {
-    keys.clear();
-    keys.resize(layout.keys.size() + 1);
-    for (std::size_t i = 0; i <= layout.keys.size(); ++i) {
-        KeySql& k = keys[i];
-        const bool recordOrder = i == layout.keys.size();
-        k.column = recordOrder ? "pos" : schema::keyColumn(layout.keys[i]);
-        k.text = !recordOrder && isTextField(layout.fields[layout.keys[i].field].type);
-        const std::string from =
-            "SELECT pos, " + k.column + ", body FROM " + recordsTable +
-            (recordOrder ? std::string() : " INDEXED BY " + schema::indexName(layout, layout.keys[i])) + " WHERE ";
-        const std::string& c = k.column;
-        k.first = from + c + " IS NOT NULL ORDER BY " + c + ", pos LIMIT ?1";
-        k.last = from + c + " IS NOT NULL ORDER BY " + c + " DESC, pos DESC LIMIT ?1";
-        k.equalForward = from + c + " = ?1 AND pos >= ?2 ORDER BY pos LIMIT ?3";
-        k.aboveForward = from + c + " > ?1 ORDER BY " + c + ", pos LIMIT ?2";
-        k.equalBack = from + c + " = ?1 AND pos <= ?2 ORDER BY pos DESC LIMIT ?3";
-        k.belowBack = from + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT ?2";
-        k.findEqual = "SELECT pos, body FROM " + recordsTable + " WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
-        k.findOther = "SELECT 1 FROM " + recordsTable + " WHERE " + c + " = ?1 AND pos <> ?2 LIMIT 1";
-    }
-    updates.clear();
-}
-
-KeySql& DataFile::Impl::sqlFor(int key) {
-    return keys[key == RECORD_ORDER ? layout.keys.size() : static_cast<std::size_t>(key)];
-}
+// --- the connection
 
 bool DataFile::Impl::refreshVersion() {
-    if (watch.unchanged()) return true;
-    watch.remember();  // before asking, so that a commit from now on shows next time
-    if (!sDataVersion.ready() && sDataVersion.prepare(db.get(), "PRAGMA data_version") != SQLITE_OK) {
-        failStorage(0);
-        return false;
-    }
-    StmtScope scope(sDataVersion);
-    if (sDataVersion.step() != SQLITE_ROW) {
-        failStorage(0);
-        return false;
-    }
-    const std::int64_t version = sDataVersion.columnInt(0);
-    if (version != dataVersion) {
-        dataVersion = version;
-        forgetReads();
-    }
-    return true;
+    bool failed = false;
+    if (engine->changedSinceLastLook(failed)) forgetReads();
+    if (failed) failStorage();
+    return !failed;
 }
 
 void DataFile::Impl::forgetReads() {
@@ -124,52 +72,29 @@ bool DataFile::Impl::begin() {
         if (o.unitFailed) failStorage("an earlier write of this change failed");
         return !o.unitFailed;
     }
-    if (!sBegin.ready()) sBegin.prepare(db.get(), "BEGIN IMMEDIATE");
-    const int rc = sBegin.step();
-    sBegin.reset();
-    if (rc != SQLITE_DONE) {
-        failStorage(rc);
-        return false;
-    }
+    if (!engine->begin()) return failStorage(), false;
     return true;
 }
 
 bool DataFile::Impl::commit() {
     if (Impl& o = owner(); o.unit) return !o.unitFailed;
-    if (!sCommit.ready()) sCommit.prepare(db.get(), "COMMIT");
-    const int rc = sCommit.step();
-    sCommit.reset();
-    if (rc != SQLITE_DONE) {
-        failStorage(rc);
-        rollback();
-        return false;
-    }
+    if (!engine->commit()) return failStorage(), false;
     return true;
 }
 
 void DataFile::Impl::rollback() {
     if (Impl& o = owner(); o.unit) o.unitFailed = true;
-    if (sqlite3_get_autocommit(db.get())) return;
-    if (!sRollback.ready()) sRollback.prepare(db.get(), "ROLLBACK");
-    sRollback.step();
-    sRollback.reset();
+    engine->rollback();
 }
 
 void DataFile::Impl::closeConnection() {
     batchDecipher.stop();
-    keys.clear();
-    updates.clear();
-    for (Stmt* s : {&sDataVersion, &sByPos, &sNextPos, &sInsert, &sKeysAt, &sDelete, &sHoldOf, &sHoldTake,
-                    &sHoldClear, &sReleaseMine, &sReleaseOne, &sCount, &sBegin, &sCommit, &sRollback})
-        *s = Stmt();
-    watch.detach();
-    db.close();
+    if (engine) engine->close();
     sodium_memzero(cipherKey.data(), cipherKey.size());
     open = false;
     batch = Batch();
     cursor = Cursor();
     cache.clear();
-    dataVersion = -1;
     current = 0;
     holdArmed = false;
     heldHere.clear();
@@ -178,152 +103,35 @@ void DataFile::Impl::closeConnection() {
 
 // --- opening
 
-namespace {
-
-struct Meta {
-    std::int64_t format = 0, recordLength = 0;
-    std::string prefix, keys;
-    std::vector<unsigned char> salt, verifier;
-    KdfCost cost{0, 0};
-    std::optional<std::uint64_t> fileKeyId;  // none in files written before keys of their own
-};
-
-bool isUnreadable(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
-bool isHeld(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
-
-// One try of an open waits this long for a file that another program holds; DataFile::open
-// tries again until the lock time-out, asking the program in between.
-constexpr int OPEN_TRY_MS = 250;
-
-// How a program that writes nothing opens a file it may not write: read only, and when the
-// directory takes no -shm file either, as a file that does not change while it reads (a
-// -wal file left there means changes not yet in the file itself: those are read through it).
-Db::Access accessFor(const FileEnv& env, const std::filesystem::path& file) {
-    if (!env.readsOnly()) return Db::Access::ReadWrite;
-    const auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    if (::access(file.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0) return Db::Access::ReadWrite;
-    std::error_code ec;
-    const auto wal = std::filesystem::path(file.string() + "-wal");
-    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return Db::Access::ReadOnly;
-    return Db::Access::Immutable;
-}
-
-// A file the storage cannot read is one of ours, damaged, when its header still shows the
-// database signature or this system's application id; anything else is a foreign file.
-int unreadableFileCode(const std::string& path) {
-    unsigned char header[72] = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    const std::size_t got = f ? std::fread(header, 1, sizeof header, f) : 0;
-    if (f) std::fclose(f);
-    if (got < sizeof header) return NOT_A_DATA_FILE;
-    const bool signature = std::memcmp(header, "SQLite format 3", 16) == 0;
-    const std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
-                             (std::uint32_t{header[70]} << 8) | header[71];
-    return signature || id == static_cast<std::uint32_t>(schema::APPLICATION_ID) ? DAMAGED_FILE : NOT_A_DATA_FILE;
-}
-
-}  // namespace
-
 int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
-    if (env.storage().engine != Storage::Engine::Sqlite) {
+    if (!engine) {
         failStorage("no engine for this storage");
         return error;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path(), ec)) {
-        fail(FILE_NOT_FOUND);
+    StoredMeta meta;
+    if (const int code = engine->open(meta, heldElsewhere); code != OK) {
+        code == STORAGE_ERROR ? failStorage() : fail(code);
+        if (heldElsewhere) errorText = engine->message();
         return error;
     }
-    heldElsewhere = false;
-    const Db::Access access = accessFor(env, path());
-    if (int rc = db.open(path(), false, access); rc != SQLITE_OK) {
-        fail(ACCESS_DENIED);
+    auto refuse = [&](int code) {
+        engine->close();
+        fail(code);
         return error;
-    }
-    db.setBusyTimeout(OPEN_TRY_MS);
-
-    Stmt appId;
-    int rc = appId.prepare(db.get(), "PRAGMA application_id");
-    if (rc == SQLITE_OK) rc = appId.step();
-    if (isHeld(rc)) {
-        appId = Stmt();
-        db.close();
-        heldElsewhere = true;
-        error = STORAGE_ERROR;
-        errorText = "THE FILE IS HELD BY ANOTHER PROGRAM";
-        return error;
-    }
-    db.setBusyTimeout(std::max(1, env.lockTimeout()) * 1000);
-    if (isUnreadable(rc) || (rc == SQLITE_ROW && appId.columnInt(0) != schema::APPLICATION_ID)) {
-        appId = Stmt();
-        db.close();
-        fail(isUnreadable(rc) ? unreadableFileCode(path()) : NOT_A_DATA_FILE);
-        return error;
-    }
-    appId = Stmt();
-    // A file opened read only stays in the journal mode it has (WAL, as every file is made). A
-    // station's save is a person's typed work: each commit is synced to the log before it
-    // returns (bulk loads relax this and end with a checkpoint instead).
-    const std::string settings = std::string(access == Db::Access::ReadWrite ? "PRAGMA journal_mode=WAL; " : "") +
-                                 "PRAGMA synchronous=FULL; PRAGMA mmap_size=" +
-                                 std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
-    if (rc == SQLITE_ROW) rc = db.exec(settings);
-    if (rc != SQLITE_OK) {
-        isUnreadable(rc) ? fail(DAMAGED_FILE) : failStorage(rc);
-        db.close();
-        return error;
-    }
-
-    Meta meta;
-    {
-        Stmt read;
-        if (read.prepare(db.get(), "SELECT name, value FROM meta WHERE name NOT LIKE '%.%'") != SQLITE_OK) {
-            read = Stmt();
-            db.close();
-            fail(DAMAGED_FILE);  // the application id says it is ours
-            return error;
-        }
-        while ((rc = read.step()) == SQLITE_ROW) {
-            const std::string name = read.columnText(0);
-            auto blob = read.columnBlob(1);
-            if (name == "format") meta.format = read.columnInt(1);
-            else if (name == "record_length") meta.recordLength = read.columnInt(1);
-            else if (name == "prefix") meta.prefix = read.columnText(1);
-            else if (name == "keys") meta.keys = read.columnText(1);
-            else if (name == "salt") meta.salt.assign(blob.begin(), blob.end());
-            else if (name == "verifier") meta.verifier.assign(blob.begin(), blob.end());
-            else if (name == "kdf_ops") meta.cost.ops = static_cast<std::uint64_t>(read.columnInt(1));
-            else if (name == "kdf_mem") meta.cost.memBytes = static_cast<std::uint64_t>(read.columnInt(1));
-            else if (name == "key_id") meta.fileKeyId = static_cast<std::uint64_t>(read.columnInt(1));
-        }
-        if (rc != SQLITE_DONE) {
-            isUnreadable(rc) ? fail(DAMAGED_FILE) : failStorage(rc);
-            read = Stmt();
-            db.close();
-            return error;
-        }
-    }
+    };
     if (meta.format != schema::FORMAT_VERSION || meta.prefix != layout.prefix ||
-        meta.recordLength != layout.recordLength) {
-        db.close();
-        fail(NOT_A_DATA_FILE);
-        return error;
-    }
-    if (meta.salt.size() != SALT_BYTES || meta.verifier.size() != VERIFIER_BYTES) {
-        db.close();
-        fail(DAMAGED_FILE);
-        return error;
-    }
+        meta.recordLength != layout.recordLength)
+        return refuse(NOT_A_DATA_FILE);
+    if (meta.salt.size() != SALT_BYTES || meta.verifier.size() != VERIFIER_BYTES) return refuse(DAMAGED_FILE);
     if (!meta.cost.writable()) {
-        db.close();
-        fail(NOT_A_DATA_FILE);
+        refuse(NOT_A_DATA_FILE);
         errorText += ": ITS KEY COST IS NOT ONE THIS SYSTEM WRITES";
         return error;
     }
     bool derived = false;
     const unsigned char* k = env.keyFor(meta.salt, meta.cost, derived);
     if (!derived) {
-        db.close();
+        engine->close();
         failStorage("the owner password key cannot be derived");
         return error;
     }
@@ -342,18 +150,23 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
 // The connection is ready and the key known: the statements, the keys' check when asked,
 // and the first look at the file's version.
 int DataFile::Impl::finishOpen(bool checkKeyDeclarations, const std::string& storedKeys) {
-    prepareSql();
-    if (checkKeyDeclarations && (storedKeys != schema::keyDeclarations(layout) || probeIndexes() != OK)) {
-        const int code = error == STORAGE_ERROR ? STORAGE_ERROR : KEYS_MUST_BE_REBUILT;
-        std::string text = code == STORAGE_ERROR ? errorText : files::errorText(code);
+    if (checkKeyDeclarations && storedKeys != schema::keyDeclarations(layout)) {
         closeConnection();
-        error = code;
-        errorText = std::move(text);
+        fail(KEYS_MUST_BE_REBUILT);
         return error;
     }
-    if (checkKeyDeclarations && !host) sweepAbandoned();
+    if (checkKeyDeclarations) {
+        if (const int code = engine->probeIndexes(); code != OK) {
+            code == STORAGE_ERROR ? failStorage() : fail(code);
+            const std::string text = errorText;
+            closeConnection();
+            error = code;
+            errorText = text;
+            return error;
+        }
+    }
+    if (checkKeyDeclarations && !host) swept = engine->sweepAbandoned(env.lockTimeout());
     open = true;
-    watch.attach(db.get());
     if (!refreshVersion()) {
         std::string text = errorText;
         closeConnection();
@@ -373,90 +186,26 @@ int DataFile::Impl::openCompanion(bool checkKeyDeclarations) {
         fail(FILE_NOT_OPEN);
         return error;
     }
-    db.borrow(host->db.get());
     std::string prefix, keyDecl;
     std::int64_t length = -1;
-    {
-        Stmt read;
-        int rc = read.prepare(db.get(), "SELECT name, value FROM meta WHERE name IN (?1, ?2, ?3)");
-        if (rc != SQLITE_OK) {
-            failStorage(rc);
-            db.close();
-            return error;
-        }
-        const std::string names[] = {schema::metaName(layout, "prefix"), schema::metaName(layout, "record_length"),
-                                     schema::metaName(layout, "keys")};
-        for (int i = 0; i < 3; ++i) read.bindText(i + 1, names[i]);
-        while ((rc = read.step()) == SQLITE_ROW) {
-            const std::string name = read.columnText(0);
-            if (name == names[0]) prefix = read.columnText(1);
-            else if (name == names[1]) length = read.columnInt(1);
-            else keyDecl = read.columnText(1);
-        }
-        if (rc != SQLITE_DONE) {
-            failStorage(rc);
-            read = Stmt();
-            db.close();
-            return error;
-        }
+    if (engine->openCompanion(*host->engine, prefix, length, keyDecl) != OK) {
+        failStorage();
+        engine->close();
+        return error;
     }
     if (prefix.empty() && checkKeyDeclarations) {
-        db.close();
+        engine->close();
         fail(KEYS_MUST_BE_REBUILT);
         return error;
     }
     if (prefix != layout.prefix || length != layout.recordLength) {
-        db.close();
+        engine->close();
         fail(NOT_A_DATA_FILE);
         return error;
     }
     std::memcpy(cipherKey.data(), host->cipherKey.data(), cipherKey.size());
     keyCost = host->keyCost;
     return finishOpen(checkKeyDeclarations, keyDecl);
-}
-
-// The quick check of the keys: every index the layout declares is there as declared, and
-// the first and last entries of each agree with their records.
-int DataFile::Impl::probeIndexes() {
-    std::unordered_map<std::string, std::string> present;
-    {
-        Stmt list;
-        if (list.prepare(db.get(),
-                         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +
-                             recordsTable + "' AND sql IS NOT NULL") != SQLITE_OK) {
-            failStorage(0);
-            return error;
-        }
-        int rc;
-        while ((rc = list.step()) == SQLITE_ROW) present[list.columnText(0)] = list.columnText(1);
-        if (rc != SQLITE_DONE) {
-            fail(KEYS_MUST_BE_REBUILT);
-            return error;
-        }
-    }
-    for (const KeyDesc& k : layout.keys) {
-        auto found = present.find(schema::indexName(layout, k));
-        if (found == present.end() || found->second != schema::createIndexSql(layout, k)) {
-            fail(KEYS_MUST_BE_REBUILT);
-            return error;
-        }
-        const std::string c = schema::keyColumn(k);
-        for (const char* order : {"", " DESC"}) {
-            Stmt probe;
-            const std::string sql = "SELECT count(*) FROM (SELECT pos, " + c + " AS v FROM " + recordsTable +
-                                    " INDEXED BY " + schema::indexName(layout, k) + " WHERE " + c +
-                                    " IS NOT NULL ORDER BY " + c + order + " LIMIT 32) AS i JOIN " + recordsTable +
-                                    " AS r ON r.pos = i.pos WHERE r." + c + " IS NOT i.v";
-            int rc = probe.prepare(db.get(), sql);
-            if (rc == SQLITE_OK) rc = probe.step();
-            if (rc != SQLITE_ROW || probe.columnInt(0) != 0) {
-                fail(KEYS_MUST_BE_REBUILT);
-                return error;
-            }
-        }
-    }
-    ok();
-    return OK;
 }
 
 DataFile::DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer)
@@ -540,17 +289,13 @@ std::int64_t DataFile::records() {
         d.fail(FILE_NOT_OPEN);
         return 0;
     }
-    if (!d.sCount.ready() && d.sCount.prepare(d.db.get(), "SELECT count(*) FROM " + d.recordsTable) != SQLITE_OK) {
-        d.failStorage(0);
-        return 0;
-    }
-    StmtScope scope(d.sCount);
-    if (d.sCount.step() != SQLITE_ROW) {
-        d.failStorage(0);
+    std::int64_t n = 0;
+    if (!d.engine->count(n)) {
+        d.failStorage();
         return 0;
     }
     d.ok();
-    return d.sCount.columnInt(0);
+    return n;
 }
 
 // --- units
@@ -620,14 +365,6 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
         if (text) *text = detail.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + detail;
         return code;
     };
-    if (env.storage().engine != Storage::Engine::Sqlite) return report(STORAGE_ERROR, "no engine for this storage");
-    const std::filesystem::path target = env.dataDir() / std::string(layout.fileName);
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec)) return report(FILE_EXISTS, target.string());
-    // Built under a temporary name and linked into place, so that no station ever opens a
-    // half-made file and an existing file is never overwritten.
-    const std::filesystem::path temp = target.string() + ".new-" + env.stationId();
-    std::filesystem::remove(temp, ec);
     const KdfCost cost = env.createCost();
     const auto salt = env.installationSalt();
     const std::uint64_t fileKeyId = randomFileKeyId();
@@ -639,65 +376,22 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
     fileKeyFrom(k, fileKeyId, key);
     const auto verifier = verifierFor(key);
     sodium_munlock(key.data(), key.size());
-    {
-        Db db;
-        if (db.open(temp.string(), true) != SQLITE_OK) return report(ACCESS_DENIED, temp.string());
-        // Shared by the office group, nothing for others, whatever the umask; the storage gives
-        // the file's log and shared memory the file's own rights.
-        if (::chmod(temp.c_str(), DATA_FILE_RIGHTS) != 0) {
-            const int saved = errno;
-            db.close();
-            std::filesystem::remove(temp, ec);
-            return report(ACCESS_DENIED, temp.string() + ": " + std::strerror(saved));
-        }
-        std::string sql = "PRAGMA application_id = " + std::to_string(schema::APPLICATION_ID) + ";BEGIN;" +
-                          schema::createTablesSql(layout) + "COMMIT;";
-        int rc = db.exec(sql);
-        Stmt put;
-        if (rc == SQLITE_OK) rc = put.prepare(db.get(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
-        auto row = [&](const char* name, auto&& bind) {
-            if (rc != SQLITE_OK) return;
-            put.bindText(1, name);
-            bind();
-            rc = put.step() == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-            put.reset();
-        };
-        row("format", [&] { put.bindInt(2, schema::FORMAT_VERSION); });
-        row("prefix", [&] { put.bindText(2, layout.prefix); });
-        row("record_length", [&] { put.bindInt(2, layout.recordLength); });
-        row("keys", [&] { put.bindText(2, schema::keyDeclarations(layout)); });
-        row("salt", [&] { put.bindBlob(2, salt); });
-        row("verifier", [&] { put.bindBlob(2, verifier); });
-        row("kdf_ops", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.ops)); });
-        row("kdf_mem", [&] { put.bindInt(2, static_cast<std::int64_t>(cost.memBytes)); });
-        row("key_id", [&] { put.bindInt(2, static_cast<std::int64_t>(fileKeyId)); });
-        for (const FileLayout* companion : layout.companions) {
-            const std::string prefixRow = schema::metaName(*companion, "prefix");
-            const std::string lengthRow = schema::metaName(*companion, "record_length");
-            const std::string keysRow = schema::metaName(*companion, "keys");
-            row(prefixRow.c_str(), [&] { put.bindText(2, companion->prefix); });
-            row(lengthRow.c_str(), [&] { put.bindInt(2, companion->recordLength); });
-            row(keysRow.c_str(), [&] { put.bindText(2, schema::keyDeclarations(*companion)); });
-        }
-        put = Stmt();
-        if (rc == SQLITE_OK) rc = db.exec("PRAGMA journal_mode=WAL");
-        if (rc != SQLITE_OK) {
-            const std::string message = db.message();
-            db.close();
-            std::filesystem::remove(temp, ec);
-            return report(STORAGE_ERROR, message);
-        }
-    }
-    const int linked = ::link(temp.c_str(), target.c_str());
-    const int linkError = errno;
-    std::filesystem::remove(temp, ec);
-    std::filesystem::remove(temp.string() + "-wal", ec);
-    std::filesystem::remove(temp.string() + "-shm", ec);
-    if (linked != 0)
-        return report(linkError == EEXIST ? FILE_EXISTS : ACCESS_DENIED,
-                      target.string() + ": " + std::strerror(linkError));
+    std::string detail;
+    const int code = createStorage(env, layout, NewFileMeta{cost, salt, verifier, fileKeyId}, detail);
+    if (code != OK) return report(code, detail);
     if (text) text->clear();
     return OK;
+}
+
+std::unique_ptr<Engine> makeEngine(FileEnv& env, const FileLayout& layout) {
+    if (env.storage().engine == Storage::Engine::Sqlite) return std::make_unique<SqliteEngine>(env, layout);
+    return nullptr;
+}
+
+int createStorage(FileEnv& env, const FileLayout& layout, const NewFileMeta& meta, std::string& text) {
+    if (env.storage().engine == Storage::Engine::Sqlite) return SqliteEngine::create(env, layout, meta, text);
+    text = "no engine for this storage";
+    return STORAGE_ERROR;
 }
 
 }  // namespace zor::files

@@ -1,47 +1,27 @@
 #pragma once
-// Inside a DataFile: the connection, the prepared statements, the key cursor with its
-// read-ahead batch, the read cache and the holds of this station.
+// Inside a DataFile: its storage engine, the key cursor with its read-ahead batch, the read
+// cache and the holds of this station.
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "services/files/batch_decipher.hpp"
-#include "services/files/change_watch.hpp"
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
 #include "services/files/key_value.hpp"
+#include "services/files/engine.hpp"
 #include "services/files/read_cache.hpp"
-#include "services/files/sqlite_handle.hpp"
 
 namespace zor::files {
-
-enum class Dir { Forward, Back };
-
-// A point in a key's order: a value and a record position, or one end of the order.
-struct Bound {
-    enum Kind { Start, End, Point } kind = Start;
-    KeyValue value;
-    std::int64_t pos = 0;
-};
-
-constexpr std::int64_t LOWEST_POS = std::numeric_limits<std::int64_t>::min() / 2;
-constexpr std::int64_t HIGHEST_POS = std::numeric_limits<std::int64_t>::max() / 2;
 
 // What NEXT and PREVIOUS read from, and where SKIP starts counting in each direction.
 struct Cursor {
     bool set = false;
     int key = 0;
     Bound readNext, readPrev, skipForward, skipBack;
-};
-
-struct Row {
-    std::int64_t pos = 0;
-    KeyValue key;
-    std::vector<unsigned char> body;   // sealed
-    std::vector<unsigned char> plain;  // deciphered by the batch's worker, when it has one
 };
 
 // Rows read ahead in one direction; valid while the cursor walks on from the last row taken.
@@ -56,14 +36,6 @@ struct Batch {
     int size = 16;            // grows while a walk goes on, so scans need few seeks
 };
 
-// Per-key statements, prepared on first use.
-struct KeySql {
-    std::string column;
-    bool text = false;
-    std::string first, last, equalForward, aboveForward, equalBack, belowBack, findEqual, findOther;
-    Stmt sFirst, sLast, sEqualForward, sAboveForward, sEqualBack, sBelowBack, sFindEqual, sFindOther;
-};
-
 struct DataFile::Impl {
     Impl(FileEnv& e, const FileLayout& l, unsigned char* b);
     ~Impl();  // wipes the key
@@ -73,7 +45,6 @@ struct DataFile::Impl {
     FileEnv& env;
     const FileLayout& layout;
     unsigned char* buffer;
-    const std::string recordsTable, holdsTable;
 
     // A companion works on its host's connection; the host knows its open companions.
     // A unit is one transaction of the host's connection that the writes of the host and
@@ -84,24 +55,17 @@ struct DataFile::Impl {
     std::vector<std::int64_t> unitWritten;  // records put or deleted in the open unit
     Impl& owner() { return host ? *host : *this; }
 
-    Db db;
+    std::unique_ptr<Engine> engine;
     bool open = false;
     bool heldElsewhere = false;  // the last open found the file held by another program
     CipherKey cipherKey{};  // locked in memory: never swapped out
     KdfCost keyCost{0, 0};
-    std::int64_t dataVersion = -1;
-    ChangeWatch watch;
-
-    std::vector<KeySql> keys;  // one per layout key, then one for record order
-    Stmt sDataVersion, sByPos, sNextPos, sInsert, sKeysAt, sDelete, sHoldOf, sHoldTake, sHoldClear,
-        sReleaseMine, sReleaseOne, sCount, sBegin, sCommit, sRollback;
-    std::unordered_map<std::uint32_t, Stmt> updates;  // by the set of key columns rewritten
 
     Cursor cursor;
     Batch batch;
     BatchDecipher batchDecipher;  // declared after the batch: stops before the rows go
     ReadCache cache;
-    std::vector<unsigned char> sealScratch;
+    std::vector<unsigned char> sealScratch, bodyScratch;
     std::vector<KeyValue> keyScratch, storedScratch;
     KeyValue stepValue, keyCheck;
 
@@ -125,29 +89,25 @@ struct DataFile::Impl {
     // --- results
     void ok() { error = OK; errorText.clear(); }
     void fail(int code);
-    void failStorage(int rc);
+    void failStorage();  // with the engine's message
     void failStorage(const std::string& text);
     // The record at pos is damaged: the buffer is blank but for the value of `key` it was
     // found by (so that a list can show its row and go on past it); nothing is current.
     void failDamaged(std::int64_t pos, int key = RECORD_ORDER, const KeyValue* value = nullptr);
 
     // --- connection (data_file.cpp)
-    void prepareSql();
-    KeySql& sqlFor(int key);
     bool refreshVersion();  // false on a storage error; empties caches when the file changed
     void forgetReads();     // after this station's own writes
     void closeConnection();
     bool begin();
     bool commit();
     void rollback();
-    std::string path() const;
     int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
     int openCompanion(bool checkKeyDeclarations);   // on the open host's connection
     int finishOpen(bool checkKeyDeclarations, const std::string& storedKeys);
     // Every key of the file and of its companions (rebuild.cpp); with moveDamagedAside the
     // damaged records go into the quarantine tables too. The number moved.
     std::int64_t rebuildAll(bool moveDamagedAside);
-    int probeIndexes();
     std::int64_t nextPosition(bool& failed);
     bool insertRow(std::int64_t pos);
     void addRecord(bool placeholder);  // add() and addPlaceholder()  // the buffer, sealed, with its key columns
@@ -169,18 +129,11 @@ struct DataFile::Impl {
 
     // --- what stopped stations left (hold_sweep.cpp)
     DataFile::Sweep swept;
-    bool hasPlaceholderColumn();     // files made before placeholders were marked lack it
-    bool ensurePlaceholderColumn();
-    void sweepAbandoned();           // on open: expired holds, placeholders of stopped stations
-    bool markPlaceholder(std::int64_t pos);  // inside the add's transaction
 
     // --- holds (holds.cpp)
     // Holds pos for this station, waiting as hold() asked, and reads the record afresh into
     // the buffer; 43 when the limit passes, 35 when the record went meanwhile.
     bool holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cursorKey);
-    // Inside a write transaction: true when another station's live hold blocks pos;
-    // a hold left longer than the lock time-out is cleared.
-    bool heldByOther(std::int64_t pos, bool& failed);
     // Inside a write transaction, before a put or delete: false when another station holds
     // pos, or when this station held it and lost the hold (it was cleared as abandoned), so
     // that a change made meanwhile is not overwritten. Ends this station's hold on pos
@@ -190,12 +143,12 @@ struct DataFile::Impl {
     // After a put or delete of pos: its hold ended with the write, once the write is committed.
     void wrote(std::int64_t pos) {
         if (owner().unit) unitWritten.push_back(pos);
-        else heldHere.erase(pos);
+        else holdEnded(pos);
+    }
+    void holdEnded(std::int64_t pos) {
+        if (heldHere.erase(pos)) engine->holdEnded(pos);
     }
 };
 
-double nowSeconds();
-// What a placeholder's mark keeps of the body it was added with, to tell that it is unchanged.
-std::vector<unsigned char> placeholderMark(std::span<const unsigned char> sealed);
 
 }  // namespace zor::files

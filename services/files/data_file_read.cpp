@@ -1,7 +1,5 @@
 // Reading: the key cursor (set, next, previous, skip, eof, bof) with its read-ahead, and
 // the direct reads by key and by position through the read cache.
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -86,7 +84,6 @@ bool DataFile::Impl::decipherRow(const Row& row) {
 
 bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     batchDecipher.stop();  // the rows are about to be overwritten
-    KeySql& k = sqlFor(cursor.key);
     batch.valid = false;
     batch.dir = dir;
     batch.key = cursor.key;
@@ -94,62 +91,13 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     batch.next = 0;
     batch.resume = from;
     const int want = batch.size;
-
-    auto run = [&](Stmt& stmt, const std::string& sql, auto&& bind) {
-        if (!stmt.ready() && stmt.prepare(db.get(), sql) != SQLITE_OK) {
-            failStorage(0);
-            return false;
-        }
-        StmtScope scope(stmt);
-        bind();
-        int rc;
-        while ((rc = stmt.step()) == SQLITE_ROW) {
-            ++rowsFetched;
-            if (batch.rows.size() <= batch.count) batch.rows.emplace_back();
-            Row& row = batch.rows[batch.count++];
-            row.pos = stmt.columnInt(0);
-            readKeyValue(stmt, 1, k.text, row.key);
-            auto body = stmt.columnBlob(2);
-            row.body.assign(body.begin(), body.end());
-        }
-        if (rc != SQLITE_DONE) {
-            failStorage(rc);
-            return false;
-        }
-        return true;
-    };
-    const auto left = [&] { return static_cast<std::int64_t>(want) - static_cast<std::int64_t>(batch.count); };
-
-    bool good = true;
-    if (from.kind == Bound::Start && dir == Dir::Forward) {
-        good = run(k.sFirst, k.first, [&] { k.sFirst.bindInt(1, want); });
-    } else if (from.kind == Bound::End && dir == Dir::Back) {
-        good = run(k.sLast, k.last, [&] { k.sLast.bindInt(1, want); });
-    } else if (from.kind == Bound::Point && dir == Dir::Forward) {
-        good = run(k.sEqualForward, k.equalForward, [&] {
-            bindKeyValue(k.sEqualForward, 1, from.value);
-            k.sEqualForward.bindInt(2, from.pos);
-            k.sEqualForward.bindInt(3, want);
-        });
-        if (good && left() > 0)
-            good = run(k.sAboveForward, k.aboveForward, [&] {
-                bindKeyValue(k.sAboveForward, 1, from.value);
-                k.sAboveForward.bindInt(2, left());
-            });
-    } else if (from.kind == Bound::Point) {
-        good = run(k.sEqualBack, k.equalBack, [&] {
-            bindKeyValue(k.sEqualBack, 1, from.value);
-            k.sEqualBack.bindInt(2, from.pos);
-            k.sEqualBack.bindInt(3, want);
-        });
-        if (good && left() > 0)
-            good = run(k.sBelowBack, k.belowBack, [&] {
-                bindKeyValue(k.sBelowBack, 1, from.value);
-                k.sBelowBack.bindInt(2, left());
-            });
+    if (!engine->seek(cursor.key, dir, from, want, batch.rows, batch.count)) {
+        batch.count = 0;
+        failStorage();
+        return false;
     }
-    if (!good) return false;
-    batch.reachedEnd = left() > 0;
+    rowsFetched += static_cast<std::int64_t>(batch.count);
+    batch.reachedEnd = batch.count < static_cast<std::size_t>(want);
     batch.valid = true;
     decipherAhead();
     return true;
@@ -239,15 +187,11 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
     if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
     } else {
-        if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)
-            return failStorage(0);
-        StmtScope scope(sByPos);
-        sByPos.bindInt(1, pos);
-        const int rc = sByPos.step();
-        if (rc == SQLITE_DONE) return fail(RECORD_NOT_FOUND);
-        if (rc != SQLITE_ROW) return failStorage(rc);
+        const Found found = engine->rowAt(pos, bodyScratch);
+        if (found == Found::No) return fail(RECORD_NOT_FOUND);
+        if (found == Found::Failed) return failStorage();
         ++rowsFetched;
-        if (!decipher(pos, sByPos.columnBlob(0), buffer)) return;
+        if (!decipher(pos, bodyScratch, buffer)) return;
         cache.putRecord(pos, {buffer, layout.recordLength});
     }
     current = lastPointer = pos;
@@ -366,23 +310,17 @@ void DataFile::get(int key) {
         if (*known == 0) return d.fail(RECORD_NOT_FOUND);
         return d.readDirect(*known);
     }
-    KeySql& sql = d.sqlFor(key);
-    if (!sql.sFindEqual.ready() && sql.sFindEqual.prepare(d.db.get(), sql.findEqual) != SQLITE_OK)
-        return d.failStorage(0);
     std::int64_t pos = 0;
-    {
-        StmtScope scope(sql.sFindEqual);
-        bindKeyValue(sql.sFindEqual, 1, value);
-        const int rc = sql.sFindEqual.step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return d.failStorage(rc);
-        if (rc == SQLITE_ROW) {
-            ++d.rowsFetched;
-            pos = sql.sFindEqual.columnInt(0);
-            // Also before a hold: a record that does not hold the value is not the one asked for.
-            if (!d.decipher(pos, sql.sFindEqual.columnBlob(1), d.buffer)) return d.failDamaged(pos, key, &value);
-            if (!d.holdsKeyValue(key, value, pos)) return;
-            if (!d.holdArmed) d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
-        }
+    const Found found = d.engine->findEqual(key, value, pos, d.bodyScratch);
+    if (found == Found::Failed) return d.failStorage();
+    if (found == Found::Yes) {
+        ++d.rowsFetched;
+        // Also before a hold: a record that does not hold the value is not the one asked for.
+        if (!d.decipher(pos, d.bodyScratch, d.buffer)) return d.failDamaged(pos, key, &value);
+        if (!d.holdsKeyValue(key, value, pos)) return;
+        if (!d.holdArmed) d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
+    } else {
+        pos = 0;
     }
     d.cache.putKeyLookup(key, value, pos);
     if (pos == 0) return d.fail(RECORD_NOT_FOUND);

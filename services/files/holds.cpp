@@ -1,14 +1,11 @@
-// Holds: a row in `holds` per held record, with the holding station and when it was taken.
-// A hold older than the lock time-out is treated as abandoned by whoever meets it.
-#include <sqlite3.h>
-
+// Holds as this station sees them: waiting for a record another station holds, and what this
+// station holds. How a hold is kept is the engine's.
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
 
 #include "services/files/data_file_impl.hpp"
-#include "services/files/schema.hpp"
 
 namespace zor::files {
 namespace {
@@ -38,147 +35,51 @@ private:
 };
 }  // namespace
 
-bool DataFile::Impl::heldByOther(std::int64_t pos, bool& failed) {
-    failed = false;
-    if (!sHoldOf.ready() &&
-        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
-        failStorage(0);
-        failed = true;
-        return false;
-    }
-    std::string station;
-    double stamp = 0;
-    {
-        StmtScope scope(sHoldOf);
-        sHoldOf.bindInt(1, pos);
-        const int rc = sHoldOf.step();
-        if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) {
-            failStorage(rc);
-            failed = true;
-            return false;
-        }
-        station = sHoldOf.columnText(0);
-        stamp = sqlite3_column_double(sHoldOf.get(), 1);
-    }
-    if (station == env.stationId()) return false;
-    if (nowSeconds() - stamp < env.lockTimeout()) return true;
-    if (!sHoldClear.ready() && sHoldClear.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
-        failStorage(0);
-        failed = true;
-        return false;
-    }
-    StmtScope scope(sHoldClear);
-    sHoldClear.bindInt(1, pos);
-    if (sHoldClear.step() != SQLITE_DONE) {
-        failStorage(0);
-        failed = true;
-    }
-    return false;
-}
-
 bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cursorKey) {
     holdArmed = false;
     const double deadline =
         holdLimit < 0 ? std::numeric_limits<double>::infinity() : nowSeconds() + static_cast<double>(holdLimit);
-    if (!sHoldTake.ready() &&
-        sHoldTake.prepare(db.get(), "INSERT INTO " + holdsTable + "(pos, station, stamp) VALUES(?1, ?2, ?3) ON CONFLICT(pos) DO UPDATE SET "
-                                   "station = excluded.station, stamp = excluded.stamp") !=
-            SQLITE_OK)
-        return failStorage(0), false;
-    if (!sByPos.ready() && sByPos.prepare(db.get(), "SELECT body FROM " + recordsTable + " WHERE pos = ?1") != SQLITE_OK)
-        return failStorage(0), false;
     const double started = nowSeconds();
     WaitTold told(env, layout.fileName);
+    const auto accept = [&](std::span<const unsigned char> sealed) { return decipher(pos, sealed, buffer); };
     for (;;) {
-        if (!begin()) return false;
-        bool failed = false;
-        const bool held = heldByOther(pos, failed);
-        if (failed) return rollback(), false;
-        if (!held) {
-            {
-                StmtScope scope(sHoldTake);
-                sHoldTake.bindInt(1, pos);
-                sHoldTake.bindText(2, env.stationId());
-                sqlite3_bind_double(sHoldTake.get(), 3, nowSeconds());
-                if (sHoldTake.step() != SQLITE_DONE) return failStorage(0), rollback(), false;
+        if (owner().unit && owner().unitFailed) return failStorage("an earlier write of this change failed"), false;
+        switch (engine->tryHold(pos, env.stationId(), env.lockTimeout(), accept)) {
+            case HoldTry::Taken: break;
+            case HoldTry::Gone: return fail(RECORD_NOT_FOUND), false;
+            case HoldTry::Refused: return false;  // damaged: the error is set
+            case HoldTry::Failed: return failStorage(), false;
+            case HoldTry::HeldByOther: {
+                const double now = nowSeconds();
+                if (now >= deadline) return fail(RECORD_HELD), false;
+                told.waited(now - started);
+                const double wait = std::min(RETRY_SECONDS, deadline - now);
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                continue;
             }
-            {
-                StmtScope scope(sByPos);
-                sByPos.bindInt(1, pos);
-                const int rc = sByPos.step();
-                if (rc == SQLITE_DONE) return rollback(), fail(RECORD_NOT_FOUND), false;
-                if (rc != SQLITE_ROW) return failStorage(rc), rollback(), false;
-                if (!decipher(pos, sByPos.columnBlob(0), buffer)) return rollback(), false;
-            }
-            if (!commit()) return false;
-            heldHere.insert(pos);
-            if (cursorValue) {
-                if (cursorKey == RECORD_ORDER) {
-                    cursorValue->number = pos;
-                } else {
-                    const KeyDesc& k = layout.keys[static_cast<std::size_t>(cursorKey)];
-                    keyValueOf(layout.fields[k.field], k, buffer, *cursorValue, true);
-                }
-            }
-            return true;
         }
-        rollback();
-        const double now = nowSeconds();
-        if (now >= deadline) return fail(RECORD_HELD), false;
-        told.waited(now - started);
-        const double wait = std::min(RETRY_SECONDS, deadline - now);
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        heldHere.insert(pos);
+        if (cursorValue) {
+            if (cursorKey == RECORD_ORDER) {
+                cursorValue->number = pos;
+            } else {
+                const KeyDesc& k = layout.keys[static_cast<std::size_t>(cursorKey)];
+                keyValueOf(layout.fields[k.field], k, buffer, *cursorValue, true);
+            }
+        }
+        return true;
     }
 }
 
 bool DataFile::Impl::mayWrite(std::int64_t pos, bool& failed) {
-    failed = false;
-    const bool hadHold = heldHere.count(pos) > 0;
-    if (!sHoldOf.ready() &&
-        sHoldOf.prepare(db.get(), "SELECT station, stamp FROM " + holdsTable + " WHERE pos = ?1") != SQLITE_OK) {
-        failStorage(0);
-        failed = true;
-        return false;
-    }
-    bool mine = false;
-    {
-        StmtScope scope(sHoldOf);
-        sHoldOf.bindInt(1, pos);
-        const int rc = sHoldOf.step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            failStorage(rc);
-            failed = true;
-            return false;
-        }
-        mine = rc == SQLITE_ROW && sHoldOf.columnText(0) == env.stationId();
-    }
-    if (hadHold && !mine) return false;
-    if (!mine) return !heldByOther(pos, failed);
-    if (!sReleaseOne.ready() &&
-        sReleaseOne.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE pos = ?1 AND station = ?2") != SQLITE_OK) {
-        failStorage(0);
-        failed = true;
-        return false;
-    }
-    StmtScope scope(sReleaseOne);
-    sReleaseOne.bindInt(1, pos);
-    sReleaseOne.bindText(2, env.stationId());
-    if (sReleaseOne.step() != SQLITE_DONE) {
-        failStorage(0);
-        failed = true;
-    }
-    return true;
+    const bool allowed = engine->mayWrite(pos, env.stationId(), heldHere.count(pos) > 0, env.lockTimeout(), failed);
+    if (failed) failStorage();
+    return allowed;
 }
 
 void DataFile::Impl::releaseAll() {
     if (heldHere.empty()) return;
-    if (!sReleaseMine.ready() &&
-        sReleaseMine.prepare(db.get(), "DELETE FROM " + holdsTable + " WHERE station = ?1") != SQLITE_OK)
-        return failStorage(0);
-    StmtScope scope(sReleaseMine);
-    sReleaseMine.bindText(1, env.stationId());
-    if (sReleaseMine.step() != SQLITE_DONE) return failStorage(0);
+    if (!engine->releaseAll(env.stationId(), heldHere)) return failStorage();
     heldHere.clear();
 }
 

@@ -35,5 +35,9 @@ void bindKeyValue(Stmt& stmt, int index, const KeyValue& value);
 void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out);
 // Ordering of two non-null values of one key.
 int compareKeyValues(const KeyValue& a, const KeyValue& b);
+// Two values of one key are the same value (both left out, or equal).
+inline bool sameKeyValue(const KeyValue& a, const KeyValue& b) {
+    return a.null == b.null && (a.null || compareKeyValues(a, b) == 0);
+}
 
 }  // namespace zor::files
