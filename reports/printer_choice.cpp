@@ -49,8 +49,9 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-void PRN_CHOICE(station::Station& st, ReportSettings& g) {
-    Screen& scr = st.screen();
+void PRN_CHOICE(station::Station& st, ReportSettings& g) { PRN_CHOICE(st.screen(), g); }
+
+void PRN_CHOICE(Screen& scr, ReportSettings& g) {
     Window win(scr, printerChoiceWindow(g));
     scr.cursorOff();
     scr.display();

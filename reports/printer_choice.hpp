@@ -7,5 +7,6 @@
 namespace zor::reports {
 
 void PRN_CHOICE(station::Station& st, ReportSettings& g);
+void PRN_CHOICE(screen::Screen& scr, ReportSettings& g);
 
 }  // namespace zor::reports

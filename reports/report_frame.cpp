@@ -95,14 +95,23 @@ bool ReportFrame::run(const ReportDeclaration& report) {
     read_ = 0;
     bandsSinceLook_ = 0;
     lastLook_ = env_.pace.now();
-    stopped_ = false;
-    env_.printer.beginRun(printRun(report, env_.settings));
     showProgress();
-    AskWhileWaiting asking(env_.printer.patience(), [this](std::string_view what) { return whileWaiting(what); });
     bool finished = false;
+    runOnPrinter(printRun(report, env_.settings), [this] { return print(); }, finished);
+    if (auto shown = env_.printer.takeShown()) {
+        env_.console.view(*shown, env_.settings,
+                          [this, &shown](const std::string& device) { return printAgain(*shown, device); });
+    }
+    return finished;
+}
+
+bool ReportFrame::runOnPrinter(print::PrintRun run, const std::function<bool()>& step, bool& finished) {
+    stopped_ = false;
+    env_.printer.beginRun(std::move(run));
+    AskWhileWaiting asking(env_.printer.patience(), [this](std::string_view what) { return whileWaiting(what); });
     std::string problem;
     try {
-        finished = print();
+        finished = step();
         problem = env_.printer.endRun();
     } catch (const print::PrintError& nowhere) {
         // Not even the standard printer opens: the report is not printed, and the user is told.
@@ -111,7 +120,34 @@ bool ReportFrame::run(const ReportDeclaration& report) {
     }
     env_.console.endProgress();
     if (!problem.empty()) env_.console.tellProblem(problem);
-    return finished;
+    return problem.empty();
+}
+
+bool ReportFrame::printAgain(const print::ReportPages& pages, const std::string& device) {
+    if (env_.printer.candidates(print::parseDeviceName(device)).front().kind == print::Destination::Kind::View) {
+        env_.console.tellProblem(device + ": SHOWS REPORTS ON THE SCREEN ONLY");
+        return false;
+    }
+    constexpr std::size_t CHUNK = 256 * 1024;
+    const std::string title = pages.run().title.substr(0, 30);
+    bool finished = false;
+    const bool told = runOnPrinter(pages.run(), [&] {
+        auto out = env_.printer.open(device);
+        for (std::uint64_t at = 0; at < pages.size(); at += CHUNK) {
+            env_.console.showProgress("PRINTING " + title + " - " + std::to_string(at * 100 / pages.size()) +
+                                      "% SENT - F12 STOPS");
+            out->write(pages.bytes(at, CHUNK));
+            if (!lookAtKeyboard()) {
+                out->close();
+                env_.printer.stopRun();
+                return false;
+            }
+        }
+        out->close();
+        return true;
+    }, finished);
+    env_.printer.takeShown();  // a port that shows its reports too has them on the screen already
+    return told && finished;
 }
 
 bool ReportFrame::print() {

@@ -16,7 +16,9 @@
 // Damaged records are passed over; one line after the closing bands says how many.
 //
 // A report that cannot be printed anywhere (not even the standard printer opens) or whose
-// printer failed on the way is told to the user on the console once the run is over.
+// printer failed on the way is told to the user on the console once the run is over. A
+// report whose destination shows it on the screen is shown then, printed or stopped; from
+// there the same pages can be printed on another port.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -111,6 +113,11 @@ public:
 
 private:
     bool print();
+    // The pages of a report shown on the screen printed again, as they are, on `device`.
+    bool printAgain(const print::ReportPages& pages, const std::string& device);
+    // Runs `step` as a print run of the printer: the printer asks this report while it waits,
+    // and what went wrong is told at the end. False when nothing could be printed.
+    bool runOnPrinter(print::PrintRun run, const std::function<bool()>& step, bool& finished);
     bool printBody(print::PageLayout& page);
     bool printEmptyGroup(print::PageLayout& page);
     bool printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reports/report_viewer.hpp"
+
 namespace zor::reports {
 
 namespace {
@@ -48,6 +50,10 @@ void ScreenReportConsole::tellProblem(std::string_view text) {
     showLine(line + std::string(tail));
     screen_.readKey();
     endProgress();
+}
+
+void ScreenReportConsole::view(const print::ReportPages& pages, ReportSettings& g, const PrintOn& printOn) {
+    viewReport(screen_, pages, g, printOn);
 }
 
 }  // namespace zor::reports

@@ -18,6 +18,7 @@ public:
     void endProgress() override;
     // Waits for a key, so the message is read before the menu comes back.
     void tellProblem(std::string_view text) override;
+    void view(const print::ReportPages& pages, ReportSettings& g, const PrintOn& printOn) override;
 
     static constexpr int ROW = 25;
     static constexpr screen::Attr ATTR = 0x1F;

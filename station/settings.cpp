@@ -90,19 +90,30 @@ print::Encoding readEncoding(const std::string& printer, const toml::node& node)
     refuse(node, printer + " encoding must be \"cp437\" or \"utf-8\"");
 }
 
+bool readView(const std::string& printer, const toml::node& node) {
+    const auto* flag = node.as_boolean();
+    if (!flag) refuse(node, printer + " view must be true or false");
+    return flag->get();
+}
+
 print::Destination readDestination(const std::string& printer, const toml::node& node) {
-    const std::string shapes =
-        printer + " must be { file = \"...\" }, { device = \"...\" }, { command = [...] } or { pdf = \"...\" }";
+    const std::string shapes = printer +
+        " must be { file = \"...\" }, { device = \"...\" }, { command = [...] }, { pdf = \"...\" } or { view = true }";
     const auto* table = node.as_table();
     if (!table || table->empty()) refuse(node, shapes);
     std::optional<print::Destination> where;
     std::optional<print::Encoding> encoding;
+    bool view = false;
     for (const auto& [kind, value] : *table) {
         if (kind == "encoding") {
             encoding = readEncoding(printer, value);
             continue;
         }
-        if (where) refuse(value, shapes + ", with an encoding if need be");
+        if (kind == "view") {
+            view = readView(printer, value);
+            continue;
+        }
+        if (where) refuse(value, shapes + ", with an encoding and view = true if need be");
         if (kind == "file" || kind == "device" || kind == "pdf") {
             std::string path = textValue(value, printer + " " + std::string(kind.str()), 4096);
             if (path.empty()) refuse(value, printer + " " + std::string(kind.str()) + " must not be empty");
@@ -119,13 +130,18 @@ print::Destination readDestination(const std::string& printer, const toml::node&
             where = print::Destination::run(std::move(words));
         } else {
             refuse(value, "unknown destination \"" + std::string(kind.str()) + "\" for " + printer +
-                              " (file, device, command or pdf, and encoding)");
+                              " (file, device, command, pdf or view, and encoding)");
         }
+    }
+    if (!where && view) {
+        if (encoding) refuse(*table->get("encoding"), printer + " view alone takes no encoding: the screen shows the characters themselves");
+        return print::Destination::screen();
     }
     if (!where) refuse(node, shapes);
     if (encoding && where->kind == print::Destination::Kind::Pdf)
         refuse(*table->get("encoding"), printer + " pdf takes no encoding: a PDF holds the characters themselves");
-    return encoding ? where->in(*encoding) : *where;
+    print::Destination d = encoding ? where->in(*encoding) : *where;
+    return view ? d.shown() : d;
 }
 
 print::PrinterTable readPrinters(const toml::node& node) {

@@ -19,12 +19,15 @@ struct Destination {
         Device,   // a device file (e.g. /dev/usb/lp0, /dev/ttyS0); a terminal is put in raw mode
         Command,  // a print command run without a shell; the report is its standard input
         Pdf,      // a PDF file made for each run; the path may hold the placeholders of a PrintRun
+        View,     // nothing but the screen: the report is shown once it has run (see `view`)
     };
     Kind kind = Kind::File;
     std::string path;                  // File, Device and Pdf; a relative File path is in the data directory
     std::vector<std::string> command;  // Command: program and arguments, e.g. {"lp", "-d", "front-desk"};
                                        // each may hold the placeholders of a PrintRun
     Encoding encoding = Encoding::Utf8;
+    // The report is also kept for the screen, and shown there once it has run.
+    bool view = false;
 
     // Devices and ports take code page 437 unless told otherwise; files and commands UTF-8.
     // A PDF takes the report's own bytes and draws their characters.
@@ -34,10 +37,16 @@ struct Destination {
     static Destination file(std::string p) { return {Kind::File, std::move(p), {}, Encoding::Utf8}; }
     static Destination device(std::string p) { return {Kind::Device, std::move(p), {}, Encoding::Cp437}; }
     static Destination pdf(std::string p) { return {Kind::Pdf, std::move(p), {}, Encoding::Cp437}; }
+    static Destination screen() { return {Kind::View, {}, {}, Encoding::Cp437, true}; }
     static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv), Encoding::Utf8}; }
     Destination in(Encoding e) const {
         Destination d = *this;
         d.encoding = e;
+        return d;
+    }
+    Destination shown() const {
+        Destination d = *this;
+        d.view = true;
         return d;
     }
 

@@ -5,22 +5,25 @@
 namespace zor::print {
 
 // What a report writes to: its own file or device, or the running print job, which goes on
-// after the report closes. Whatever goes wrong is kept for the end of the run.
+// after the report closes; and the copy kept for the screen when its destination is shown
+// there. Whatever goes wrong is kept for the end of the run.
 class JobOutput : public Output {
 public:
-    explicit JobOutput(Printer& printer, std::unique_ptr<Output> own = nullptr)
-        : printer_(printer), own_(std::move(own)) {}
+    enum class To { Own, Job, ScreenOnly };
+    JobOutput(Printer& printer, To to, bool shown, std::unique_ptr<Output> own = nullptr)
+        : printer_(printer), own_(std::move(own)), toJob_(to == To::Job), shown_(shown) {}
     ~JobOutput() override { close(); }
     JobOutput(const JobOutput&) = delete;
     JobOutput& operator=(const JobOutput&) = delete;
 
     void write(std::string_view bytes) override {
         if (own_) own_->write(bytes);
-        else if (printer_.job_) printer_.job_->write(bytes);
+        else if (toJob_ && printer_.job_) printer_.job_->write(bytes);
+        if (shown_ && printer_.view_) printer_.view_->write(bytes);
     }
     void giveUp(Wait why) override {
         if (own_) own_->giveUp(why);
-        else if (printer_.job_) printer_.job_->giveUp(why);
+        else if (toJob_ && printer_.job_) printer_.job_->giveUp(why);
     }
     std::string close() override {
         if (!own_) return {};
@@ -33,6 +36,8 @@ public:
 private:
     Printer& printer_;
     std::unique_ptr<Output> own_;
+    bool toJob_;
+    bool shown_;
 };
 
 Printer::Printer(PrinterTable table, std::filesystem::path dataDir)
@@ -74,31 +79,55 @@ std::unique_ptr<Output> Printer::openKind(const Destination& d, bool append, std
             const std::string name = run_.expand(d.path);
             return openPdf(dataDir_ / name, name, run_, error);
         }
+        case Destination::Kind::View: break;  // nothing to open: open() keeps its copy alone
     }
     error = "unknown kind of destination";
     return nullptr;
 }
 
+std::string Printer::keepForScreen(const Destination& d, bool append) {
+    if (append && view_ && viewDestination_ == d) return {};
+    std::string error;
+    view_ = ReportPages::create(run_, error);
+    viewDestination_ = d;
+    return error;
+}
+
 std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
+    using To = JobOutput::To;
     DeviceName device = parseDeviceName(deviceName);
     std::vector<Destination> tries = candidates(device);
     // A report appended to the running job of its device stays in that job.
-    if (job_ && device.append && tries.front() == jobDestination_) return std::make_unique<JobOutput>(*this);
+    if (job_ && device.append && tries.front() == jobDestination_)
+        return std::make_unique<JobOutput>(*this, To::Job, jobDestination_.view && view_);
     finishJob();
 
     std::string reason;
     for (const auto& d : tries) {
         std::string error;
+        if (d.kind == Destination::Kind::View) {
+            error = keepForScreen(d, device.append);
+            if (error.empty()) return std::make_unique<JobOutput>(*this, To::ScreenOnly, true);
+            reason = error;
+            continue;
+        }
         auto out = openDestination(d, device.append, error);
         if (!out) {
             reason = error;  // the standard printer's, which is tried last
             continue;
         }
+        // A copy for the screen that cannot be made leaves the printing as it is.
+        bool shown = false;
+        if (d.view) {
+            const std::string why = keepForScreen(d, device.append);
+            shown = why.empty();
+            note(why);
+        }
         const bool job = d.kind == Destination::Kind::Command || d.kind == Destination::Kind::Pdf;
-        if (!job) return std::make_unique<JobOutput>(*this, std::move(out));
+        if (!job) return std::make_unique<JobOutput>(*this, To::Own, shown, std::move(out));
         job_ = std::move(out);
         jobDestination_ = d;
-        return std::make_unique<JobOutput>(*this);
+        return std::make_unique<JobOutput>(*this, To::Job, shown);
     }
     throw PrintError("NOT PRINTED: " + reason);
 }
@@ -123,7 +152,16 @@ void Printer::stopRun() {
 
 std::string Printer::endRun() {
     finishJob();
+    shown_.reset();
+    if (view_) {
+        const std::string error = view_->close();
+        if (error.empty()) shown_ = std::move(view_);
+        note(error);
+        view_.reset();
+    }
     return std::exchange(problems_, {});
 }
+
+std::unique_ptr<ReportPages> Printer::takeShown() { return std::move(shown_); }
 
 }  // namespace zor::print

@@ -3,6 +3,9 @@
 // destination the printer table gives it. A name that is not a port, a port the table does
 // not name, and a destination that cannot be opened all go to the standard printer.
 //
+// A destination that shows its report on the screen gets a copy of the whole run (see
+// ReportPages), taken when the run has ended.
+//
 // One run of a report is one print job: a print command stays running (a PDF stays open) when
 // its report closes, so that a report opened with "+" on the same device goes on in the same
 // job; endRun() (or opening the device afresh) hands the job to the command (writes the PDF).
@@ -16,6 +19,7 @@
 #include "services/print/destination.hpp"
 #include "services/print/device_name.hpp"
 #include "services/print/output.hpp"
+#include "services/print/report_pages.hpp"
 
 namespace zor::print {
 
@@ -41,6 +45,10 @@ public:
     // grace time to end (see startCommand).
     void stopRun();
 
+    // The report of the run just ended, kept for the screen when its destination shows it
+    // there (`view`); null otherwise. Taken once.
+    std::unique_ptr<ReportPages> takeShown();
+
     // What the next run prints: the PDFs it makes carry it, and placeholders are filled from it.
     void beginRun(PrintRun run) { run_ = std::move(run); }
 
@@ -54,6 +62,8 @@ private:
     std::unique_ptr<Output> openDestination(const Destination& d, bool append, std::string& error) const;
     std::unique_ptr<Output> openKind(const Destination& d, bool append, std::string& error) const;
     void finishJob();
+    // Starts the copy for the screen, or goes on with the one of the run; why it cannot.
+    std::string keepForScreen(const Destination& d, bool append);
     void note(const std::string& error);
     friend class JobOutput;
 
@@ -64,6 +74,9 @@ private:
     Destination jobDestination_;
     std::string problems_;
     PrintRun run_;
+    std::unique_ptr<ReportPages> view_;   // the copy for the screen, while the run goes on
+    Destination viewDestination_;
+    std::unique_ptr<ReportPages> shown_;  // the copy of the run that has ended
 };
 
 }  // namespace zor::print

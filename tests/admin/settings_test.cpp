@@ -28,7 +28,9 @@ state = "IA"
 PRN  = { file = "PRN.TXT" }
 lpt1 = { command = ["lp", "-d", "front-desk"] }
 LPT2 = { device = "/dev/usb/lp0" }
-LPT3 = { pdf = "reports/{report}-{date}.pdf" }
+LPT3 = { pdf = "reports/{report}-{date}.pdf", view = true }
+COM1 = { view = true }
+COM2 = { file = "com2.txt", view = false }
 )";
     auto r = parseSettings(text, "/data/zor.toml", "/data");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -38,8 +40,9 @@ LPT3 = { pdf = "reports/{report}-{date}.pdf" }
     EXPECT_EQ(r.settings.printers.at("PRN"), Destination::file("PRN.TXT"));
     EXPECT_EQ(r.settings.printers.at("LPT1"), Destination::run({"lp", "-d", "front-desk"}));
     EXPECT_EQ(r.settings.printers.at("LPT2"), Destination::device("/dev/usb/lp0"));
-    EXPECT_EQ(r.settings.printers.at("LPT3"), Destination::pdf("reports/{report}-{date}.pdf"));
-    EXPECT_EQ(r.settings.printers.count("COM1"), 0u);
+    EXPECT_EQ(r.settings.printers.at("LPT3"), Destination::pdf("reports/{report}-{date}.pdf").shown());
+    EXPECT_EQ(r.settings.printers.at("COM1"), Destination::screen());
+    EXPECT_EQ(r.settings.printers.at("COM2"), Destination::file("com2.txt"));
     ASSERT_TRUE(r.settings.ownerPasswordFile);
     EXPECT_EQ(*r.settings.ownerPasswordFile, "/data/secret/owner");
 }
@@ -119,6 +122,9 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db\"\nschema = \"zor; DROP\"\n", 4, "storage schema must be"},
         {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db\"\nschema = \"Zor\"\n", 4, "storage schema must be"},
         {"[storage]\nengine = \"postgresql\"\nconnection = \"host=db dbname\"\n", 3, "not a libpq connection string"},
+        {"[printers]\nLPT3 = { view = \"yes\" }\n", 2, "LPT3 view must be true or false"},
+        {"[printers]\nLPT3 = { view = false }\n", 2, "LPT3 must be"},
+        {"[printers]\nLPT3 = { view = true, encoding = \"utf-8\" }\n", 2, "LPT3 view alone takes no encoding"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

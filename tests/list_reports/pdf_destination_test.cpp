@@ -82,19 +82,6 @@ protected:
     print::Printer pdfPrinter{{{"LPT1", print::Destination::pdf("reports/{report}-{date}.pdf")}}, bench.dir.path()};
     ReportEnv pdfEnv{bench.settings, pdfPrinter, bench.console, ReportPace::everyBand()};
 
-    void addDrivers(int count) {
-        for (int i = count; i >= 1; --i) {
-            const std::string name = std::string(i < 10 ? "DRIVER 0" : "DRIVER ") + std::to_string(i);
-            bench.add(bench.st->drivers, [&](data::DriversRecord& r) {
-                r.NAME = name;
-                r.CITY = "DES MOINES";
-                r.STATE = "IA";
-                r.PHONE1 = "(515) 555-" + std::to_string(1000 + i);
-                r.DRVCODE = static_cast<std::int16_t>(i);
-            });
-        }
-    }
-
     // The PDFs made under reports/, by name.
     std::vector<fs::path> pdfs() const {
         std::vector<fs::path> found;
@@ -130,7 +117,7 @@ protected:
 };
 
 TEST_F(PdfDestinationTest, EveryPageOfAReportIsAPdfPageWithTheFilePortsText) {
-    addDrivers(60);
+    bench.addDrivers(60);
     const fs::path twoPages = expectPdfEqualsFile(DRVLIST);
     EXPECT_EQ(twoPages.filename(), "DRVLIST-" + std::string("2026-03-05") + ".pdf");
     EXPECT_EQ(fs::status(twoPages).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
@@ -168,7 +155,7 @@ TEST_F(PdfDestinationTest, AllAccountsListInPdf) {
 }
 
 TEST_F(PdfDestinationTest, AReportStoppedWithF12StillMakesAValidPdfOfItsPages) {
-    addDrivers(60);
+    bench.addDrivers(60);
     bench.console.script({{3, {screen::keys::CTRL_ESC}}});
     DRVLIST(*bench.st, pdfEnv);
     const auto made = pdfs();

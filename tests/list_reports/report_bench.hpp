@@ -41,6 +41,20 @@ public:
         ASSERT_EQ(file.error(), files::OK) << file.errorText();
     }
 
+    // Drivers 1 to count, named "DRIVER 01" ..., added from the last.
+    void addDrivers(int count) {
+        for (int i = count; i >= 1; --i) {
+            const std::string name = std::string(i < 10 ? "DRIVER 0" : "DRIVER ") + std::to_string(i);
+            add(st->drivers, [&](data::DriversRecord& r) {
+                r.NAME = name;
+                r.CITY = "DES MOINES";
+                r.STATE = "IA";
+                r.PHONE1 = "(515) 555-" + std::to_string(1000 + i);
+                r.DRVCODE = static_cast<std::int16_t>(i);
+            });
+        }
+    }
+
     files::FileEnv files;
     std::unique_ptr<station::Station> st;
 

@@ -75,6 +75,15 @@ public:
     void showProgress(std::string_view line) override { progress.emplace_back(line); }
     void endProgress() override { ended = true; }
     void tellProblem(std::string_view text) override { problems.emplace_back(text); }
+    // The reports shown, each as the whole of its bytes and its page count.
+    struct Shown {
+        std::string text;
+        long pages = 0;
+    };
+    std::vector<Shown> shown;
+    void view(const print::ReportPages& pages, reports::ReportSettings&, const PrintOn&) override {
+        shown.push_back({pages.bytes(0, static_cast<std::size_t>(pages.size())), pages.pages()});
+    }
 
 private:
     std::deque<int> waiting_;
