@@ -40,6 +40,7 @@ public:
     void showProgress(std::string_view) override {}
     void endProgress() override {}
     void tellProblem(std::string_view) override {}
+    void view(const print::ReportPages&, ReportSettings&, const PrintOn&) override {}  // a file port shows nothing
 };
 
 void runFrame(benchmark::State& state, ReportConsole& console) {
