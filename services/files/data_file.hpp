@@ -12,6 +12,7 @@
 // eof() is true when no record follows the cursor, bof() when none precedes it.
 // get()/getAt() fill the buffer and make the record current for put()/del() without
 // moving the cursor. Reads see what other stations have committed.
+#include <array>
 #include <cstdint>
 #include <chrono>
 #include <functional>
@@ -163,6 +164,16 @@ public:
         bool placeholder;
     };
     std::vector<HoldRow> holdsNow();
+
+    // --- copying between storages (zoradmin migrate): records as stored, nothing deciphered.
+    // Creates through target an empty file like this open one, with its salt, key cost and
+    // file key, so that its sealed bodies open there too (the file exists: 91).
+    int createCopy(FileEnv& target, std::string* text = nullptr) const;
+    // Every stored record of this open file into target (the same layout, in its bulk load),
+    // at its position with its key columns and sealed body.
+    void copyStoredInto(DataFile& target);
+    // A digest of what is stored: every position, sealed body and key column in position order.
+    std::array<unsigned char, 32> storedDigest();
 
     std::int64_t records();
     KdfCost keyCost() const;  // what the open file's key cost to derive
