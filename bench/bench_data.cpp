@@ -17,6 +17,12 @@ const DataSets& dataSets() {
     return sets;
 }
 
+std::optional<files::Storage> serverSet(const std::string& schema) {
+    const char* connection = std::getenv("ZOR_BENCH_PG");
+    if (!connection || !*connection) return std::nullopt;
+    return files::Storage{files::Storage::Engine::Postgresql, connection, schema};
+}
+
 const std::string& ownerPassword() {
     static const std::string password = [] {
         const char* p = std::getenv("ZOR_OWNER_PASSWORD");

@@ -2,8 +2,11 @@
 // The generated data sets the benchmarks read, made once by bench/run under build/ and found
 // through ZOR_BENCH_DATA; the owner password comes from ZOR_OWNER_PASSWORD as for the programs.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "services/files/storage.hpp"
 
 namespace zor::bench {
 
@@ -17,6 +20,10 @@ struct DataSets {
 };
 
 const DataSets& dataSets();
+// The same data sets on the private PostgreSQL server bench/run starts (ZOR_BENCH_PG, a
+// connection over its Unix socket), a schema per set: "orders_1m" holds million(). None
+// without a server.
+std::optional<files::Storage> serverSet(const std::string& schema);
 const std::string& ownerPassword();
 // The environment of a program the benchmarks start, as a user starts it: this one's, with the
 // owner password set (a station takes the password out of its own environment).

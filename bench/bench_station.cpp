@@ -4,8 +4,9 @@
 
 namespace zor::bench {
 
-BenchStation::BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files)
-    : env(dir, ownerPassword()), files_(files) {
+BenchStation::BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files,
+                           const files::Storage& storage)
+    : env(dir, ownerPassword(), files::KdfCost::standard(), storage), files_(files) {
     st.scr = &scr;
     station::G_OPENFILES(st, files_);  // a file that cannot open stops in the stop window, on Ctrl-Esc
 }

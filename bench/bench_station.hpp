@@ -13,7 +13,9 @@ namespace zor::bench {
 
 class BenchStation {
 public:
-    BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files);
+    // storage: where the files are, by default the SQLite files of dir.
+    BenchStation(const std::filesystem::path& dir, std::span<const station::SharedFile> files,
+                 const files::Storage& storage = {});
     ~BenchStation();
     BenchStation(const BenchStation&) = delete;
     BenchStation& operator=(const BenchStation&) = delete;

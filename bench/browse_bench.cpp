@@ -1,11 +1,13 @@
 // Key presses on a browse: Down and Up at the edge of the page (each scrolls and reads a
 // record), PgDn, PgUp, Ctrl-PgDn, Ctrl-PgUp and a 6-letter locator burst typed ahead, on
-// 1,000 and 30,000 accounts (SHOWACCT) and on 1,000 and 1,000,000 labels (SHOWLABEL). Each is
+// 1,000 and 30,000 accounts (SHOWACCT) and on 1,000 and 1,000,000 labels (SHOWLABEL), the
+// larger ones also on the PostgreSQL server when bench/run started one. Each is
 // timed from the key's hand-over to the next key asked for; the figure is the median press.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct FileCase {
     std::string name;
     std::function<std::filesystem::path()> dir;
     std::function<const basefiles::BrowseDecl&()> decl;
+    std::optional<files::Storage> storage;  // none: the SQLite files of dir
 };
 
 // Six-letter beginnings of names spread over the file, for the locator bursts.
@@ -85,7 +88,7 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
 }
 
 void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
-    BenchStation station(fc.dir(), zor::basefiles::ZORFILES_FILES);
+    BenchStation station(fc.dir(), zor::basefiles::ZORFILES_FILES, fc.storage.value_or(files::Storage{}));
     const basefiles::BrowseDecl& decl = fc.decl();
     files::DataFile& file = decl.file(station.st);
     const std::uint16_t nameField = file.layout().keys[static_cast<std::size_t>(decl.listKey)].field;
@@ -111,12 +114,20 @@ void browseKeys(benchmark::State& state, const FileCase& fc, const Script& scrip
 }  // namespace
 
 void registerBrowseBenchmarks() {
-    static const std::vector<FileCase> files = {
-        {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::accountsBrowse},
-        {"accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse},
-        {"labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE},
-        {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE},
-    };
+    static const std::vector<FileCase> files = [] {
+        std::vector<FileCase> all = {
+            {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::accountsBrowse, {}},
+            {"accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse, {}},
+            {"labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE, {}},
+            {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE, {}},
+        };
+        // The same browses on the server's copy of the files, over its Unix socket.
+        if (auto server = serverSet("orders_1m")) {
+            all.push_back({"pg-accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse, server});
+            all.push_back({"pg-labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE, server});
+        }
+        return all;
+    }();
     for (const auto& [key, script] : keyCases())
         for (const FileCase& fc : files) {
             const FileCase* f = &fc;

@@ -1,6 +1,7 @@
 // G_OPENFILES on the directory with 1M orders and 1M labels: the ten files of ZORFILES and
 // the nine of ZORRPT (the orders among them), once the owner password's key is derived (it
-// is derived once per process), and the derivation itself.
+// is derived once per process), the same on the PostgreSQL server's copy when there is one,
+// and the derivation itself.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,10 +16,10 @@
 namespace zor::bench {
 namespace {
 
-void openFiles(benchmark::State& state, std::span<const station::SharedFile> list) {
-    { BenchStation first(dataSets().million(), list); }  // derives the key, as the program's start does
+void openFiles(benchmark::State& state, std::span<const station::SharedFile> list, const files::Storage& storage = {}) {
+    { BenchStation first(dataSets().million(), list, storage); }  // derives the key, as the program's start does
     for (auto _ : state) {
-        files::FileEnv env(dataSets().million(), ownerPassword());
+        files::FileEnv env(dataSets().million(), ownerPassword(), files::KdfCost::standard(), storage);
         KeyClock keys;
         screen::Screen scr(keys);
         station::Station st(env);
@@ -48,6 +49,14 @@ void registerOpenFilesBenchmarks() {
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("open/ZORRPT", [](benchmark::State& s) { openFiles(s, zor::reports::ZORRPT_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    if (const auto server = serverSet("orders_1m")) {
+        benchmark::RegisterBenchmark("pg/open/ZORFILES", [server](benchmark::State& s) {
+            openFiles(s, zor::basefiles::ZORFILES_FILES, *server);
+        })->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("pg/open/ZORRPT", [server](benchmark::State& s) {
+            openFiles(s, zor::reports::ZORRPT_FILES, *server);
+        })->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("open/key-derivation", keyDerivation)->Iterations(3)->Unit(benchmark::kMillisecond);
 }
 

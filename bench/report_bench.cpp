@@ -1,6 +1,7 @@
 // The reports over 1M orders and 30k accounts, printed to a file on a station of ZORRPT,
 // against their floors: the bare scan of the file they list in their key's order, and that
-// scan with every look-up by code the report makes, made for every record.
+// scan with every look-up by code the report makes, made for every record; and the same
+// reports on the server's copy of the files, against the run on the SQLite files.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -40,8 +41,8 @@ void floorReport(benchmark::State& state, const BenchReport& report, bool withLo
     state.counters["records"] = static_cast<double>(n);
 }
 
-void report(benchmark::State& state, const BenchReport& r) {
-    BenchStation station(dataSets().million(), zor::reports::ZORRPT_FILES);
+void report(benchmark::State& state, const BenchReport& r, const files::Storage& storage = {}) {
+    BenchStation station(dataSets().million(), zor::reports::ZORRPT_FILES, storage);
     const auto out = dataSets().scratch() / "reports";
     std::int64_t bytes = 0;
     for (auto _ : state) bytes = runReport(station.st, r, out);
@@ -59,6 +60,10 @@ void registerReportBenchmarks() {
         benchmark::RegisterBenchmark(("floor/" + r.name).c_str(),
                                      [p](benchmark::State& s) { floorReport(s, *p, false); })
             ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
+        if (const auto server = serverSet("orders_1m"))
+            benchmark::RegisterBenchmark(("pg/report/" + r.name).c_str(),
+                                         [p, server](benchmark::State& s) { report(s, *p, *server); })
+                ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
         if (!r.lookUps.empty())
             benchmark::RegisterBenchmark(("floor+lookups/" + r.name).c_str(),
                                          [p](benchmark::State& s) { floorReport(s, *p, true); })

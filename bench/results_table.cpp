@@ -158,6 +158,24 @@ std::vector<Row> rows() {
         out.push_back({std::string("  ") + program + " CPU, exec to exit from the menu", Unit::Ms, {name, "cpu_s"},
                        std::nullopt, INFO});
     }
+    // The same on the PostgreSQL server over its Unix socket: a report against the same report
+    // on the SQLite files in this run, a browse key and the opening of the files.
+    for (const BenchReport& r : benchReports()) {
+        out.push_back({r.name + ", in-process on PostgreSQL (floor: on SQLite), wall", Unit::Ms, {"pg/report/" + r.name, ""},
+                       Source{"report/" + r.name, ""}, ratioAtMost(2.0)});
+        out.push_back({"  " + r.name + ", in-process on PostgreSQL (floor: on SQLite), CPU", Unit::Ms,
+                       {"pg/report/" + r.name, CPU}, Source{"report/" + r.name, CPU}, INFO});
+    }
+    for (const char* key : BROWSE_KEYS)
+        for (const char* file : {"accounts-30k", "labels-1m"}) {
+            const std::string prefix = std::string("browse/") + key + "/";
+            out.push_back({std::string("browse ") + key + ", " + file + " on PostgreSQL (median press; floor: on SQLite)",
+                           Unit::Us, {prefix + "pg-" + file, ""}, Source{prefix + file, ""}, below(1000, Unit::Us)});
+        }
+    out.push_back({"G_OPENFILES on PostgreSQL, ZORFILES' ten files, key derived", Unit::Ms, {"pg/open/ZORFILES", ""},
+                   Source{"open/ZORFILES", ""}, below(300, Unit::Ms)});
+    out.push_back({"G_OPENFILES on PostgreSQL, ZORRPT's nine files, key derived", Unit::Ms, {"pg/open/ZORRPT", ""},
+                   Source{"open/ZORRPT", ""}, below(300, Unit::Ms)});
     out.push_back({"form save, UPDLABEL on 1M labels (median)", Unit::Ms, {"form-save/labels-1m", ""}, std::nullopt,
                    below(5, Unit::Ms)});
     out.push_back({"zoradmin import of 1M orders", Unit::S, {"import/orders-1m", ""}, std::nullopt,

@@ -12,6 +12,8 @@
 #   pg_server.sh createdb DIR DB  create an empty database
 #   pg_server.sh conninfo DIR DB [tcp]   the connection string of a database
 #
+# ZOR_PG_SHARED_BUFFERS sets the server's shared buffers (32MB for the tests; the benchmarks
+# give it more).
 # initdb and postgres refuse to run as root: run as root (a clean CI machine), the server runs
 # as the "postgres" account the Debian package makes (or "nobody" without it); run as anyone
 # else, as that user.
@@ -52,6 +54,8 @@ cmd_init() {
     dir=$(mktemp -d "${TMPDIR:-/tmp}/zor-pg-XXXXXX")
     # The path goes into the server's settings between single quotes.
     [[ $dir =~ ^[A-Za-z0-9/._-]+$ ]] || { rm -rf "$dir"; echo "pg_server.sh: unusable temporary directory $dir" >&2; exit 1; }
+    local buffers=${ZOR_PG_SHARED_BUFFERS:-32MB}
+    [[ $buffers =~ ^[0-9]+[kMG]B$ ]] || { rm -rf "$dir"; echo "pg_server.sh: ZOR_PG_SHARED_BUFFERS must be like 256MB" >&2; exit 1; }
     chmod 700 "$dir"
     [ "$(id -u)" -ne 0 ] || chown "$(server_user)" "$dir"
     # The guard first, so that even a failing initdb leaves nothing behind.
@@ -67,7 +71,7 @@ unix_socket_directories = '$dir'
 listen_addresses = '127.0.0.1'
 fsync = off
 full_page_writes = off
-shared_buffers = 32MB
+shared_buffers = $buffers
 max_connections = 60
 EOF
     echo "$dir"
