@@ -10,6 +10,7 @@
 #include "admin/file_check.hpp"
 #include "admin/init_directory.hpp"
 #include "admin/installation.hpp"
+#include "admin/migrate_storage.hpp"
 #include "admin/private_file.hpp"
 #include "admin/rekey_directory.hpp"
 #include "admin/repair_file.hpp"
@@ -24,8 +25,11 @@ constexpr const char* VERSION = "1.0.0";
 constexpr const char* USAGE =
     "Usage: zoradmin COMMAND ...\n"
     "  init DIR [--demo] [--orders N] [--accounts N] [--labels N] [--seed N]\n"
+    "       [--postgresql CONN [--schema NAME]]\n"
     "                              create every data file of a new data directory, empty or\n"
-    "                              with a demo company (the counts imply --demo)\n"
+    "                              with a demo company (the counts imply --demo); with\n"
+    "                              --postgresql in a schema (zor) on a PostgreSQL server, named\n"
+    "                              in DIR/zor.toml (DIR: the current directory if left out)\n"
     "  check DIR                   check every file, key, record and reference\n"
     "  rekey DIR                   encipher every file under a new owner password\n"
     "  export FILE.DAT [OUT.csv]   write a data file as CSV (to standard output without OUT)\n"
@@ -34,6 +38,10 @@ constexpr const char* USAGE =
     "  repair FILE.DAT             move the damaged records of a data file to its quarantine\n"
     "                              table (after asking) and rebuild its keys\n"
     "  import-orders FILE.csv      import into ORDERS.DAT of the current directory\n"
+    "  migrate DIR CONN [--schema NAME]\n"
+    "  migrate CONN DIR [--schema NAME]\n"
+    "                              copy every record of the data files of DIR into a schema\n"
+    "                              (zor) on a PostgreSQL server, or back, and compare them\n"
     "  --help, --version\n"
     "The owner password comes from ZOR_OWNER_PASSWORD, else from owner_password_file in\n"
     "zor.toml, else it is asked for.\n";
@@ -54,7 +62,7 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
          files::KdfCost keyCost) {
     InitOptions options;
     options.keyCost = keyCost;
-    bool haveDir = false;
+    bool haveDir = false, haveSchema = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--demo") {
@@ -73,11 +81,29 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             if (a != "--seed") options.demo = true;
             continue;
         }
+        if (a == "--postgresql" || a == "--schema") {
+            if (i + 1 >= args.size()) return usage(err, a + (a == "--schema" ? " needs a schema name" : " needs a connection"));
+            const std::string& value = args[++i];
+            if (a == "--schema") {
+                if (auto problem = station::schemaProblem(value); !problem.empty()) return usage(err, "--schema " + problem);
+                options.storage.schema = value;
+                haveSchema = true;
+                continue;
+            }
+            if (auto problem = station::connectionProblem(value); !problem.empty())
+                return usage(err, "--postgresql " + problem);
+            options.storage.engine = files::Storage::Engine::Postgresql;
+            options.storage.connection = value;
+            continue;
+        }
         if (a.starts_with("-") || haveDir) return usage(err, "init: unexpected \"" + a + "\"");
         options.dir = a;
         haveDir = true;
     }
-    if (!haveDir) return usage(err, "init needs a directory");
+    const bool onServer = options.storage.engine == files::Storage::Engine::Postgresql;
+    if (haveSchema && !onServer) return usage(err, "--schema goes with --postgresql");
+    if (!haveDir && onServer) options.dir = ".";
+    else if (!haveDir) return usage(err, "init needs a directory");
     if (options.demo && options.sizes.accounts == 0 && options.sizes.orders > 0)
         return usage(err, "orders need accounts: --accounts must be at least 1");
     return initDirectory(options, out, err, prompt);
@@ -202,6 +228,8 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return entry ? repairFile(*entry, dirOf(args[1]), out, err, answers, prompt) : 2;
     }
     if (command == "import" && want(2, 2)) return importFile(args[1], args[2], out, err, prompt);
+    if (command == "migrate" && (want(2, 2) || (want(4, 4) && args[3] == "--schema")))
+        return migrateStorage(args[1], args[2], args.size() == 5 ? args[4] : files::Storage{}.schema, out, err, prompt);
     if (command == "import-orders" && want(1, 1)) return importFile("ORDERS.DAT", args[1], out, err, prompt);
     return usage(err, "\"" + command + "\" with " + std::to_string(args.size() - 1) + " argument(s) is not a command");
 }

@@ -50,6 +50,10 @@ bool writeText(const fs::path& file, const std::string& text) {
     return ::close(fd) == 0 && ok;
 }
 
+bool sameStorage(const files::Storage& a, const files::Storage& b) {
+    return a.engine == b.engine && a.connection == b.connection && a.schema == b.schema;
+}
+
 }  // namespace
 
 int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& err,
@@ -61,8 +65,9 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
         err << "zoradmin: " << dir.string() << ": cannot be made a directory\n";
         return 1;
     }
+    const bool onServer = options.storage.engine != files::Storage::Engine::Sqlite;
     for (const auto& entry : data::ALL_FILES) {
-        if (fs::exists(dir / entry.layout->fileName)) {
+        if (!onServer && fs::exists(dir / entry.layout->fileName)) {
             err << "zoradmin: " << (dir / entry.layout->fileName).string()
                 << " exists; init does not overwrite data files\n";
             return 1;
@@ -80,6 +85,7 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
 
     Undo undo;
     std::string password;
+    files::Storage storage = options.storage;
     const fs::path settingsFile = dir / station::SETTINGS_FILE_NAME;
     if (fs::exists(settingsFile)) {
         // Settings written beforehand are kept and say where the password comes from.
@@ -88,6 +94,12 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             err << "zoradmin: " << loaded.error << "\n";
             return 1;
         }
+        if (onServer && !sameStorage(loaded.settings.storage, options.storage)) {
+            err << "zoradmin: " << settingsFile.string() << " keeps the files elsewhere; its [storage] must name the "
+                << "same connection and schema as --postgresql and --schema\n";
+            return 1;
+        }
+        storage = loaded.settings.storage;
         auto got = station::ownerPassword(loaded.settings, prompt);
         if (!got.ok()) {
             err << "zoradmin: " << got.error << "\n";
@@ -108,7 +120,8 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             undo.made(dir / passwordFile);
         }
         undo.made(settingsFile);
-        if (!writeText(settingsFile, settingsTemplate(options.demo ? DEMO_COMPANY : station::Company{}, passwordFile))) {
+        if (!writeText(settingsFile,
+                       settingsTemplate(options.demo ? DEMO_COMPANY : station::Company{}, passwordFile, storage))) {
             err << "zoradmin: " << settingsFile.string() << ": cannot be written\n";
             return 1;
         }
@@ -116,23 +129,32 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
             out << "Owner password generated into " << (dir / passwordFile).string() << " (named in zor.toml)\n";
     }
 
-    files::FileEnv env(dir, std::move(password), options.keyCost);
+    const std::string where = storage.engine == files::Storage::Engine::Sqlite
+                                  ? dir.string()
+                                  : "schema " + storage.schema + " on the PostgreSQL server";
+    // Files made on a server stay there when init cannot finish: say how to start again.
+    std::size_t made = 0;
+    const auto failed = [&](const std::string& name, const std::string& problem) {
+        err << "zoradmin: " << (name.empty() ? "" : name + ": ") << problem << "\n";
+        if (storage.engine != files::Storage::Engine::Sqlite && made > 0)
+            err << "zoradmin: the files made so far stay in " << where << "; remove them (DROP SCHEMA "
+                << storage.schema << " CASCADE) before init again\n";
+        return 1;
+    };
+    files::FileEnv env(dir, std::move(password), options.keyCost, storage);
     for (const auto& entry : data::ALL_FILES) {
         std::string text;
-        undo.made(dir / entry.layout->fileName);
-        if (files::DataFile::create(env, *entry.layout, &text) != files::OK) {
-            err << "zoradmin: " << (dir / entry.layout->fileName).string() << ": " << text << "\n";
-            return 1;
-        }
+        const fs::path file = dir / entry.layout->fileName;
+        if (storage.engine == files::Storage::Engine::Sqlite) undo.made(file);
+        if (files::DataFile::create(env, *entry.layout, &text) != files::OK)
+            return failed(storage.engine == files::Storage::Engine::Sqlite ? file.string() : std::string(entry.layout->fileName), text);
+        ++made;
     }
     if (options.demo) {
-        if (auto problem = writeDemoCompany(env, options.sizes); !problem.empty()) {
-            err << "zoradmin: " << problem << "\n";
-            return 1;
-        }
+        if (auto problem = writeDemoCompany(env, options.sizes); !problem.empty()) return failed("", problem);
     }
     undo.keep();
-    out << "Created " << data::ALL_FILES.size() << " data files in " << dir.string()
+    out << "Created " << data::ALL_FILES.size() << " data files in " << where
         << (options.demo ? " with the demo company" : "") << "\n";
     return 0;
 }

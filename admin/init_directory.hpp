@@ -1,10 +1,12 @@
 #pragma once
 // zoradmin init: a new data directory with every data file empty (or filled with the demo
-// company), its zor.toml and, when no password is given, a generated one.
+// company), its zor.toml and, when no password is given, a generated one. The files are
+// made in the directory or in a schema on a PostgreSQL server.
 #include <filesystem>
 #include <ostream>
 
 #include "services/files/kdf_cost.hpp"
+#include "services/files/storage.hpp"
 #include "station/password.hpp"
 #include "admin/demo_company.hpp"
 
@@ -15,6 +17,9 @@ struct InitOptions {
     bool demo = false;
     DemoSizes sizes;
     files::KdfCost keyCost = files::KdfCost::standard();
+    // Where the files are made: by default the SQLite files of dir; a PostgreSQL schema is
+    // written into the new zor.toml (an existing zor.toml must name the same).
+    files::Storage storage;
 };
 
 inline constexpr const char* GENERATED_PASSWORD_FILE = "owner.key";

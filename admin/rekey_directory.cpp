@@ -96,6 +96,14 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         err << "zoradmin: " << problem << "\n";
         return 1;
     }
+    if (inst->settings.storage.engine != files::Storage::Engine::Sqlite) {
+        // The change goes file by file through the directory; on a server it would leave the
+        // schema under the old password while the password file took the new one.
+        err << "zoradmin: rekey changes the SQLite files of a directory, and the files of " << dir.string()
+            << " are on a PostgreSQL server: copy them into a directory (zoradmin migrate CONN DIR), rekey "
+               "it, and copy them back into an empty schema\n";
+        return 1;
+    }
     const fs::path work = dir / REKEY_WORK_DIR;
     auto fresh = newPassword(inst->settings, prompt);
     if (!fresh.ok()) {

@@ -15,7 +15,13 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-std::string settingsTemplate(const station::Company& company, const std::string& passwordFile) {
+std::string storageSection(const files::Storage& storage) {
+    return "[storage]\nengine = \"postgresql\"\nconnection = " + quoted(storage.connection) +
+           "\nschema = " + quoted(storage.schema) + "\n";
+}
+
+std::string settingsTemplate(const station::Company& company, const std::string& passwordFile,
+                             const files::Storage& storage) {
     std::string t;
     t += "# Settings of this ZOR installation. Both programs and zoradmin read this file from the\n";
     t += "# data directory (the directory they are started in).\n\n";
@@ -24,6 +30,18 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "# chmod 600), else the programs ask for it when they start.\n";
     if (passwordFile.empty()) t += "# owner_password_file = \"/etc/zor/owner\"\n\n";
     else t += "owner_password_file = " + quoted(passwordFile) + "\n\n";
+    t += "# Where the data files are: without [storage], the SQLite files (*.DAT) of this directory,\n";
+    t += "# for stations on this machine. On a PostgreSQL server, for stations on several machines:\n";
+    t += "# a libpq connection string or URI and the installation's schema. No password here: the\n";
+    t += "# password file of each user (~/.pgpass, or PGPASSFILE), or a client certificate.\n";
+    if (storage.engine == files::Storage::Engine::Postgresql) {
+        t += storageSection(storage) + "\n";
+    } else {
+        t += "# [storage]\n";
+        t += "# engine = \"postgresql\"\n";
+        t += "# connection = \"host=db.office dbname=zor user=zor sslmode=verify-full\"\n";
+        t += "# schema = \"zor\"\n\n";
+    }
     t += "[company]                      # printed at the head of every report\n";
     t += "name  = " + quoted(company.name) + "    # up to 32 characters, reports print 30\n";
     t += "city  = " + quoted(company.city) + "\n";

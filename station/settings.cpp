@@ -172,31 +172,6 @@ Warnings readWarnings(const toml::node& node) {
     return warnings;
 }
 
-// Whether a libpq connection string or URI gives a password (or the pass phrase of a client
-// key); nullopt when it is not one at all. libpq's own parser reads it, as a station would.
-std::optional<bool> givesPassword(const std::string& connection) {
-    char* problem = nullptr;
-    PQconninfoOption* options = PQconninfoParse(connection.c_str(), &problem);
-    // The parser's message may quote the string, and with it a password: it is not shown.
-    if (problem) PQfreemem(problem);
-    if (!options) return std::nullopt;
-    bool password = false;
-    for (const PQconninfoOption* o = options; o->keyword; ++o) {
-        const std::string_view keyword = o->keyword;
-        if (o->val && (keyword == "password" || keyword == "sslpassword")) password = true;
-    }
-    PQconninfoFree(options);
-    return password;
-}
-
-// A schema name is written into SQL, so it is one plain lower-case identifier.
-bool isSchemaName(const std::string& name) {
-    if (name.empty() || name.size() > 63 || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
 files::Storage readStorage(const toml::node& node) {
     const auto* table = node.as_table();
     if (!table) refuse(node, "[storage] must be a table");
@@ -212,16 +187,11 @@ files::Storage readStorage(const toml::node& node) {
             refuse(value, "engine \"sqlite\" keeps the files in the data directory and takes no " + std::string(key.str()));
         if (key == "connection") {
             storage.connection = textValue(value, "storage connection", 4096);
-            const auto password = givesPassword(storage.connection);
-            if (!password)
-                refuse(value, "storage connection is not a libpq connection string (host=... dbname=...) or URI (postgresql://...)");
-            if (*password)
-                refuse(value, "storage connection must not hold a password: keep it in the password file of the user "
-                              "who runs the programs (~/.pgpass or PGPASSFILE), or use a client certificate");
+            if (auto problem = connectionProblem(storage.connection); !problem.empty())
+                refuse(value, "storage connection " + problem);
         } else if (key == "schema") {
             storage.schema = textValue(value, "storage schema", 63);
-            if (!isSchemaName(storage.schema))
-                refuse(value, "storage schema must be a lower-case name of letters, digits and _, not starting with a digit");
+            if (auto problem = schemaProblem(storage.schema); !problem.empty()) refuse(value, "storage schema " + problem);
         } else {
             refuse(value, "unknown storage setting \"" + std::string(key.str()) + "\" (engine, connection or schema)");
         }
@@ -255,6 +225,32 @@ std::string located(const std::filesystem::path& file, std::size_t line, const s
 }
 
 }  // namespace
+
+std::string connectionProblem(const std::string& connection) {
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.c_str(), &parseError);
+    // The parser's message may quote the string, and with it a password: it is not shown.
+    if (parseError) PQfreemem(parseError);
+    if (!options) return "is not a libpq connection string (host=... dbname=...) or URI (postgresql://...)";
+    bool password = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        const std::string_view keyword = o->keyword;
+        if (o->val && (keyword == "password" || keyword == "sslpassword")) password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        return "must not hold a password: keep it in the password file of the user who runs the programs "
+               "(~/.pgpass or PGPASSFILE), or use a client certificate";
+    return {};
+}
+
+std::string schemaProblem(const std::string& schema) {
+    const bool plain = !schema.empty() && schema.size() <= 63 && !std::isdigit(static_cast<unsigned char>(schema[0])) &&
+                       std::all_of(schema.begin(), schema.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                       });
+    return plain ? std::string() : "must be a lower-case name of letters, digits and _, not starting with a digit";
+}
 
 SettingsResult parseSettings(std::string_view text, const std::filesystem::path& sourceName,
                              const std::filesystem::path& dataDir) {

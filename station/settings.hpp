@@ -40,6 +40,13 @@ struct SettingsResult {
 
 inline constexpr const char* SETTINGS_FILE_NAME = "zor.toml";
 
+// Why a PostgreSQL connection cannot be named in zor.toml or on a command line, to be put
+// after its name ("is not ...", "must not hold a password ..."); empty when it can. A
+// password is refused however it is given, and the reason never quotes the connection.
+std::string connectionProblem(const std::string& connection);
+// The same for a schema name, which goes into SQL: one plain lower-case identifier.
+std::string schemaProblem(const std::string& schema);
+
 // Reads DIR/zor.toml; a directory without one has the defaults (no company identity, every
 // printer to PRN.TXT, no password file).
 SettingsResult loadSettings(const std::filesystem::path& dataDir);

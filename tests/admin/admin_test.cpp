@@ -17,6 +17,7 @@
 #include "services/values/dates.hpp"
 #include "support/damage.hpp"
 #include "support/temp_dir.hpp"
+#include "admin/admin_run.hpp"
 #include "admin/admin_cli.hpp"
 #include "admin/admin_file.hpp"
 #include "admin/installation.hpp"
@@ -26,44 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using zor::testing::TempDir;
 using zor::testing::readFile;
-
-// No password from the environment of whoever runs the tests.
-const bool TEST_ENVIRONMENT = [] {
-    ::unsetenv("ZOR_OWNER_PASSWORD");
-    ::unsetenv("ZOR_NEW_OWNER_PASSWORD");
-    return true;
-}();
-
-zor::station::PasswordResult noPrompt(const std::string&) { return {{}, "no terminal in tests"}; }
-
-struct Run {
-    int status;
-    std::string out, err;
-};
-
-Run admin(std::vector<std::string> args, const std::string& answers = "") {
-    std::ostringstream out, err;
-    std::istringstream in(answers);
-    int status = zor::admin::runAdmin(args, out, err, noPrompt, zor::files::KdfCost::minimum(), in);  // Argon2 at its least
-    return {status, out.str(), err.str()};
-}
-
-std::string fixture(const std::string& name) { return std::string(ZOR_SOURCE_DIR) + "/tests/fixtures/" + name; }
-
-// Every record image of a file in record order.
-std::vector<std::string> images(const fs::path& dir, const zor::files::FileLayout& layout) {
-    std::string problem;
-    auto inst = zor::admin::openInstallation(dir, problem, noPrompt);
-    if (!inst) throw std::runtime_error(problem);
-    zor::admin::AdminFile opened(*inst->env, layout);  // a companion opens its host first
-    if (auto why = opened.open(); !why.empty()) throw std::runtime_error(why);
-    auto& file = opened.file();
-    std::vector<std::string> all;
-    file.set(zor::files::RECORD_ORDER);
-    for (file.next(); file.error() == zor::files::OK; file.next())
-        all.emplace_back(reinterpret_cast<const char*>(opened.image()), layout.recordLength);
-    return all;
-}
+using zor::testing::admin;
+using zor::testing::fixture;
+using zor::testing::images;
+using zor::testing::noPrompt;
 
 // Changes a data file behind the file layer's back, as someone with write access could.
 void alterFile(const fs::path& file, const std::string& sql) {
