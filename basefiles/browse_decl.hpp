@@ -54,7 +54,7 @@ struct NumberDecl {
 struct BrowseDecl {
     std::string name{};  // the procedure's name, for messages
 
-    files::DataFile& (*file)(station::Station& st) = nullptr;
+    const files::FileLayout* layout = nullptr;  // the station's file of it is listed
     int listKey = 0;             // the key the list is read in (the name key)
     std::vector<ListColumn> columns{};
 

@@ -19,7 +19,7 @@ void runBrowse(station::Station& st, const BrowseDecl& decl) {
     browse.run();
 }
 
-Browse::Browse(station::Station& st, const BrowseDecl& decl) : st_(st), decl_(decl), file_(decl.file(st)) {}
+Browse::Browse(station::Station& st, const BrowseDecl& decl) : st_(st), decl_(decl), file_(st.fileOf(*decl.layout)) {}
 
 void Browse::run() {
     screen::Screen& scr = screen();

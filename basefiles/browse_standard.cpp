@@ -28,7 +28,7 @@ BrowseDecl namedFileBrowse(const NamedFileBrowse& m) {
     const int labelCol = m.bracketCol + 1 + LOCATOR_LENGTH;
     return {
         .name = m.name,
-        .file = m.file,
+        .layout = m.layout,
         .listKey = m.nameKey,
         .columns = {
             {NUMBER_COL, fieldNamed(layout, m.numberField), pic::number("####0")},

@@ -14,7 +14,6 @@ struct BarPlace {
 struct NamedFileBrowse {
     std::string name;
     const files::FileLayout* layout;
-    files::DataFile& (*file)(station::Station& st);
     int numberKey, nameKey;
     std::string numberField, nameField, cityField, stateField;
 

@@ -10,13 +10,6 @@ namespace {
 using station::Station;
 using Role = BrowseRole;
 
-files::DataFile& accounts(Station& st) { return st.accounts; }
-files::DataFile& agents(Station& st) { return st.agents; }
-files::DataFile& brokers(Station& st) { return st.brokers; }
-files::DataFile& drivers(Station& st) { return st.drivers; }
-files::DataFile& tlcarriers(Station& st) { return st.tlcarriers; }
-files::DataFile& tldrivers(Station& st) { return st.tldrivers; }
-
 const char* const ACC_HEADING = "ACCT  COMPANY                   CITY               STATE";
 const char* const AGT_HEADING = "AGT   AGENCY NAME                CITY                STATE";
 const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY               STATE";
@@ -25,7 +18,7 @@ const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY            
 
 const BrowseDecl& accountsBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWACCT", .layout = &data::ACCOUNTS, .file = accounts,
+        .name = "SHOWACCT", .layout = &data::ACCOUNTS,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
         .numberField = "ACCTCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
         .height = 18, .width = 61, .row = 5, .col = 11,
@@ -43,7 +36,7 @@ const BrowseDecl& accountsBrowse() {
 
 const BrowseDecl& accountLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOACCT", .layout = &data::ACCOUNTS, .file = accounts,
+        .name = "SHOACCT", .layout = &data::ACCOUNTS,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
         .numberField = "ACCTCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
         .height = 18, .width = 61, .row = 5, .col = 11,
@@ -61,7 +54,7 @@ const BrowseDecl& accountLookupBrowse() {
 
 const BrowseDecl& agentsBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWAGT", .layout = &data::AGTSLS, .file = agents,
+        .name = "SHOWAGT", .layout = &data::AGTSLS,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
         .numberField = "AGTCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
         .height = 16, .width = 64, .row = 6, .col = 9,
@@ -79,7 +72,7 @@ const BrowseDecl& agentsBrowse() {
 
 const BrowseDecl& agentLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOAGT", .layout = &data::AGTSLS, .file = agents,
+        .name = "SHOAGT", .layout = &data::AGTSLS,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
         .numberField = "AGTCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
         .height = 16, .width = 64, .row = 5, .col = 9,
@@ -97,7 +90,7 @@ const BrowseDecl& agentLookupBrowse() {
 
 const BrowseDecl& brokersBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWBRC", .layout = &data::BRKCAR, .file = brokers,
+        .name = "SHOWBRC", .layout = &data::BRKCAR,
         .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
         .numberField = "BRKCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
         .height = 17, .width = 61, .row = 5, .col = 10,
@@ -115,7 +108,7 @@ const BrowseDecl& brokersBrowse() {
 
 const BrowseDecl& driversBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWDRV", .layout = &data::DRVRCONT, .file = drivers,
+        .name = "SHOWDRV", .layout = &data::DRVRCONT,
         .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
         .numberField = "DRVCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
         .height = 17, .width = 64, .row = 5, .col = 9,
@@ -133,7 +126,7 @@ const BrowseDecl& driversBrowse() {
 
 const BrowseDecl& tlCarriersBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWTLC", .layout = &data::TLCAR, .file = tlcarriers,
+        .name = "SHOWTLC", .layout = &data::TLCAR,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
         .numberField = "TLCCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
         .height = 17, .width = 61, .row = 5, .col = 10,
@@ -151,7 +144,7 @@ const BrowseDecl& tlCarriersBrowse() {
 
 const BrowseDecl& tlCarrierLookupBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOTLC", .layout = &data::TLCAR, .file = tlcarriers,
+        .name = "SHOTLC", .layout = &data::TLCAR,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
         .numberField = "TLCCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
         .height = 17, .width = 62, .row = 5, .col = 10,
@@ -169,7 +162,7 @@ const BrowseDecl& tlCarrierLookupBrowse() {
 
 const BrowseDecl& tlDriversBrowse() {
     static const BrowseDecl d = namedFileBrowse({
-        .name = "SHOWTLD", .layout = &data::TLDRV, .file = tldrivers,
+        .name = "SHOWTLD", .layout = &data::TLDRV,
         .numberKey = data::TLD_CODEKEY, .nameKey = data::TLD_NAMEKEY,
         .numberField = "TLDCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
         .height = 17, .width = 61, .row = 5, .col = 10,
@@ -186,18 +179,38 @@ const BrowseDecl& tlDriversBrowse() {
 }
 
 const BrowseDecl& driverLookupBrowse() {
-    static const BrowseDecl d = namedFileBrowse({"SHODRV", &data::DRVRCONT, drivers, data::DRV_CODEKEY, data::DRV_NAMEKEY,
-        "DRVCODE", "NAME", "CITY", "STATE", 17, 64, 5, 9, "COMPANY DRIVER LOOKUP", 23, "] DRIVER NAME", 3,
-        "DRV   DRIVER NAME                CITY                STATE", 5, 9, 11, 38, 60, 60, {2, 4, 59}, {4, 29, 24},
-        {6, 4, 60}, Role::Lookup, nullptr});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHODRV", .layout = &data::DRVRCONT,
+        .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
+        .numberField = "DRVCODE", .nameField = "NAME", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 64, .row = 5, .col = 9,
+        .title = "COMPANY DRIVER LOOKUP", .titleCol = 23,
+        .locatorLabel = "] DRIVER NAME", .bracketCol = 3,
+        .heading = "DRV   DRIVER NAME                CITY                STATE", .headingCol = 5,
+        .pageSize = 9, .nameCol = 11, .cityCol = 38, .stateCol = 60, .barWidth = 60,
+        .titleBar = {.row = 2, .col = 4, .width = 59},
+        .labelBar = {.row = 4, .col = 29, .width = 24},
+        .headingBar = {.row = 6, .col = 4, .width = 60},
+        .role = Role::Lookup,
+    });
     return d;
 }
 
 const BrowseDecl& brokerLookupBrowse() {
-    static const BrowseDecl d = namedFileBrowse({"SHOBRC", &data::BRKCAR, brokers, data::BRC_CODEKEY, data::BRC_NAMEKEY,
-        "BRKCODE", "COMPANY", "CITY", "STATE", 17, 61, 5, 10, "BROKERAGE CARRIERS LOOKUP", 20, "] CARRIER NAME", 3,
-        "BRK  CARRIER NAME              CITY               STATE", 5, 9, 10, 36, 57, 57, {2, 7, 53}, {4, 29, 23},
-        {6, 4, 57}, Role::Lookup, nullptr});
+    static const BrowseDecl d = namedFileBrowse({
+        .name = "SHOBRC", .layout = &data::BRKCAR,
+        .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
+        .numberField = "BRKCODE", .nameField = "COMPANY", .cityField = "CITY", .stateField = "STATE",
+        .height = 17, .width = 61, .row = 5, .col = 10,
+        .title = "BROKERAGE CARRIERS LOOKUP", .titleCol = 20,
+        .locatorLabel = "] CARRIER NAME", .bracketCol = 3,
+        .heading = "BRK  CARRIER NAME              CITY               STATE", .headingCol = 5,
+        .pageSize = 9, .nameCol = 10, .cityCol = 36, .stateCol = 57, .barWidth = 57,
+        .titleBar = {.row = 2, .col = 7, .width = 53},
+        .labelBar = {.row = 4, .col = 29, .width = 23},
+        .headingBar = {.row = 6, .col = 4, .width = 57},
+        .role = Role::Lookup,
+    });
     return d;
 }
 

@@ -17,7 +17,7 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
         screen::Screen& scr = ctx.screen();
         const screen::Var& field = scr.fieldDecl(ctx.field).var;
         if (decl.skip && decl.skip(field)) return true;
-        files::DataFile& file = decl.file(st);
+        files::DataFile& file = st.fileOf(*decl.layout);
         decl.seek(st, field);
         file.get(decl.key);
         if (file.error() == files::OK) return true;
@@ -42,7 +42,7 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
 }
 
 Check trailerLookup(LookupProc SHOTRLR) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.trailerTypes; },
+    return lookupCheck({.layout = &data::TRLRTYPE,
                         .key = data::TTY_TYPEKEY,
                         .skip = blankText,
                         .seek = [](station::Station& st, const screen::Var& f) { st.TTY.TRLRTYPE = f.text().substr(0, 8); },
@@ -51,7 +51,7 @@ Check trailerLookup(LookupProc SHOTRLR) {
 }
 
 Check labelLookup(LookupProc SHOWLABEL) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.labels; },
+    return lookupCheck({.layout = &data::LABELS,
                         .key = data::LAB_LABELKEY,
                         .skip = blankText,
                         .seek = [](station::Station& st, const screen::Var& f) { st.LAB.LABEL = f.text(); },
@@ -60,7 +60,7 @@ Check labelLookup(LookupProc SHOWLABEL) {
 }
 
 Check agentLookup(LookupProc lookUpAgent) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.agents; },
+    return lookupCheck({.layout = &data::AGTSLS,
                         .key = data::AGT_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.AGT.AGTCODE = shortOf(f); },
@@ -69,7 +69,7 @@ Check agentLookup(LookupProc lookUpAgent) {
 }
 
 Check carrierLookup(LookupProc lookUpTlCarrier) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
+    return lookupCheck({.layout = &data::TLCAR,
                         .key = data::TLC_CODEKEY,
                         .skip = nullptr,
                         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
@@ -78,7 +78,7 @@ Check carrierLookup(LookupProc lookUpTlCarrier) {
 }
 
 Check driverLookup(LookupProc lookUpDriver) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.drivers; },
+    return lookupCheck({.layout = &data::DRVRCONT,
                         .key = data::DRV_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.DRV.DRVCODE = shortOf(f); },
@@ -87,7 +87,7 @@ Check driverLookup(LookupProc lookUpDriver) {
 }
 
 Check brokerLookup(LookupProc lookUpBroker) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.brokers; },
+    return lookupCheck({.layout = &data::BRKCAR,
                         .key = data::BRC_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.BRC.BRKCODE = shortOf(f); },
@@ -96,7 +96,7 @@ Check brokerLookup(LookupProc lookUpBroker) {
 }
 
 Check carrierOrNoneLookup(LookupProc lookUpTlCarrier) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.tlcarriers; },
+    return lookupCheck({.layout = &data::TLCAR,
                         .key = data::TLC_CODEKEY,
                         .skip = zeroNumber,
                         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
@@ -105,7 +105,7 @@ Check carrierOrNoneLookup(LookupProc lookUpTlCarrier) {
 }
 
 Check accountLookup(LookupProc lookUpAccount, bool zeroAccepted) {
-    return lookupCheck({.file = [](station::Station& st) -> files::DataFile& { return st.accounts; },
+    return lookupCheck({.layout = &data::ACCOUNTS,
                         .key = data::ACC_CODEKEY,
                         .skip = zeroAccepted ? zeroNumber : nullptr,
                         .seek = [](station::Station& st, const screen::Var& f) { st.ACC.ACCTCODE = shortOf(f); },

@@ -16,7 +16,7 @@ namespace zor::basefiles {
 using LookupProc = std::function<void(station::Station&)>;
 
 struct LookupDecl {
-    files::DataFile& (*file)(station::Station&);
+    const files::FileLayout* layout;  // the station's file of it is looked in
     int key;
     // Whether the field's value is taken as it stands (blank text, code 0).
     bool (*skip)(const screen::Var& field) = nullptr;

@@ -19,8 +19,6 @@ constexpr int SHIPPER_ROW = 4;
 constexpr int SHIPPER_ENTRY = 2;
 constexpr int MEMORY_COL = 67;
 
-files::DataFile& rates(station::Station& st) { return st.rates; }
-
 void showFreeMemory(Browse& b) { b.screen().showFreeMemory(SHIPPER_ROW, MEMORY_COL); }
 
 // The shipper entry completed forward: an account on file (else one picked through lookUpAccount)
@@ -46,7 +44,7 @@ BrowseDecl rateBrowse() {
     const files::FileLayout& layout = data::RATES;
     return {
         .name = "SHOWRATE",
-        .file = rates,
+        .layout = &layout,
         .listKey = data::RAT_SHIPKEY,
         .columns = {
             {4, fieldNamed(layout, "SHIPACCT"), pic::number("####0")},

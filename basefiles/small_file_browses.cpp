@@ -13,10 +13,6 @@ namespace {
 using station::Station;
 using namespace screen;
 
-files::DataFile& labels(Station& st) { return st.labels; }
-files::DataFile& trailerTypes(Station& st) { return st.trailerTypes; }
-files::DataFile& payto(Station& st) { return st.payto; }
-
 constexpr Attr LIST_WINDOW_ATTR = 0x70;  // black on light grey
 constexpr Attr LIST_BAR_ATTR = 0x1F;     // the selection bar over a grey list
 constexpr Attr PAYTO_WINDOW_ATTR = 0x17;
@@ -29,7 +25,7 @@ const BrowseDecl& SHOWLABEL_BROWSE() {
     static const BrowseDecl d = [] {
         BrowseDecl b;
         b.name = "SHOWLABEL";
-        b.file = labels;
+        b.layout = &data::LABELS;
         b.listKey = data::LAB_LABELKEY;
         b.columns = {{4, fieldNamed(data::LABELS, "LABEL"), pic::text(25)}};
         b.window.row = 0;  // beside the field it serves
@@ -65,7 +61,7 @@ const BrowseDecl& SHOTRLR_BROWSE() {
     static const BrowseDecl d = [] {
         BrowseDecl b;
         b.name = "SHOTRLR";
-        b.file = trailerTypes;
+        b.layout = &data::TRLRTYPE;
         b.listKey = data::TTY_TYPEKEY;
         b.columns = {{5, fieldNamed(data::TRLRTYPE, "TRLRTYPE"), pic::text(8)}};
         b.window.row = 0;  // beside the field it serves
@@ -102,7 +98,7 @@ const BrowseDecl& SHOPAYCODE_BROWSE() {
         const files::FileLayout& layout = data::PAYTO;
         BrowseDecl b;
         b.name = "SHOPAYCODE";
-        b.file = payto;
+        b.layout = &data::PAYTO;
         b.listKey = data::PTO_NAMEKEY;
         b.columns = {
             {3, fieldNamed(layout, "CODE"), pic::number("####0")},

@@ -8,19 +8,18 @@ namespace zor::basefiles {
 namespace {
 
 using station::SharedFile;
-using station::Station;
 
 const std::array FILES = {
-    SharedFile{"accounts", [](Station& st) -> files::DataFile& { return st.accounts; }},
-    SharedFile{"drvrcont", [](Station& st) -> files::DataFile& { return st.drivers; }},
-    SharedFile{"tldrv", [](Station& st) -> files::DataFile& { return st.tldrivers; }},
-    SharedFile{"tlcar", [](Station& st) -> files::DataFile& { return st.tlcarriers; }},
-    SharedFile{"brkcar", [](Station& st) -> files::DataFile& { return st.brokers; }},
-    SharedFile{"agtsls", [](Station& st) -> files::DataFile& { return st.agents; }},
-    SharedFile{"labels", [](Station& st) -> files::DataFile& { return st.labels; }},
-    SharedFile{"trlrtype", [](Station& st) -> files::DataFile& { return st.trailerTypes; }},
-    SharedFile{"rates", [](Station& st) -> files::DataFile& { return st.rates; }},
-    SharedFile{"payto", [](Station& st) -> files::DataFile& { return st.payto; }},
+    SharedFile{"accounts", &data::ACCOUNTS},
+    SharedFile{"drvrcont", &data::DRVRCONT},
+    SharedFile{"tldrv", &data::TLDRV},
+    SharedFile{"tlcar", &data::TLCAR},
+    SharedFile{"brkcar", &data::BRKCAR},
+    SharedFile{"agtsls", &data::AGTSLS},
+    SharedFile{"labels", &data::LABELS},
+    SharedFile{"trlrtype", &data::TRLRTYPE},
+    SharedFile{"rates", &data::RATES},
+    SharedFile{"payto", &data::PAYTO},
 };
 
 }  // namespace

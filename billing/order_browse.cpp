@@ -15,13 +15,11 @@ using basefiles::fieldNamed;
 constexpr Attr WINDOW_ATTR = 0x17;
 constexpr Attr BAR_ATTR = 0x1F;
 
-files::DataFile& orders(station::Station& st) { return st.orders; }
-
 basefiles::BrowseDecl orderBrowse() {
     const files::FileLayout& L = data::ORDERS;
     basefiles::BrowseDecl d;
     d.name = "SHOWORD";
-    d.file = orders;
+    d.layout = &L;
     d.listKey = data::ORD_PROKEY;
     d.columns = {
         {3, fieldNamed(L, "PRONUM"), pic::number("#####0")},

@@ -35,7 +35,8 @@ Band detailLine(const ListMember& m, const ListedFields& line) {
 }  // namespace
 
 void runList(const ListMember& m, station::Station& st, ReportEnv& env) {
-    KeyOrder byName(m.file(st), m.nameKey);
+    files::DataFile& file = st.fileOf(*m.layout);
+    KeyOrder byName(file, m.nameKey);
     ReportFrame frame(env);
     ListedFields line;
     frame.run({
@@ -44,7 +45,7 @@ void runList(const ListMember& m, station::Station& st, ReportEnv& env) {
         .source = &byName,
         .pageLength = m.pageLength,
         .pageHeader = pageHeader(m, frame, env.settings),
-        .beforeDetail = [&] { line = m.fields(st); },
+        .beforeDetail = [&] { line = m.fields(file); },
         .detail = detailLine(m, line),
         .closing = {Band{}},
     });

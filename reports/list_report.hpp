@@ -4,6 +4,7 @@
 // of the member table (reports/list_reports.cpp) and every member prints through runList.
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 
@@ -32,23 +33,23 @@ struct ListMember {
     struct {
         int name, city, state, phone, code;  // code 0: the member prints no code
     } detail{};
-    files::DataFile& (*file)(station::Station&) = nullptr;
+    const files::FileLayout* layout = nullptr;  // the station's file of it is listed
     int nameKey = 0;
-    ListedFields (*fields)(const station::Station&) = nullptr;
+    ListedFields (*fields)(files::DataFile& file) = nullptr;  // from its record buffer
 };
 
 void runList(const ListMember& member, station::Station& st, ReportEnv& env);
 
-// Table helpers: the file of a station and the fields of its record buffer. Every listed
-// file names its place CITY, STATE and PHONE1; the name and the code fields differ.
-template <auto File>
-files::DataFile& stationFile(station::Station& st) {
-    return st.*File;
-}
+// Table helper: the fields of the record in a file's buffer. Every listed file names its
+// place CITY, STATE and PHONE1; the name and the code fields differ.
+template <class Record, class Field>
+Record recordOf(Field Record::*);  // the record type of a field, for decltype only
 
-template <auto File, auto Name, auto Code = nullptr>
-ListedFields listedFields(const station::Station& st) {
-    const auto& rec = (st.*File).rec;
+template <auto Name, auto Code = nullptr>
+ListedFields listedFields(files::DataFile& file) {
+    using Record = decltype(recordOf(Name));
+    if (file.layout().recordLength != sizeof(Record)) throw std::logic_error("a list reads another file's records");
+    const Record& rec = *reinterpret_cast<const Record*>(file.buffer());
     ListedFields f{(rec.*Name).view(), rec.CITY.view(), rec.STATE.view(), rec.PHONE1.view(), 0};
     if constexpr (!std::is_null_pointer_v<decltype(Code)>) f.code = rec.*Code;
     return f;

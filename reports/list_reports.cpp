@@ -18,9 +18,9 @@ constexpr ListMember DRIVERS_LIST{
     .headingColumn = 3,
     .ruleLength = 75, .ruleColumn = 3,
     .detail = {.name = 3, .city = 30, .state = 51, .phone = 56, .code = 72},
-    .file = stationFile<&Station::drivers>,
+    .layout = &DRVRCONT,
     .nameKey = DRV_NAMEKEY,
-    .fields = listedFields<&Station::drivers, &DriversRecord::NAME, &DriversRecord::DRVCODE>,
+    .fields = listedFields<&DriversRecord::NAME, &DriversRecord::DRVCODE>,
 };
 
 constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
@@ -34,9 +34,9 @@ constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
     .headingColumn = 3,
     .ruleLength = 75, .ruleColumn = 3,
     .detail = {.name = 3, .city = 30, .state = 51, .phone = 56, .code = 72},
-    .file = stationFile<&Station::tlcarriers>,
+    .layout = &TLCAR,
     .nameKey = TLC_NAMEKEY,
-    .fields = listedFields<&Station::tlcarriers, &TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>,
+    .fields = listedFields<&TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>,
 };
 
 constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
@@ -50,9 +50,9 @@ constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
     .headingColumn = 6,
     .ruleLength = 70, .ruleColumn = 6,
     .detail = {.name = 6, .city = 34, .state = 55, .phone = 62, .code = 0},
-    .file = stationFile<&Station::tldrivers>,
+    .layout = &TLDRV,
     .nameKey = TLD_NAMEKEY,
-    .fields = listedFields<&Station::tldrivers, &TlDriversRecord::NAME>,
+    .fields = listedFields<&TlDriversRecord::NAME>,
 };
 
 constexpr ListMember ACCOUNTS_LIST{
@@ -66,9 +66,9 @@ constexpr ListMember ACCOUNTS_LIST{
     .headingColumn = 4,
     .ruleLength = 76, .ruleColumn = 4,
     .detail = {.name = 4, .city = 31, .state = 52, .phone = 56, .code = 73},
-    .file = stationFile<&Station::accounts>,
+    .layout = &ACCOUNTS,
     .nameKey = ACC_NAMEKEY,
-    .fields = listedFields<&Station::accounts, &AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>,
+    .fields = listedFields<&AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>,
 };
 
 constexpr ListMember BROKERS_LIST{
@@ -82,9 +82,9 @@ constexpr ListMember BROKERS_LIST{
     .headingColumn = 3,
     .ruleLength = 75, .ruleColumn = 3,
     .detail = {.name = 3, .city = 30, .state = 51, .phone = 56, .code = 72},
-    .file = stationFile<&Station::brokers>,
+    .layout = &BRKCAR,
     .nameKey = BRC_NAMEKEY,
-    .fields = listedFields<&Station::brokers, &BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>,
+    .fields = listedFields<&BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>,
 };
 
 constexpr ListMember AGENTS_LIST{
@@ -98,9 +98,9 @@ constexpr ListMember AGENTS_LIST{
     .headingColumn = 3,
     .ruleLength = 75, .ruleColumn = 3,
     .detail = {.name = 3, .city = 30, .state = 51, .phone = 56, .code = 72},
-    .file = stationFile<&Station::agents>,
+    .layout = &AGTSLS,
     .nameKey = AGT_NAMEKEY,
-    .fields = listedFields<&Station::agents, &AgentsRecord::NAME, &AgentsRecord::AGTCODE>,
+    .fields = listedFields<&AgentsRecord::NAME, &AgentsRecord::AGTCODE>,
 };
 
 constexpr ListMember MEMBERS[] = {DRIVERS_LIST, TRIP_LEASE_CARRIERS_LIST, TRIP_LEASE_DRIVERS_LIST, ACCOUNTS_LIST, BROKERS_LIST, AGENTS_LIST};

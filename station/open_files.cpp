@@ -50,7 +50,7 @@ void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
     SayWhatIsAwaited saying(st, label);
     for (const SharedFile& entry : list) {
         label = entry.label;
-        files::DataFile& file = entry.file(st);
+        files::DataFile& file = st.fileOf(*entry.layout);
         scr.setColours(NORMAL);
         showOnBottomRow(scr, "SHARING FILE: " + label);
         file.open();
@@ -76,7 +76,7 @@ void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
 }
 
 void closeFiles(Station& st, std::span<const SharedFile> list) {
-    for (const SharedFile& entry : list) entry.file(st).close();
+    for (const SharedFile& entry : list) st.fileOf(*entry.layout).close();
 }
 
 }  // namespace zor::station

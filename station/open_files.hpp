@@ -5,14 +5,14 @@
 #include <span>
 #include <string_view>
 
+#include "data/all_files.hpp"
 #include "station/station.hpp"
 
 namespace zor::station {
 
-struct SharedFile {
-    std::string_view label;                   // "accounts": the name the messages use
-    files::DataFile& (*file)(Station& st);    // the station's open file of that name
-};
+// A file a program opens: its label ("accounts", as zoradmin names it too) and its layout;
+// the station's file of that layout is opened.
+using SharedFile = data::DataFileEntry;
 
 void G_OPENFILES(Station& st, std::span<const SharedFile> list);
 // Closes the files of the list (before an outside command runs).

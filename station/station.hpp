@@ -2,6 +2,7 @@
 // One station's program state: its open data files with their record buffers (ACC, AGT, ...),
 // the request and the message line that its procedures share. A second Station in the
 // same process is a second station on the same files.
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,19 @@ struct Station {
     files::TypedFile<data::TrailerTypesRecord> trailerTypes;
     // The freight-bill companion of the orders: it opens after ORDERS.DAT, inside it.
     files::TypedFile<data::OrderExtrasRecord> orderExtras;
+
+    // Every data file of the station, a companion after its host.
+    std::array<files::DataFile*, 12> allFiles() {
+        return {&accounts, &agents, &brokers, &drivers, &orders, &payto, &rates, &tlcarriers, &tldrivers, &labels,
+                &trailerTypes, &orderExtras};
+    }
+    // The station's file of a layout: browses, look-ups, lists and the programs' file lists
+    // name a layout, and this is the one place that knows which member holds it.
+    files::DataFile& fileOf(const files::FileLayout& layout) {
+        for (files::DataFile* file : allFiles())
+            if (&file->layout() == &layout) return *file;
+        throw std::logic_error("the station has no file of the layout " + std::string(layout.prefix));
+    }
 
     // The record buffers by their prefixes.
     data::AccountsRecord& ACC = accounts.rec;

@@ -63,7 +63,7 @@ protected:
         std::vector<std::string> want;
         for (const auto& f : zor::reports::ZORRPT_FILES) want.push_back("SHARING FILE: " + std::string(f.label));
         EXPECT_EQ(bottomRowMessages(), want);
-        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(st.fileOf(*f.layout).isOpen()) << f.label;
     }
 
     void expectMenuBack() {
@@ -141,7 +141,7 @@ TEST_F(ReportWriterTest, AFailingOrMissingRptBatIsReadBeforeTheMenuComesBack) {
         EXPECT_EQ(keys().heldLines(), c.held);
         EXPECT_EQ(keys().cursorAtSuspend().row, ROWS);
         EXPECT_EQ(keys().cursorAtSuspend().col, 1);
-        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(f.file(st).isOpen()) << f.label;
+        for (const auto& f : zor::reports::ZORRPT_FILES) EXPECT_TRUE(st.fileOf(*f.layout).isOpen()) << f.label;
     }
 }
 

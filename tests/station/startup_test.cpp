@@ -33,7 +33,7 @@ void recordingMenu(Station& st) {
     for (int r = 1; r <= screen::ROWS; ++r) g_visit.screenBlank = g_visit.screenBlank && g.row(r) == std::string(80, ' ');
     g_visit.colours = st.screen().colours();
     g_visit.allOpen = true;
-    for (const auto& f : g_files) g_visit.allOpen = g_visit.allOpen && f.file(st).isOpen();
+    for (const auto& f : g_files) g_visit.allOpen = g_visit.allOpen && st.fileOf(*f.layout).isOpen();
 }
 
 void failingMenu(Station&) { throw std::runtime_error("DISK ON FIRE"); }

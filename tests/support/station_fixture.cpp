@@ -64,10 +64,7 @@ DataDir::~DataDir() {
 
 HeadlessStation::HeadlessStation(const DataDir& dir) : env(dir.path(), FIXTURE_PASSWORD) {
     st.scr = &scr;
-    files::DataFile* all[] = {&st.accounts, &st.agents, &st.brokers, &st.drivers, &st.orders, &st.payto,
-                              &st.rates, &st.tlcarriers, &st.tldrivers, &st.labels, &st.trailerTypes,
-                              &st.orderExtras};  // the companion after its host
-    for (files::DataFile* f : all) {
+    for (files::DataFile* f : st.allFiles()) {
         f->open();
         if (f->error() != files::OK)
             throw std::runtime_error("cannot open " + std::string(f->layout().fileName) + ": " + f->errorText());
