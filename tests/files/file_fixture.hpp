@@ -10,6 +10,7 @@
 
 #include "data/accounts.hpp"
 #include "services/files/data_file.hpp"
+#include "support/records.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zor::files::testing {
@@ -46,13 +47,11 @@ protected:
     // Adds an account and returns its record position.
     std::int32_t addAccount(std::int16_t code, std::string_view company, std::string_view locator = "") {
         auto& f = acc();
-        f.clear();
-        f.rec.ACCTCODE = code;
-        f.rec.COMPANY = company;
-        f.rec.LOCATOR = locator;
-        f.add();
-        EXPECT_EQ(f.error(), OK) << f.errorText();
-        return f.pointer();
+        return zor::testing::addRecord(f, [&] {
+            f.rec.ACCTCODE = code;
+            f.rec.COMPANY = company;
+            f.rec.LOCATOR = locator;
+        });
     }
 
     // Reads forward from the cursor to the end: the positions read.

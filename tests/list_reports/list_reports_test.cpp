@@ -22,7 +22,7 @@ struct Row {
 
 template <auto File, auto Name, auto Code>
 void addRow(ReportBench& b, const Row& row) {
-    b.add(b.st.get()->*File, [&row](auto& r) {
+    b.add(b.st->*File, [&row](auto& r) {
         r.*Name = row.name;
         r.CITY = row.city;
         r.STATE = row.state;

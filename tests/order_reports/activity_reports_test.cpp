@@ -55,9 +55,11 @@ TEST_P(ActivityReportTest, NoOrderInRangePrintsABlankAccountWithAZeroTotal) {
 // More orders of one shipper than a page holds: the new page has the page header only, and
 // the account total adds every printed order.
 TEST_F(OrderReportTest, APageBreakInsideAnAccountRepeatsOnlyThePageHeader) {
-    testing::OrderFiles files;
-    station::Station& st = *files.st;
-    testing::addAccounts(st, {{100, "ACME FOODS", "DES MOINES", "IA"}, {200, "BLUE RIVER MILLS", "OMAHA", "NE"}});
+    testing::DataDir dataDir;
+    testing::HeadlessStation headless{dataDir};
+    station::Station& st = headless.st;
+    testing::addAccount(st, 100, "ACME FOODS", "DES MOINES", "IA");
+    testing::addAccount(st, 200, "BLUE RIVER MILLS", "OMAHA", "NE");
     testing::addOrders(st, 70, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 5000 + i;
         o.SHIPACCT = 100;

@@ -31,8 +31,9 @@ protected:
         return pros;
     }
 
-    testing::OrderFiles files;
-    station::Station& st = *files.st;
+    testing::DataDir dataDir;
+    testing::HeadlessStation headless{dataDir};
+    station::Station& st = headless.st;
     LastPrintedOrder last{st.orders, data::ORD_SHIPKEY};
 };
 
@@ -44,7 +45,7 @@ TEST_F(LastPrintedOrderTest, TheFooterSeesTheLastPrintedOrderAndReadingGoesOnWhe
 }
 
 TEST_F(LastPrintedOrderTest, AnOrderTakenAwayMeanwhileIsNeitherLostNorReplacedByTheNext) {
-    files::FileEnv otherEnv(files.env->dataDir(), testing::ORDER_PASSWORD);
+    files::FileEnv otherEnv(dataDir.path(), testing::FIXTURE_PASSWORD);
     station::Station other(otherEnv);
     other.orders.open();
     last.refill();

@@ -1,7 +1,7 @@
 #pragma once
 // A data directory made as an installation makes it (zoradmin init, then zoradmin import of
 // small CSV files), a station with its accounts and orders open, and a report bench whose
-// LPT1 is a file. Reports print with today fixed at 04/02/2024 and the range March 2024.
+// LPT1 is a file; a test that adds its own records takes the test support's DataDir. Reports print with today fixed at 04/02/2024 and the range March 2024.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "reports/report_procedure.hpp"
 #include "services/values/dates.hpp"
 #include "station/station.hpp"
+#include "support/station_fixture.hpp"
 #include "admin/admin_cli.hpp"
 
 namespace zor::testing {
@@ -46,18 +47,6 @@ public:
         for (const auto& [file, csv] : imports) zoradmin({"import", (data() / file).string(), (ORDER_FIXTURES / csv).string()});
         openStation();
     }
-    // Only ACCOUNTS.DAT and ORDERS.DAT, empty, for a test that adds its own records.
-    OrderFiles() {
-        std::filesystem::create_directories(data());
-        files::FileEnv creator(data(), ORDER_PASSWORD);
-        creator.useMinimumKdfCostForTests();
-        for (const auto* layout : {&data::ACCOUNTS, &data::ORDERS}) {
-            std::string problem;
-            EXPECT_EQ(files::DataFile::create(creator, *layout, &problem), files::OK) << problem;
-        }
-        openStation();
-    }
-
     TempDir dir;
     std::unique_ptr<files::FileEnv> env;
     std::unique_ptr<station::Station> st;
@@ -73,25 +62,6 @@ private:
         }
     }
 };
-
-struct AccountRow {
-    int code;
-    const char* company;
-    const char* city;
-    const char* state;
-};
-
-inline void addAccounts(station::Station& st, std::initializer_list<AccountRow> rows) {
-    for (const auto& r : rows) {
-        st.accounts.clear();
-        st.ACC.ACCTCODE = static_cast<std::int16_t>(r.code);
-        st.ACC.COMPANY = r.company;
-        st.ACC.CITY = r.city;
-        st.ACC.STATE = r.state;
-        st.accounts.add();
-        ASSERT_EQ(st.accounts.error(), files::OK) << st.accounts.errorText();
-    }
-}
 
 // Adds count orders in one go; fill(i) writes order i (from 1) into the cleared buffer.
 template <class Fill>

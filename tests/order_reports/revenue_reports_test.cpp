@@ -28,8 +28,9 @@ TEST_F(OrderReportTest, ReadyToBillPrintsTheSample) {
 
 // Balances that cancel out: the total prints blank.
 TEST_F(OrderReportTest, ReadyToBillWithBalancesThatCancelOutPrintsABlankTotal) {
-    testing::OrderFiles files;
-    station::Station& st = *files.st;
+    testing::DataDir dataDir;
+    testing::HeadlessStation headless{dataDir};
+    station::Station& st = headless.st;
     testing::addOrders(st, 2, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 8000 + i;
         o.READYBILL = "YES";

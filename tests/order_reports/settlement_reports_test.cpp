@@ -46,8 +46,9 @@ TEST_F(OrderReportTest, NoOrderInRangePrintsThePageHeaderAndZeroReportTotals) {
 // More orders of one broker than a page holds: the new page starts with the page header and
 // its column heading, and goes on with details without the payee heading.
 TEST_F(OrderReportTest, APageBreakInsideAPayeeRepeatsThePageHeaderWithItsColumnHeading) {
-    testing::OrderFiles files;
-    station::Station& st = *files.st;
+    testing::DataDir dataDir;
+    testing::HeadlessStation headless{dataDir};
+    station::Station& st = headless.st;
     testing::addOrders(st, 60, [](data::OrdersRecord& o, int i) {
         o.PRONUM = 7000 + i;
         o.SHIPACCT = 100;

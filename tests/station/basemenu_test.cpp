@@ -3,7 +3,7 @@
 
 #include "basefiles/basemenu.hpp"
 #include "services/screen/cp437.hpp"
-#include "shell_fixture.hpp"
+#include "program_start_fixture.hpp"
 
 namespace zor::station::testing {
 namespace {
@@ -39,7 +39,7 @@ const std::array<BaseMenuItem, 11> RECORDING_ITEMS = {{
 
 class BaseMenuTest : public ::testing::Test {
 protected:
-    BaseMenuTest() : env(std::filesystem::temp_directory_path(), PASSWORD), st(env) {
+    BaseMenuTest() : env(std::filesystem::temp_directory_path(), zor::testing::FIXTURE_PASSWORD), st(env) {
         st.scr = &scr;
         g_calls.clear();
     }

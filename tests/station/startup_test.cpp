@@ -6,14 +6,14 @@
 
 #include "station/command_line.hpp"
 #include "services/screen/end_signal.hpp"
-#include "shell_fixture.hpp"
+#include "program_start_fixture.hpp"
 #include "basefiles/zorfiles_program.hpp"
 #include "reports/zorrpt_program.hpp"
 
 namespace zor::station::testing {
 namespace {
 
-using StartupTest = ShellTest;
+using StartupTest = ProgramStartTest;
 
 // What the main menu found when it was called.
 struct MenuVisit {

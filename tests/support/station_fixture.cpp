@@ -73,26 +73,6 @@ HeadlessStation::HeadlessStation(const DataDir& dir) : env(dir.path(), FIXTURE_P
 
 HeadlessStation::~HeadlessStation() = default;
 
-std::int32_t addRecord(files::DataFile& file, const std::function<void()>& fill) {
-    file.clear();
-    fill();
-    file.add();
-    EXPECT_EQ(file.error(), files::OK) << file.errorText();
-    return file.error() == files::OK ? file.pointer() : 0;
-}
-
-void addRecords(files::DataFile& file, int count, const std::function<void(int)>& fill) {
-    file.beginBulk();
-    for (int i = 0; i < count; ++i) {
-        file.clear();
-        fill(i);
-        file.bulkAdd();
-        ASSERT_EQ(file.error(), files::OK) << file.errorText();
-    }
-    file.commitBulk();
-    ASSERT_EQ(file.error(), files::OK) << file.errorText();
-}
-
 std::int32_t addAccount(station::Station& st, int code, std::string_view company, std::string_view city,
                         std::string_view state) {
     return addRecord(st.accounts, [&] {

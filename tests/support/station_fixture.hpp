@@ -13,6 +13,7 @@
 #include "services/screen/headless.hpp"
 #include "services/screen/screen.hpp"
 #include "station/station.hpp"
+#include "support/records.hpp"
 
 namespace zor::station {
 // Failed checks name the request.
@@ -51,14 +52,6 @@ public:
     screen::Screen scr{keys};
     station::Station st{env};
 };
-
-// Adds the record that fill() writes into the cleared buffer; the new record's position.
-// Fails the test (and returns 0) when the add fails.
-std::int32_t addRecord(files::DataFile& file, const std::function<void()>& fill);
-
-// Adds many records in one transaction: fill(i) writes record i (0..count-1) into the
-// cleared buffer.
-void addRecords(files::DataFile& file, int count, const std::function<void(int)>& fill);
 
 // The common base-file records: number, name, city and state.
 std::int32_t addAccount(station::Station& st, int code, std::string_view company, std::string_view city = "",

@@ -1,6 +1,6 @@
 #pragma once
-// A data directory with every data file, and a station on the headless screen to start
-// the programs on it.
+// A data directory with every data file (the test support's DataDir, removed after the
+// test), and a station on the headless screen to start the programs on it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,22 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "data/all_files.hpp"
 #include "services/screen/headless.hpp"
 #include "station/program_start.hpp"
-#include "support/temp_dir.hpp"
+#include "support/station_fixture.hpp"
 
 namespace zor::station::testing {
 
-inline const char* PASSWORD = "OWNER-PW-1";
-
-class ShellTest : public ::testing::Test {
+class ProgramStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = tmp.path();
-        env = std::make_unique<files::FileEnv>(dir, PASSWORD);
+        env = std::make_unique<files::FileEnv>(dir, zor::testing::FIXTURE_PASSWORD);
         env->useMinimumKdfCostForTests();
-        for (const auto& f : data::ALL_FILES) ASSERT_EQ(files::DataFile::create(*env, *f.layout), files::OK) << f.label;
         station = std::make_unique<Station>(*env);
         station->scr = &scr;
     }
@@ -66,8 +61,8 @@ protected:
         return runMainProcedure(*station, ProgramInfo{"TEST", "", files, menu});
     }
 
-    zor::testing::TempDir tmp;  // removed with everything in it
-    std::filesystem::path dir;
+    zor::testing::DataDir data;
+    const std::filesystem::path& dir = data.path();
     screen::Headless keys;
     screen::Screen scr{keys};
     std::unique_ptr<files::FileEnv> env;
