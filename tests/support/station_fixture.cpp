@@ -38,6 +38,8 @@ public:
         }
     }
     ~EmptyFiles() {
+        // A death test's child ends through exit() too: the files stay for the parent.
+        if (::getpid() != maker_) return;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -48,6 +50,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    pid_t maker_ = ::getpid();
 };
 
 }  // namespace
