@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     zor::bench::registerFormSaveBenchmarks();
     zor::bench::registerImportBenchmarks();
     zor::bench::registerProgramRunBenchmarks();
+    zor::bench::registerViewerBenchmarks();
 
     Measured measured;
     Collecting reporter(measured);

@@ -10,5 +10,6 @@ void registerOpenFilesBenchmarks();
 void registerFormSaveBenchmarks();
 void registerImportBenchmarks();
 void registerProgramRunBenchmarks();
+void registerViewerBenchmarks();
 
 }  // namespace zor::bench

@@ -132,6 +132,26 @@ std::vector<Row> rows() {
                        {"peak/" + r.name + "/1m", "report_peak_mb"}, Source{"peak/" + r.name + "/100k", "report_peak_mb"},
                        {"≤ 1.1x at 100k", [](double v, std::optional<double> f) { return f && v <= *f * 1.1; }}});
     }
+    // The viewer over the report once written: neither its opening nor a jump to the last
+    // page may grow with the report (floor: the same at 100k orders).
+    const Source viewer1m{"viewer/SHIPACTIV/1m", ""}, viewer100k{"viewer/SHIPACTIV/100k", ""};
+    auto viewerAt = [](const Source& s, const std::string& counter) { return Source{s.bench, counter}; };
+    out.push_back({"viewer on SHIPACTIV, 1M orders: open to the first screen (median; floor: at 100k)", Unit::Ms,
+                   viewer1m, viewer100k, below(50, Unit::Ms)});
+    out.push_back({"viewer on SHIPACTIV, 1M orders: Ctrl-PgDn to the last page (median; floor: at 100k)", Unit::Ms,
+                   viewerAt(viewer1m, "last_page_s"), viewerAt(viewer100k, "last_page_s"), below(50, Unit::Ms)});
+    out.push_back({"  viewer PgDn, 1M orders (median; floor: at 100k)", Unit::Ms, viewerAt(viewer1m, "page_down_s"),
+                   viewerAt(viewer100k, "page_down_s"), INFO});
+    out.push_back({"  viewer slowest open of 200, 1M orders (floor: at 100k)", Unit::Ms, viewerAt(viewer1m, "open_max_s"),
+                   viewerAt(viewer100k, "open_max_s"), INFO});
+    out.push_back({"  viewer slowest Ctrl-PgDn of 200, 1M orders (floor: at 100k)", Unit::Ms,
+                   viewerAt(viewer1m, "last_page_max_s"), viewerAt(viewer100k, "last_page_max_s"), INFO});
+    out.push_back({"  viewer CPU for open, PgDn, Ctrl-PgDn and Esc, 1M orders (floor: at 100k)", Unit::Ms,
+                   viewerAt(viewer1m, "cycle_cpu_s"), viewerAt(viewer100k, "cycle_cpu_s"), INFO});
+    out.push_back({"  SHIPACTIV written to a port that shows it, 1M orders, wall (floor: to a file)", Unit::Ms,
+                   viewerAt(viewer1m, "written_s"), Source{"report/SHIPACTIV", ""}, INFO});
+    out.push_back({"  SHIPACTIV kept for the screen, 1M orders (floor: at 100k)", Unit::MB, viewerAt(viewer1m, "report_mb"),
+                   viewerAt(viewer100k, "report_mb"), INFO});
     // The floor of a browse key is the same browse on a file of 1,000 records: the cost of a
     // press must not grow with the file.
     for (const char* key : BROWSE_KEYS)
