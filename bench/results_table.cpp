@@ -136,17 +136,17 @@ std::vector<Row> rows() {
     // page may grow with the report (floor: the same at 100k orders).
     const Source viewer1m{"viewer/SHIPACTIV/1m", ""}, viewer100k{"viewer/SHIPACTIV/100k", ""};
     auto viewerAt = [](const Source& s, const std::string& counter) { return Source{s.bench, counter}; };
-    out.push_back({"viewer on SHIPACTIV, 1M orders: open to the first screen (median; floor: at 100k)", Unit::Ms,
-                   viewer1m, viewer100k, below(50, Unit::Ms)});
-    out.push_back({"viewer on SHIPACTIV, 1M orders: Ctrl-PgDn to the last page (median; floor: at 100k)", Unit::Ms,
-                   viewerAt(viewer1m, "last_page_s"), viewerAt(viewer100k, "last_page_s"), below(50, Unit::Ms)});
-    out.push_back({"  viewer PgDn, 1M orders (median; floor: at 100k)", Unit::Ms, viewerAt(viewer1m, "page_down_s"),
+    out.push_back({"viewer on SHIPACTIV, 1M orders: open to the first screen (median; floor: at 100k)", Unit::Us,
+                   viewer1m, viewer100k, below(50000, Unit::Us)});
+    out.push_back({"viewer on SHIPACTIV, 1M orders: Ctrl-PgDn to the last page (median; floor: at 100k)", Unit::Us,
+                   viewerAt(viewer1m, "last_page_s"), viewerAt(viewer100k, "last_page_s"), below(50000, Unit::Us)});
+    out.push_back({"  viewer PgDn, 1M orders (median; floor: at 100k)", Unit::Us, viewerAt(viewer1m, "page_down_s"),
                    viewerAt(viewer100k, "page_down_s"), INFO});
-    out.push_back({"  viewer slowest open of 200, 1M orders (floor: at 100k)", Unit::Ms, viewerAt(viewer1m, "open_max_s"),
+    out.push_back({"  viewer slowest open of 200, 1M orders (floor: at 100k)", Unit::Us, viewerAt(viewer1m, "open_max_s"),
                    viewerAt(viewer100k, "open_max_s"), INFO});
-    out.push_back({"  viewer slowest Ctrl-PgDn of 200, 1M orders (floor: at 100k)", Unit::Ms,
+    out.push_back({"  viewer slowest Ctrl-PgDn of 200, 1M orders (floor: at 100k)", Unit::Us,
                    viewerAt(viewer1m, "last_page_max_s"), viewerAt(viewer100k, "last_page_max_s"), INFO});
-    out.push_back({"  viewer CPU for open, PgDn, Ctrl-PgDn and Esc, 1M orders (floor: at 100k)", Unit::Ms,
+    out.push_back({"  viewer CPU for open, PgDn, Ctrl-PgDn and Esc, 1M orders (floor: at 100k)", Unit::Us,
                    viewerAt(viewer1m, "cycle_cpu_s"), viewerAt(viewer100k, "cycle_cpu_s"), INFO});
     out.push_back({"  SHIPACTIV written to a port that shows it, 1M orders, wall (floor: to a file)", Unit::Ms,
                    viewerAt(viewer1m, "written_s"), Source{"report/SHIPACTIV", ""}, INFO});
