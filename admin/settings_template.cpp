@@ -56,6 +56,9 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "#   { command = [\"lp\", \"-d\", \"Q\"] }   a print command, the report on its input\n";
     t += "#   { pdf = \"reports/{report}.pdf\" }  a PDF for each run, a report page to a US Letter page;\n";
     t += "#                                  its folder is made, a name in use gets -2, -3 ...\n";
+    t += "#   { view = true }                  on the screen once it has run (PgUp/PgDn, / to find,\n";
+    t += "#                                  F10 to print it on a port, Esc to close); view = true\n";
+    t += "#                                  beside another kind shows it and prints it there too\n";
     t += "# In a pdf name and in command arguments {report} is the report's name, {title} its title,\n";
     t += "# {date} the day (YYYY-MM-DD) and {time} the time (HHMMSS) of the run; an argument stays one.\n";
     t += "# A port that is not set prints to PRN; PRN not set writes PRN.TXT.\n";
@@ -64,6 +67,8 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "# LPT2 = { device = \"/dev/usb/lp0\" }\n";
     t += "# LPT3 = { pdf = \"reports/{report}-{date}.pdf\" }\n";
     t += "# COM1 = { file = \"reports/com1.txt\" }\n";
+    t += "# COM2 = { view = true }\n";
+    t += "# LPT3 = { pdf = \"reports/{report}-{date}.pdf\", view = true }\n";
     t += "# Through CUPS, one 66-line report page to a sheet and the job named by the report:\n";
     t += "#   Letter paper:\n";
     t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=Letter\"] }\n";

@@ -212,7 +212,9 @@ TEST(SettingsTemplate, EveryCommentedPrinterExampleParses) {
         EXPECT_TRUE(r.ok()) << r.error;
     }
     const std::string a4 = R"(# LPT1 = { command = ["lp", "-d", "office", "-t", "{title}", "-o", "media=A4", "-o", "lpi=5.65"] })";
-    EXPECT_NE(std::find(examples.begin(), examples.end(), a4), examples.end());
+    for (const std::string& shown : {a4, std::string("# COM2 = { view = true }"),
+                                     std::string(R"(# LPT3 = { pdf = "reports/{report}-{date}.pdf", view = true })")})
+        EXPECT_NE(std::find(examples.begin(), examples.end(), shown), examples.end()) << shown;
 }
 
 }  // namespace
