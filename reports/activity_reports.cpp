@@ -68,13 +68,23 @@ void getAccount(station::Station& st, std::int16_t code) {
         throw std::runtime_error(std::string(data::ACCOUNTS.fileName) + ": " + st.accounts.errorText());
 }
 
+// Where an account is; blank when no account has the code. An order prints two of them, so
+// they are read from where the accounts file keeps the record, without copying all of it.
 struct Place {
-    std::string city, state;
+    decltype(data::AccountsRecord::CITY) city;
+    decltype(data::AccountsRecord::STATE) state;
 };
 
-Place placeOf(station::Station& st, std::int16_t account) {
-    getAccount(st, account);
-    return {st.ACC.CITY.str(), st.ACC.STATE.str()};
+void placeOf(station::Station& st, std::int16_t code, Place& place) {
+    if (const data::AccountsRecord* account = st.accounts.find(data::ACC_CODEKEY, code)) {
+        place.city = account->CITY;
+        place.state = account->STATE;
+        return;
+    }
+    if (st.accounts.error() != files::RECORD_NOT_FOUND)
+        throw std::runtime_error(std::string(data::ACCOUNTS.fileName) + ": " + st.accounts.errorText());
+    place.city = "";
+    place.state = "";
 }
 
 // One run of an activity report: its working values and the declaration that prints them.
@@ -90,8 +100,8 @@ private:
         const OrdersRecord& o = st_.ORD;
         // The look-ups only fill what an order in range prints, so they wait for the date test.
         if (!billedWithin(o.BILLDATE, env_.settings)) return false;
-        origin_ = placeOf(st_, o.SHIPACCT);
-        destination_ = placeOf(st_, o.CONSACCT);
+        placeOf(st_, o.SHIPACCT, origin_);
+        placeOf(st_, o.CONSACCT, destination_);
         return true;
     }
 

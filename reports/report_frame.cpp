@@ -168,7 +168,8 @@ bool ReportFrame::print() {
 
     report.source->start();
     readNextTaken();
-    headerDate = dates::today();
+    dateLooked_.reset();
+    lookAtDate();
 
     bool finished = false;
     {
@@ -195,7 +196,7 @@ bool ReportFrame::printBody(print::PageLayout& page) {
         if (!printBand(page, r.detail, true)) return false;
         call(r.afterDetail);
         readNextTaken();
-        headerDate = dates::today();
+        lookAtDate();
         if (grouped && !end_ && r.group->value() != groupValue_) {
             if (!closeGroup(page) || !openGroup(page)) return false;
         }
@@ -236,6 +237,13 @@ bool ReportFrame::closeGroup(print::PageLayout& page) {
     page.print(image_);
     call(group.afterFooter);
     return !group.keyboardAfterBands || lookAtKeyboardSoon();
+}
+
+void ReportFrame::lookAtDate() {
+    const auto now = env_.pace.now();
+    if (dateLooked_ && now - *dateLooked_ < DATE_LOOKS) return;
+    headerDate = dates::today();
+    dateLooked_ = now;
 }
 
 void ReportFrame::readNextTaken() {

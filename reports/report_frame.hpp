@@ -99,7 +99,8 @@ class ReportFrame {
 public:
     explicit ReportFrame(ReportEnv& env) : env_(env) {}
 
-    // Today's date for the page header's date field; put there again after every read.
+    // Today's date for the page header's date field; looked at again after a read, once a
+    // second at most (the clock's date is a time-zone conversion, too dear for every record).
     std::int32_t headerDate = 0;
 
     // False when the user stopped the report or it could not be printed.
@@ -132,6 +133,8 @@ private:
     print::Wait whileWaiting(std::string_view what);
     void showProgress();
     void showProgressSoon();    // when the pace allows a redraw now
+    void lookAtDate();          // headerDate, when DATE_LOOKS have passed since the last look
+    static constexpr std::chrono::seconds DATE_LOOKS{1};
 
     ReportEnv& env_;
     const ReportDeclaration* report_ = nullptr;
@@ -141,6 +144,7 @@ private:
     long shownRead_ = -1;  // the count the progress line shows
     int bandsSinceLook_ = 0;
     std::chrono::steady_clock::time_point lastLook_{}, lastShown_{};
+    std::optional<std::chrono::steady_clock::time_point> dateLooked_;
     std::string image_;  // the band printing now, in storage kept from band to band
     std::int64_t groupValue_ = 0;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr int WAL_INDEX_REGION = 32768;
 constexpr std::uint32_t WAL_INDEX_VERSION = 3007000;
 
-void copyHeader(const volatile unsigned char* from, unsigned char* to, std::size_t n) {
+void copyHeader(const volatile std::uint64_t* from, std::uint64_t* to, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     std::atomic_thread_fence(std::memory_order_acquire);
 }
@@ -27,11 +27,11 @@ void ChangeWatch::attach(sqlite3* db) {
         return;
     volatile void* region = nullptr;
     if (file->pMethods->xShmMap(file, 0, WAL_INDEX_REGION, 0, &region) != SQLITE_OK || region == nullptr) return;
-    const auto* header = static_cast<const volatile unsigned char*>(region);
-    unsigned char version[4];
-    copyHeader(header, version, sizeof version);
+    const auto* header = static_cast<const volatile std::uint64_t*>(region);
+    std::uint64_t first;
+    copyHeader(header, &first, 1);
     std::uint32_t v;
-    std::memcpy(&v, version, sizeof v);  // written in the machine's byte order
+    std::memcpy(&v, &first, sizeof v);   // the version, first, in the machine's byte order
     if (v != WAL_INDEX_VERSION) return;  // a format this code does not know: always ask SQLite
     header_ = header;
 }
@@ -43,14 +43,15 @@ void ChangeWatch::detach() {
 
 bool ChangeWatch::unchanged() const {
     if (header_ == nullptr || !remembered_) return false;
-    unsigned char now[HEADER_BYTES];
-    copyHeader(header_, now, HEADER_BYTES);
-    return std::memcmp(now, seen_, HEADER_BYTES) == 0;
+    std::uint64_t differs = 0;
+    for (std::size_t i = 0; i < HEADER_WORDS; ++i) differs |= header_[i] ^ seen_[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return differs == 0;
 }
 
 void ChangeWatch::remember() {
     if (header_ == nullptr) return;
-    copyHeader(header_, seen_, HEADER_BYTES);
+    copyHeader(header_, seen_, HEADER_WORDS);
     remembered_ = true;
 }
 

@@ -6,6 +6,7 @@
 // SQLite's WAL format); while the header is as last seen, nothing was committed. When it
 // differs the caller asks SQLite itself (PRAGMA data_version).
 #include <cstddef>
+#include <cstdint>
 
 struct sqlite3;
 
@@ -20,9 +21,11 @@ public:
     void remember();
 
 private:
-    static constexpr std::size_t HEADER_BYTES = 48;
-    const volatile unsigned char* header_ = nullptr;
-    unsigned char seen_[HEADER_BYTES] = {};
+    // Read as 64-bit words (the region is page-aligned shared memory): every read from memory
+    // asks this, so it is a handful of loads.
+    static constexpr std::size_t HEADER_WORDS = 6;  // the first copy of the header, 48 bytes
+    const volatile std::uint64_t* header_ = nullptr;
+    std::uint64_t seen_[HEADER_WORDS] = {};
     bool remembered_ = false;
 };
 

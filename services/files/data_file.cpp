@@ -48,6 +48,10 @@ void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* valu
     }
     current = 0;
     lastPointer = pos;
+    failDamagedAside(pos);
+}
+
+void DataFile::Impl::failDamagedAside(std::int64_t pos) {
     error = DAMAGED_RECORD;
     errorText = std::string(files::errorText(DAMAGED_RECORD)) + ": record " + std::to_string(pos) + " of " +
                 std::string(layout.fileName);

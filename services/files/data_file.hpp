@@ -132,6 +132,12 @@ public:
     void get(int key);                       // record whose key equals the buffer's; 35
     void getAt(std::int32_t pos);            // record at a position; 35 (0: no current record after)
     std::int32_t pointer() const;            // position of the record last read or added
+    // A look-up that leaves the buffer alone, for one that needs a field or two of a record:
+    // the record whose (numeric) key equals `number`, read through the read cache without
+    // filling the buffer, moving the cursor or changing the current record (an armed hold
+    // waits for the next read). The image (recordLength bytes) is valid until the next call on
+    // this file; nullptr with 35 when no record has the value, or with the error met.
+    const unsigned char* find(int key, std::int64_t number);
 
     // --- writing ---
     void add();                              // 40 and nothing written on a unique clash
@@ -227,6 +233,8 @@ public:
         : DataFile(host, layout, reinterpret_cast<unsigned char*>(&rec)) {
         clear();
     }
+    // find() seen as the file's record.
+    const Rec* find(int key, std::int64_t number) { return reinterpret_cast<const Rec*>(DataFile::find(key, number)); }
     Rec rec{};
 };
 

@@ -94,6 +94,7 @@ struct DataFile::Impl {
     // The record at pos is damaged: the buffer is blank but for the value of `key` it was
     // found by (so that a list can show its row and go on past it); nothing is current.
     void failDamaged(std::int64_t pos, int key = RECORD_ORDER, const KeyValue* value = nullptr);
+    void failDamagedAside(std::int64_t pos);  // the same error, the buffer and the current record left alone
 
     // --- connection (data_file.cpp)
     bool refreshVersion();  // false on a storage error; empties caches when the file changed
@@ -124,6 +125,14 @@ struct DataFile::Impl {
     // The key columns are kept in clear, so someone without the password could swap two
     // records' values: a record read through a key must hold the value it was found by.
     bool holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos);
+    bool imageHoldsKeyValue(int key, const KeyValue& foundBy, const unsigned char* image);
+    // The record with this value of the key, through the read cache and into it, the buffer
+    // left alone: nullptr when there is none (35) or on an error. pos is where it was found,
+    // also when it is damaged (a damaged record is never cached).
+    const unsigned char* lookUp(int key, const KeyValue& value, std::int64_t& pos);
+    const unsigned char* readAside(std::int64_t pos);  // by position, into lookedUp and the cache
+    std::vector<unsigned char> lookedUp;
+    KeyValue findValue;
     void readStep(Dir dir);
     void readDirect(std::int64_t pos);
 

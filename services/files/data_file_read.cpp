@@ -62,13 +62,23 @@ void DataFile::Impl::decipherAhead() {
     });
 }
 
-bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos) {
+bool DataFile::Impl::imageHoldsKeyValue(int key, const KeyValue& foundBy, const unsigned char* image) {
     if (key == RECORD_ORDER) return true;  // the position is sealed with the body
     const KeyDesc& k = layout.keys[static_cast<std::size_t>(key)];
-    keyValueOf(layout.fields[k.field], k, buffer, keyCheck);
-    if (keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0) return true;
+    keyValueOf(layout.fields[k.field], k, image, keyCheck);
+    return keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0;
+}
+
+namespace {
+std::string foundByText(const FileLayout& layout, int key) {
+    return ": it does not hold the " + std::string(layout.keys[static_cast<std::size_t>(key)].name) + " it was found by";
+}
+}  // namespace
+
+bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos) {
+    if (imageHoldsKeyValue(key, foundBy, buffer)) return true;
     failDamaged(pos, key, &foundBy);
-    errorText += ": it does not hold the " + std::string(k.name) + " it was found by";
+    errorText += foundByText(layout, key);
     return false;
 }
 
@@ -296,6 +306,51 @@ bool DataFile::bof() {
     return d.fetch(Dir::Back, d.cursor.readPrev) == nullptr;
 }
 
+const unsigned char* DataFile::Impl::readAside(std::int64_t pos) {
+    const Found found = engine->rowAt(pos, bodyScratch);
+    if (found == Found::No) return fail(RECORD_NOT_FOUND), nullptr;
+    if (found == Found::Failed) return failStorage(), nullptr;
+    ++rowsFetched;
+    lookedUp.resize(layout.recordLength);
+    if (!openBody(cipherKey, layout.prefix, pos, bodyScratch, lookedUp)) return failDamagedAside(pos), nullptr;
+    cache.putRecord(pos, lookedUp);
+    return lookedUp.data();
+}
+
+const unsigned char* DataFile::Impl::lookUp(int key, const KeyValue& value, std::int64_t& pos) {
+    pos = 0;
+    if (value.null) return fail(RECORD_NOT_FOUND), nullptr;
+    if (const std::int64_t* known = cache.keyLookup(key, value)) {
+        pos = *known;
+        if (pos == 0) return fail(RECORD_NOT_FOUND), nullptr;
+        if (const unsigned char* plain = cache.record(pos)) return ok(), plain;
+        const unsigned char* image = readAside(pos);
+        if (image) ok();
+        return image;
+    }
+    const Found found = engine->findEqual(key, value, pos, bodyScratch);
+    if (found == Found::Failed) return failStorage(), nullptr;
+    if (found == Found::Yes) {
+        ++rowsFetched;
+        lookedUp.resize(layout.recordLength);
+        // A record that does not hold the value is not the one asked for, nor one to cache.
+        if (!openBody(cipherKey, layout.prefix, pos, bodyScratch, lookedUp)) return failDamagedAside(pos), nullptr;
+        if (!imageHoldsKeyValue(key, value, lookedUp.data())) {
+            failDamagedAside(pos);
+            errorText += foundByText(layout, key);
+            return nullptr;
+        }
+        // A held read reads the record afresh once it holds it.
+        if (!holdArmed) cache.putRecord(pos, lookedUp);
+    } else {
+        pos = 0;
+    }
+    cache.putKeyLookup(key, value, pos);
+    if (pos == 0) return fail(RECORD_NOT_FOUND), nullptr;
+    ok();
+    return lookedUp.data();
+}
+
 void DataFile::get(int key) {
     Impl& d = *impl_;
     if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
@@ -303,31 +358,42 @@ void DataFile::get(int key) {
     if (!d.open) return d.fail(FILE_NOT_OPEN);
     if (!d.refreshVersion()) return;
     const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
-    KeyValue value;
+    KeyValue& value = d.findValue;
     keyValueOf(d.layout.fields[k.field], k, d.buffer, value);
-    if (value.null) return d.fail(RECORD_NOT_FOUND);
-    if (const std::int64_t* known = d.cache.keyLookup(key, value)) {
-        if (*known == 0) return d.fail(RECORD_NOT_FOUND);
-        return d.readDirect(*known);
-    }
     std::int64_t pos = 0;
-    const Found found = d.engine->findEqual(key, value, pos, d.bodyScratch);
-    if (found == Found::Failed) return d.failStorage();
-    if (found == Found::Yes) {
-        ++d.rowsFetched;
-        // Also before a hold: a record that does not hold the value is not the one asked for.
-        if (!d.decipher(pos, d.bodyScratch, d.buffer)) return d.failDamaged(pos, key, &value);
-        if (!d.holdsKeyValue(key, value, pos)) return;
-        if (!d.holdArmed) d.cache.putRecord(pos, {d.buffer, d.layout.recordLength});
-    } else {
-        pos = 0;
+    const unsigned char* image = d.lookUp(key, value, pos);
+    if (!image) {
+        if (d.error == DAMAGED_RECORD) {
+            // As a read into the buffer: blank but for the value it was found by, nothing current.
+            std::string text = std::move(d.errorText);
+            d.failDamaged(pos, key, &value);
+            d.errorText = std::move(text);
+        }
+        return;
     }
-    d.cache.putKeyLookup(key, value, pos);
-    if (pos == 0) return d.fail(RECORD_NOT_FOUND);
     if (d.holdArmed) return d.readDirect(pos);
+    std::memcpy(d.buffer, image, d.layout.recordLength);
     d.current = d.lastPointer = pos;
     ++d.recordsRead;
     d.ok();
+}
+
+const unsigned char* DataFile::find(int key, std::int64_t number) {
+    Impl& d = *impl_;
+    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
+        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
+    if (isTextField(d.layout.fields[k.field].type))
+        throw std::logic_error(std::string(k.name) + " of " + std::string(d.layout.fileName) + " is a text key");
+    if (!d.open) return d.fail(FILE_NOT_OPEN), nullptr;
+    if (!d.refreshVersion()) return nullptr;
+    KeyValue& value = d.findValue;
+    value.text = false;
+    value.bytes.clear();
+    value.number = number;
+    value.null = number == 0 && k.leaveOutEmpty;
+    std::int64_t pos = 0;
+    return d.lookUp(key, value, pos);
 }
 
 void DataFile::getAt(std::int32_t pos) {

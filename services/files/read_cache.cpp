@@ -5,16 +5,16 @@
 
 namespace zor::files {
 
-const std::size_t* ReadCache::slotOf(std::int64_t pos) const {
+ReadCache::SlotNo ReadCache::slotOf(std::int64_t pos) const {
     if (pos >= 0 && pos < DIRECT_POSITIONS) {
         const auto at = static_cast<std::size_t>(pos);
-        return at < slotAt_.size() && slotAt_[at] != NO_SLOT ? &slotAt_[at] : nullptr;
+        return at < slotAt_.size() ? slotAt_[at] : NO_SLOT;
     }
     auto found = byPos_.find(pos);
-    return found == byPos_.end() ? nullptr : &found->second;
+    return found == byPos_.end() ? NO_SLOT : found->second;
 }
 
-void ReadCache::remember(std::int64_t pos, std::size_t slot) {
+void ReadCache::remember(std::int64_t pos, SlotNo slot) {
     if (pos >= 0 && pos < DIRECT_POSITIONS) {
         const auto at = static_cast<std::size_t>(pos);
         if (at >= slotAt_.size()) slotAt_.resize(std::max(at + 1, std::min(slotAt_.size() * 2, std::size_t{1} << 16)), NO_SLOT);
@@ -34,53 +34,52 @@ void ReadCache::forget(std::int64_t pos) {
 }
 
 const unsigned char* ReadCache::record(std::int64_t pos) {
-    const std::size_t* slot = slotOf(pos);
-    if (!slot) return nullptr;
-    slots_[*slot].used = true;
-    return data_.data() + *slot * recordBytes_;
+    const SlotNo slot = slotOf(pos);
+    if (slot == NO_SLOT) return nullptr;
+    used_[slot] = 1;
+    return data_.data() + std::size_t{slot} * recordBytes_;
 }
 
 // A slot for a record not cached yet: a new one while the budget allows, else the first the
 // sweep finds unused (marks of the slots it passes are cleared, so it ends within one round).
-std::size_t ReadCache::slotFor(std::int64_t pos) {
+ReadCache::SlotNo ReadCache::slotFor(std::int64_t pos) {
     std::size_t slot;
-    if (slots_.size() < capacity_) {
-        slot = slots_.size();
-        slots_.push_back({pos, true});
-        data_.resize(slots_.size() * recordBytes_);
+    if (slotPos_.size() < capacity_) {
+        slot = slotPos_.size();
+        slotPos_.push_back(pos);
+        used_.push_back(1);
+        data_.resize(slotPos_.size() * recordBytes_);
     } else {
-        while (slots_[hand_].used) {
-            slots_[hand_].used = false;
+        while (used_[hand_]) {
+            used_[hand_] = 0;
             hand_ = (hand_ + 1) % capacity_;
         }
         slot = hand_;
         hand_ = (hand_ + 1) % capacity_;
-        forget(slots_[slot].pos);
-        slots_[slot] = {pos, true};
+        forget(slotPos_[slot]);
+        slotPos_[slot] = pos;
+        used_[slot] = 1;
     }
-    remember(pos, slot);
-    return slot;
+    remember(pos, static_cast<SlotNo>(slot));
+    return static_cast<SlotNo>(slot);
 }
 
 void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain) {
     if (plain.size() != recordBytes_) {
         clear();  // the first record (a file's records are all of one length)
         recordBytes_ = plain.size();
-        capacity_ = budget_ / (recordBytes_ + ENTRY_OVERHEAD);
+        capacity_ = recordBytes_ ? std::min<std::size_t>(budget_ / (recordBytes_ + ENTRY_OVERHEAD), NO_SLOT) : 0;
         // The whole block at once: growing it would copy it, and for a moment hold it twice.
         // Only the pages of slots in use become resident.
         data_.reserve(capacity_ * recordBytes_);
-        slots_.reserve(capacity_);
+        slotPos_.reserve(capacity_);
+        used_.reserve(capacity_);
     }
     if (capacity_ == 0 || recordBytes_ == 0) return;
-    std::size_t slot;
-    if (const std::size_t* found = slotOf(pos)) {
-        slot = *found;
-        slots_[slot].used = true;
-    } else {
-        slot = slotFor(pos);
-    }
-    std::memcpy(data_.data() + slot * recordBytes_, plain.data(), recordBytes_);
+    SlotNo slot = slotOf(pos);
+    if (slot != NO_SLOT) used_[slot] = 1;
+    else slot = slotFor(pos);
+    std::memcpy(data_.data() + std::size_t{slot} * recordBytes_, plain.data(), recordBytes_);
 }
 
 const std::int64_t* ReadCache::keyLookup(int key, const KeyValue& value) const {
@@ -130,7 +129,8 @@ void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
 
 void ReadCache::clear() {
     data_.clear();
-    slots_.clear();
+    slotPos_.clear();
+    used_.clear();
     byPos_.clear();
     slotAt_.clear();
     byNumber_.clear();

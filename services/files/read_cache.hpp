@@ -35,14 +35,10 @@ public:
 
     void clear();
     static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }
-    std::size_t bytes() const { return slots_.size() * (recordBytes_ + ENTRY_OVERHEAD); }
+    std::size_t bytes() const { return slotPos_.size() * (recordBytes_ + ENTRY_OVERHEAD); }
 
 private:
     static constexpr std::size_t ENTRY_OVERHEAD = 64;
-    struct Slot {
-        std::int64_t pos;
-        bool used;  // read since the sweep last passed
-    };
     struct NumberKey {
         int key;
         std::int64_t number;
@@ -53,14 +49,15 @@ private:
             return std::hash<std::int64_t>()(k.number * 31 + k.key);
         }
     };
-    std::size_t slotFor(std::int64_t pos);
+    using SlotNo = std::uint32_t;
+    static constexpr SlotNo NO_SLOT = UINT32_MAX;
+    SlotNo slotFor(std::int64_t pos);
     // Where the record at pos sits: positions of small files (an accounts file holds at most
     // 32,768 records) in a direct table, larger ones by hash.
-    const std::size_t* slotOf(std::int64_t pos) const;
-    void remember(std::int64_t pos, std::size_t slot);
+    SlotNo slotOf(std::int64_t pos) const;
+    void remember(std::int64_t pos, SlotNo slot);
     void forget(std::int64_t pos);
     static constexpr std::int64_t DIRECT_POSITIONS = 1 << 16;
-    static constexpr std::size_t NO_SLOT = SIZE_MAX;
     void boundLookups(std::size_t entryBytes);
 
     std::size_t budget_;
@@ -68,9 +65,13 @@ private:
     std::size_t capacity_ = 0;     // slots the budget allows
     std::size_t hand_ = 0;         // where the sweep for a free slot goes on
     std::vector<unsigned char> data_;
-    std::vector<Slot> slots_;
-    std::unordered_map<std::int64_t, std::size_t> byPos_;  // positions from DIRECT_POSITIONS on
-    std::vector<std::size_t> slotAt_;                      // by position below it, NO_SLOT for none
+    // Per slot: the position it holds, and whether it was read since the sweep last passed. The
+    // marks are apart and a byte each, and the tables small, so that a hit among the slots of
+    // a whole accounts file touches few cache lines besides the record's own.
+    std::vector<std::int64_t> slotPos_;
+    std::vector<unsigned char> used_;
+    std::unordered_map<std::int64_t, SlotNo> byPos_;  // positions from DIRECT_POSITIONS on
+    std::vector<SlotNo> slotAt_;                      // by position below it, NO_SLOT for none
     std::unordered_map<NumberKey, std::int64_t, NumberKeyHash> byNumber_;
     // By key: the position each 16-bit code was found at (UNKNOWN when not looked up yet); a
     // key's table is made at its first look-up by a code.

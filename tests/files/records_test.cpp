@@ -118,6 +118,17 @@ TEST_F(DamagedRecord, DirectReadsReportItAndLeaveNothingCurrent) {
     EXPECT_EQ(sam->rec.SSN, "SSN3");
 }
 
+TEST_F(DamagedRecord, ALookUpAsideReportsItAndLeavesTheBufferAlone) {
+    sam->getAt(3);
+    for (int round = 0; round < 2; ++round) {  // the second time the look-up is known
+        EXPECT_EQ(sam->find(SAM_CODEKEY, 2), nullptr);
+        EXPECT_EQ(sam->error(), DAMAGED_RECORD);
+        EXPECT_EQ(sam->errorText(), "DAMAGED RECORD: record 2 of SAMPLE.DAT");
+        EXPECT_EQ(sam->rec.SSN, "SSN3");
+        EXPECT_EQ(sam->pointer(), 3);
+    }
+}
+
 TEST_F(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
     struct Walk {
         int key;

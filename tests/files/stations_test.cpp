@@ -81,6 +81,67 @@ TEST_F(Stations, AReaderSeesAnotherStationsCommits) {
     EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
 }
 
+// A look-up aside (find) reads through the read cache without the buffer: it sees what the
+// other station commits, and leaves the buffer, the cursor and the current record alone.
+TEST_F(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) {
+    for (std::int16_t c = 1; c <= 10; ++c) addAccount(c, "N" + std::to_string(100 + c));
+    struct Step {
+        const char* what;
+        std::int16_t code;
+        const char* city;  // nullptr: no such account
+    };
+    const Step steps[] = {
+        {"found", 5, ""},
+        {"changed by the other station", 5, "CHANGED"},
+        {"deleted by the other station", 5, nullptr},
+        {"not there", 11, nullptr},
+        {"added by the other station", 11, "ADDED"},
+        {"no account has code 0", 0, nullptr},
+    };
+    acc().set(ACC_CODEKEY);
+    acc().next();
+    ASSERT_EQ(acc().rec.ACCTCODE, 1);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (std::string_view(s.what) == "changed by the other station") {
+            b().clear();
+            b().rec.ACCTCODE = 5;
+            b().get(ACC_CODEKEY);
+            b().rec.CITY = "CHANGED";
+            b().put();
+        } else if (std::string_view(s.what) == "deleted by the other station") {
+            b().del();
+        } else if (std::string_view(s.what) == "added by the other station") {
+            b().clear();
+            b().rec.ACCTCODE = 11;
+            b().rec.COMPANY = "N111";
+            b().rec.CITY = "ADDED";
+            b().add();
+        }
+        ASSERT_EQ(b().error(), OK);
+        const AccountsRecord* found = acc().find(ACC_CODEKEY, s.code);
+        if (s.city) {
+            ASSERT_NE(found, nullptr) << acc().errorText();
+            EXPECT_EQ(found->ACCTCODE, s.code);
+            EXPECT_EQ(found->CITY, s.city);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+        }
+        EXPECT_EQ(acc().rec.ACCTCODE, 1);  // the buffer and the current record stay the first
+        EXPECT_EQ(acc().pointer(), 1);
+    }
+    acc().next();  // the walk goes on where it was
+    EXPECT_EQ(acc().rec.ACCTCODE, 2);
+    acc().del();
+    EXPECT_EQ(acc().error(), OK);
+    acc().clear();
+    acc().rec.ACCTCODE = 2;
+    acc().get(ACC_CODEKEY);
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+    EXPECT_THROW(acc().find(ACC_NAMEKEY, 1), std::logic_error);
+}
+
 // Reading a record again by a step back in a long forward walk gives what the other station
 // committed meanwhile, not the read-ahead copy; so do the reads after it.
 TEST_F(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {

@@ -153,6 +153,30 @@ TEST_F(ReportFrameTest, PageHeadersStartOnLines1_67_133) {
     EXPECT_EQ(bench.settings.page, 3);
 }
 
+// The frame's clock in the tests of its pace: moved on by the records as they print.
+std::chrono::steady_clock::time_point paceClock;
+
+// The page header's date is the day the page printed, for a report that runs over midnight.
+TEST_F(ReportFrameTest, PagesPrintedAfterMidnightBearTheNewDay) {
+    bench.env.pace = ReportPace{};
+    bench.env.pace.now = [] { return paceClock; };
+    const auto midnight = paceClock + std::chrono::milliseconds(1500);
+    dates::setTodaySource([midnight] { return *dates::dayNumber(1991, 5, paceClock < midnight ? 1 : 2); });
+    std::vector<Customer> many;
+    for (int i = 1; i <= 130; ++i) many.push_back({1, i, "C", Decimal(i)});
+    ListSource source(std::move(many));
+    ReportFrame frame(bench.env);
+    BalancesByAgent report{source, frame, bench.settings, {}, {}};
+    ReportDeclaration d = report.declaration();
+    d.afterDetail = [] { paceClock += std::chrono::milliseconds(20); };  // page 3 begins 2.4 s in
+    ASSERT_TRUE(frame.run(d));
+    const auto lines = linesOf(bench.output());
+    ASSERT_GE(lines.size(), 3u * 66);
+    EXPECT_NE(lines[2].find("5/01/91"), std::string::npos);
+    EXPECT_NE(lines[66 + 2].find("5/01/91"), std::string::npos);
+    EXPECT_NE(lines[132 + 2].find("5/02/91"), std::string::npos) << lines[132 + 2];
+}
+
 TEST_F(ReportFrameTest, CtrlEscEndsTheReportAtOnceWithItsPageFooter) {
     for (int stopKey : {keys::CTRL_ESC, keys::F12}) {
         SCOPED_TRACE(keys::name(stopKey));
@@ -237,7 +261,6 @@ TEST_F(ReportFrameTest, TheProgressLineCountsFromTheFirstRecordThenEveryFewHundr
 
 // On a terminal a look at the keys and a redraw cost more than a detail line: the frame looks
 // after 256 bands or 50 ms, whichever comes first, and redraws the count at most every 100 ms.
-std::chrono::steady_clock::time_point paceClock;
 
 TEST_F(ReportFrameTest, TheKeyboardAndTheProgressLineFollowThePace) {
     using std::chrono::milliseconds;
