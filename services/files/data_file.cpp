@@ -107,12 +107,12 @@ void DataFile::Impl::closeConnection() {
 
 // --- opening
 
-int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
+int DataFile::Impl::lookOver(bool checkKeyDeclarations, LookedOver& out) {
     if (!engine) {
         failStorage("no engine for this storage");
         return error;
     }
-    StoredMeta meta;
+    StoredMeta& meta = out.meta;
     if (const int code = engine->open(meta, heldElsewhere); code != OK) {
         code == STORAGE_ERROR ? failStorage() : fail(code);
         if (heldElsewhere) errorText = engine->message();
@@ -132,6 +132,25 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         errorText += ": ITS KEY COST IS NOT ONE THIS SYSTEM WRITES";
         return error;
     }
+    // The keys' check reads no record: it runs while the key is derived. Its result waits for
+    // the password's check, whose code comes first.
+    env.deriveAhead(meta.salt, meta.cost);
+    out.keysCode = checkKeys(checkKeyDeclarations, meta.keys, out.keysText);
+    ok();
+    return OK;
+}
+
+int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
+    LookedOver looked;
+    if (prepared && checkKeyDeclarations) {
+        looked = std::move(*prepared);
+        prepared.reset();
+    } else {
+        if (prepared) engine->close();
+        prepared.reset();
+        if (lookOver(checkKeyDeclarations, looked) != OK) return error;
+    }
+    const StoredMeta& meta = looked.meta;
     bool derived = false;
     const unsigned char* k = env.keyFor(meta.salt, meta.cost, derived);
     if (!derived) {
@@ -148,28 +167,29 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         fail(WRONG_PASSWORD);
         return error;
     }
-    return finishOpen(checkKeyDeclarations, meta.keys);
+    return finishOpen(looked.keysCode, looked.keysText, checkKeyDeclarations && !host);
 }
 
-// The connection is ready and the key known: the statements, the keys' check when asked,
+int DataFile::Impl::checkKeys(bool checkKeyDeclarations, const std::string& storedKeys, std::string& text) {
+    if (!checkKeyDeclarations) return OK;
+    int code = storedKeys != schema::keyDeclarations(layout) ? KEYS_MUST_BE_REBUILT : engine->probeIndexes();
+    if (code != OK) {
+        code == STORAGE_ERROR ? failStorage() : fail(code);
+        text = errorText;
+    }
+    return code;
+}
+
+// The connection is ready and the key known: the keys' check as found, the sweep when asked,
 // and the first look at the file's version.
-int DataFile::Impl::finishOpen(bool checkKeyDeclarations, const std::string& storedKeys) {
-    if (checkKeyDeclarations && storedKeys != schema::keyDeclarations(layout)) {
+int DataFile::Impl::finishOpen(int keysCode, const std::string& keysText, bool sweep) {
+    if (keysCode != OK) {
         closeConnection();
-        fail(KEYS_MUST_BE_REBUILT);
+        error = keysCode;
+        errorText = keysText;
         return error;
     }
-    if (checkKeyDeclarations) {
-        if (const int code = engine->probeIndexes(); code != OK) {
-            code == STORAGE_ERROR ? failStorage() : fail(code);
-            const std::string text = errorText;
-            closeConnection();
-            error = code;
-            errorText = text;
-            return error;
-        }
-    }
-    if (checkKeyDeclarations && !host) swept = engine->sweepAbandoned(env.lockTimeout());
+    if (sweep) swept = engine->sweepAbandoned(env.lockTimeout());
     open = true;
     if (!refreshVersion()) {
         std::string text = errorText;
@@ -209,7 +229,9 @@ int DataFile::Impl::openCompanion(bool checkKeyDeclarations) {
     }
     std::memcpy(cipherKey.data(), host->cipherKey.data(), cipherKey.size());
     keyCost = host->keyCost;
-    return finishOpen(checkKeyDeclarations, keyDecl);
+    std::string keysText;
+    const int keysCode = checkKeys(checkKeyDeclarations, keyDecl, keysText);
+    return finishOpen(keysCode, keysText, false);
 }
 
 DataFile::DataFile(FileEnv& env, const FileLayout& layout, unsigned char* buffer)
@@ -263,8 +285,20 @@ void DataFile::open() {
     }
 }
 
+void DataFile::prepareOpen() {
+    Impl& d = *impl_;
+    if (d.open || d.layout.host || d.prepared) return;
+    Impl::LookedOver looked;
+    if (d.lookOver(true, looked) == OK) d.prepared = std::move(looked);
+    d.ok();  // what kept it from being prepared, open() finds again and tells
+}
+
 void DataFile::close() {
     Impl& d = *impl_;
+    if (d.prepared) {
+        d.prepared.reset();
+        d.engine->close();
+    }
     if (!d.open) {
         d.ok();
         return;

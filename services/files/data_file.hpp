@@ -51,6 +51,9 @@ public:
     // Internal: the key for a salt and cost, derived once per environment and kept in
     // locked memory until the environment goes.
     const unsigned char* keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok);
+    // Internal: starts deriving that key on a thread of its own, unless it is known or on its
+    // way; keyFor() then waits for it. A machine that starts no thread derives it in keyFor().
+    void deriveAhead(std::span<const unsigned char> salt, KdfCost cost);
 
     KdfCost createCost() const;
     void useMinimumKdfCostForTests();
@@ -104,6 +107,13 @@ public:
 
     // --- opening ---
     void open();          // shared; 2 missing, 46 keys to rebuild, 47 foreign, 48 password
+    // The part of open() that needs no key, done ahead: the connection, the file's own rows
+    // and the keys' quick check, with the password's key derived meanwhile on another thread
+    // (once per salt). A program that opens several files prepares them all first, so that
+    // their looking over and the one derivation run at once. open() then ends what this began,
+    // with the same results and codes as without it; a file this cannot prepare (missing,
+    // held, not ours) is left to open() as it is.
+    void prepareOpen();
     void close();
     bool isOpen() const;
     void rebuildKeys();   // needs the file to itself (63 otherwise); file must be closed or open

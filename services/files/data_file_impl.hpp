@@ -105,7 +105,19 @@ struct DataFile::Impl {
     void rollback();
     int openConnection(bool checkKeyDeclarations);  // 0 or an error code (error left set)
     int openCompanion(bool checkKeyDeclarations);   // on the open host's connection
-    int finishOpen(bool checkKeyDeclarations, const std::string& storedKeys);
+    // The keys' check of an open (when asked): OK, 46 or a storage error, with its text.
+    int checkKeys(bool checkKeyDeclarations, const std::string& storedKeys, std::string& text);
+    int finishOpen(int keysCode, const std::string& keysText, bool sweep);
+    // What an open finds before it needs the key, kept by prepareOpen() for the open() after.
+    struct LookedOver {
+        StoredMeta meta;
+        int keysCode = OK;
+        std::string keysText;
+    };
+    std::optional<LookedOver> prepared;
+    // The connection, the meta rows checked, the key's derivation started and the keys'
+    // check made: 0 or an error code (error left set, the connection closed).
+    int lookOver(bool checkKeyDeclarations, LookedOver& out);
     // Every key of the file and of its companions (rebuild.cpp); with moveDamagedAside the
     // damaged records go into the quarantine tables too. The number moved.
     std::int64_t rebuildAll(bool moveDamagedAside);

@@ -6,6 +6,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "services/files/cipher.hpp"
@@ -56,6 +59,16 @@ struct FileEnv::Impl {
     // however many files and stations open. Kept in locked memory, wiped with the environment.
     std::mutex keysMutex;
     std::map<Identity, process::LockedBytes> keys;
+    // Derivations started ahead (deriveAhead), each on its own thread until keyFor takes it.
+    struct Pending {
+        std::thread worker;
+        process::LockedBytes key{KEY_BYTES};
+        bool ok = false;
+    };
+    std::map<Identity, std::unique_ptr<Pending>> pending;
+    ~Impl() {
+        for (auto& [identity, p] : pending) p->worker.join();
+    }
     WaitNotice waitNotice;
     OpenWait openWait;
     bool readsOnly = false;
@@ -93,17 +106,47 @@ std::span<const unsigned char> FileEnv::installationSalt() {
     return *impl_->installationSalt;
 }
 
-const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok) {
+void FileEnv::deriveAhead(std::span<const unsigned char> salt, KdfCost cost) {
     const Identity identity = keyIdentity(salt, cost);
     std::lock_guard lock(impl_->keysMutex);
+    if (impl_->keys.count(identity) || impl_->pending.count(identity)) return;
+    auto pending = std::make_unique<Impl::Pending>();
+    Impl::Pending* p = pending.get();
+    try {
+        p->worker = std::thread([p, &password = impl_->password, salt = std::vector<unsigned char>(salt.begin(), salt.end()),
+                                 cost] {
+            p->ok = deriveKey(password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(p->key.data(), KEY_BYTES));
+        });
+    } catch (const std::system_error&) {
+        return;  // keyFor derives it
+    }
+    impl_->pending.emplace(identity, std::move(pending));
+}
+
+const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCost cost, bool& ok) {
+    const Identity identity = keyIdentity(salt, cost);
+    std::unique_lock lock(impl_->keysMutex);
     auto found = impl_->keys.find(identity);
     if (found == impl_->keys.end()) {
-        process::LockedBytes key(KEY_BYTES);
-        if (!deriveKey(impl_->password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(key.data(), KEY_BYTES))) {
-            ok = false;
-            return nullptr;
+        if (auto ahead = impl_->pending.find(identity); ahead != impl_->pending.end()) {
+            std::unique_ptr<Impl::Pending> p = std::move(ahead->second);
+            impl_->pending.erase(ahead);
+            lock.unlock();
+            p->worker.join();
+            lock.lock();
+            if (!p->ok) {
+                ok = false;
+                return nullptr;
+            }
+            found = impl_->keys.emplace(identity, std::move(p->key)).first;
+        } else {
+            process::LockedBytes key(KEY_BYTES);
+            if (!deriveKey(impl_->password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(key.data(), KEY_BYTES))) {
+                ok = false;
+                return nullptr;
+            }
+            found = impl_->keys.emplace(identity, std::move(key)).first;
         }
-        found = impl_->keys.emplace(identity, std::move(key)).first;
     }
     ok = true;
     return found->second.data();  // the locked block stays put while the environment lives

@@ -352,6 +352,70 @@ TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
     }
 }
 
+// An open prepared ahead (looked over while the key is derived) ends as the open alone does:
+// the same code and text, the password's code before that of the keys, nothing swept for a
+// password that does not match.
+TEST_F(Opening, APreparedOpenEndsAsTheOpenAloneDoes) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* password;
+        int code;
+    };
+    const Case cases[] = {
+        {"a sound file", [] {}, PASSWORD, OK},
+        {"a wrong password", [] {}, "WRONG77", WRONG_PASSWORD},
+        {"an index dropped", [this] { tamper("DROP INDEX ix_NAMEKEY"); }, PASSWORD, KEYS_MUST_BE_REBUILT},
+        {"an index dropped, and a wrong password", [this] { tamper("DROP INDEX ix_NAMEKEY"); }, "WRONG77",
+         WRONG_PASSWORD},
+        {"a file of another system", [this] { tamper("PRAGMA application_id = 7"); }, PASSWORD, NOT_A_DATA_FILE},
+        {"no file", [this] { std::filesystem::remove(accountsPath()); }, PASSWORD, FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        station.reset();
+        for (const char* part : {"", "-wal", "-shm"}) std::filesystem::remove(accountsPath().string() + part);
+        {
+            FileEnv creator(dir, PASSWORD);
+            creator.useMinimumKdfCostForTests();
+            ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
+        }
+        station = std::make_unique<Station>(dir);
+        acc().open();
+        fillSome();
+        tamper("INSERT INTO holds(pos, station, stamp) VALUES(1, 'P1-GONE', 0)");  // long abandoned
+        c.spoil();
+        std::string alone;
+        for (const bool ahead : {false, true}) {
+            Station s(dir, c.password);
+            if (ahead) s.file.prepareOpen();
+            s.file.open();
+            EXPECT_EQ(s.file.error(), c.code) << (ahead ? "prepared: " : "alone: ") << s.file.errorText();
+            EXPECT_EQ(s.file.isOpen(), c.code == OK);
+            if (!ahead) alone = s.file.errorText();
+            else EXPECT_EQ(s.file.errorText(), alone);
+            if (c.code == OK) {
+                EXPECT_EQ(s.file.lastSweep().holds, ahead ? 0 : 1) << "swept by the first open";
+            }
+            s.file.close();
+        }
+        if (c.code == WRONG_PASSWORD) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(accountsPath().c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM holds", -1, &stmt, nullptr);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(stmt, 0), 1) << "the abandoned hold stays";
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        }
+    }
+    Station prepared(dir);  // a file prepared and closed again, never opened
+    prepared.file.prepareOpen();
+    prepared.file.close();
+    EXPECT_FALSE(prepared.file.isOpen());
+}
+
 // The files of one installation share one salt, so that a station derives the password's key
 // once, whatever the number of files; each file still has a key of its own.
 TEST_F(Opening, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
@@ -365,18 +429,26 @@ TEST_F(Opening, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
     }
     EXPECT_EQ(keyDerivations() - before, 1) << "derivations to create the files";
 
-    const std::int64_t beforeOpening = keyDerivations();
-    FileEnv opener(installation, password);
     std::set<std::vector<unsigned char>> salts, verifiers;
-    for (const auto& entry : data::ALL_FILES) {
-        std::vector<unsigned char> image(entry.layout->recordLength);
-        DataFile file(opener, *entry.layout, image.data());
-        file.open();
-        EXPECT_EQ(file.error(), OK) << entry.layout->fileName << ": " << file.errorText();
-        salts.insert(metaValue(installation / entry.layout->fileName, "salt"));
-        verifiers.insert(metaValue(installation / entry.layout->fileName, "verifier"));
+    for (const bool prepared : {false, true}) {  // opened one by one, and all prepared first
+        SCOPED_TRACE(prepared ? "prepared" : "one by one");
+        const std::int64_t beforeOpening = keyDerivations();
+        FileEnv opener(installation, password);
+        std::vector<std::vector<unsigned char>> images;
+        std::vector<std::unique_ptr<DataFile>> files;
+        for (const auto& entry : data::ALL_FILES) {
+            images.emplace_back(entry.layout->recordLength);
+            files.push_back(std::make_unique<DataFile>(opener, *entry.layout, images.back().data()));
+            if (prepared) files.back()->prepareOpen();
+        }
+        for (auto& file : files) {
+            file->open();
+            EXPECT_EQ(file->error(), OK) << file->layout().fileName << ": " << file->errorText();
+            salts.insert(metaValue(installation / file->layout().fileName, "salt"));
+            verifiers.insert(metaValue(installation / file->layout().fileName, "verifier"));
+        }
+        EXPECT_EQ(keyDerivations() - beforeOpening, 1) << "derivations to open the files";
     }
-    EXPECT_EQ(keyDerivations() - beforeOpening, 1) << "derivations to open the files";
     EXPECT_EQ(salts.size(), 1u);
     EXPECT_EQ(verifiers.size(), data::ALL_FILES.size()) << "the verifier tells each file's key";
 }
