@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -414,6 +415,103 @@ TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
     EXPECT_EQ(log.find("<END OF JOB>"), log.size() - 13) << "one job, ended once";
     ASSERT_EQ(bench.console.problems.size(), 1u);
     EXPECT_NE(bench.console.problems[0].find("queue disabled"), std::string::npos);
+}
+
+// Customers numbered from 1 over the agents, `perAgent[i]` of them for agent i + 1.
+std::vector<Customer> customers(const std::vector<int>& perAgent) {
+    std::vector<Customer> list;
+    int code = 0;
+    for (std::size_t agent = 0; agent < perAgent.size(); ++agent)
+        for (int i = 0; i < perAgent[agent]; ++i) {
+            ++code;
+            char name[24];
+            std::snprintf(name, sizeof name, "CUSTOMER %03d", code);
+            list.push_back({static_cast<int>(agent) + 1, code, name, Decimal(1)});
+        }
+    return list;
+}
+
+struct Line {
+    int number;        // on the printed report, from 1; page p starts on line 66 * (p - 1) + 1
+    std::string text;  // what the line holds, blanks squeezed; empty: the line is blank
+};
+
+struct Case {
+    const char* what;
+    std::vector<int> perAgent;
+    bool withFooter;  // a 1-line page footer, the body a line shorter
+    int pages;
+    std::vector<Line> lines;
+};
+
+bool blank(const std::string& line) { return line.find_first_not_of("\r ") == std::string::npos; }
+
+// A printed line with its carriage returns dropped and each run of blanks made one.
+std::string squeezed(const std::string& line) {
+    std::string words;
+    for (char ch : line) {
+        if (ch == '\r') continue;
+        if (ch == ' ' && (words.empty() || words.back() == ' ')) continue;
+        words += ch;
+    }
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+// Where the pages break, line by line on the 66-line page: a band that does not fit opens the
+// next page (a band is never split), every page has its header and footer, the closing totals
+// keep their lines together, and the last page is filled. The report's bands: a 6-line page
+// header, a 2-line agent heading, 1-line details, a 2-line agent total, a 2-line report total.
+TEST_F(ReportFrameTest, BandsThatDoNotFitOpenTheNextPageAndEveryPageIs66Lines) {
+    // Body lines are page lines 7 to 66 (7 to 65 with the footer on 66).
+    const Case cases[] = {
+        {"a detail that does not fit opens the next page, without its group heading", {60}, false, 2,
+         {{7, "AGENT 1"}, {66, "CUSTOMER 058"}, {73, "CUSTOMER 059"}, {74, "CUSTOMER 060"},
+          {75, "AGENT TOTAL $60.00"}, {78, "REPORT TOTAL $60.00"}}},
+        {"the closing totals keep their two lines together", {55}, false, 2,
+         {{63, "CUSTOMER 055"}, {64, "AGENT TOTAL"}, {66, ""}, {73, ""}, {74, "REPORT TOTAL $55.00"}}},
+        {"a report that ends on the last body line takes no other page", {54}, false, 1,
+         {{62, "CUSTOMER 054"}, {63, "AGENT TOTAL"}, {66, "REPORT TOTAL $54.00"}}},
+        {"a group heading that does not fit opens the next page with it", {55, 1}, false, 2,
+         {{64, "AGENT TOTAL $55.00"}, {66, ""}, {73, "AGENT 2"}, {75, "CUSTOMER 056"},
+          {76, "AGENT TOTAL $1.00"}, {79, "REPORT TOTAL $56.00"}}},
+        {"a page footer ends every page, the last one too", {60}, true, 2,
+         {{65, "CUSTOMER 057"}, {66, "END OF PAGE 1"}, {73, "CUSTOMER 058"}, {132, "END OF PAGE 2"}}},
+        {"no record: the header, the closing totals and a filled page", {}, false, 1,
+         {{8, "REPORT TOTAL"}, {66, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameBench fresh;  // a report file of its own
+        ListSource source(customers(c.perAgent));
+        ReportFrame frame(fresh.env);
+        BalancesByAgent report{source, frame, fresh.settings, {}, {}};
+        ReportDeclaration declaration = report.declaration();
+        if (c.withFooter) {
+            declaration.pageLength = 59;
+            declaration.pageFooter = {1, {constant(1, 30, "END OF PAGE"), number(1, 42, fresh.settings.page, "##0")}};
+        }
+        ASSERT_TRUE(frame.run(declaration));
+
+        std::vector<std::string> lines = linesOf(fresh.output());
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(66 * c.pages) + 1) << "whole pages of 66 lines";
+        EXPECT_TRUE(blank(lines.back())) << "nothing after the last page";
+        for (int page = 1; page <= c.pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const auto first = static_cast<std::size_t>(66 * (page - 1));
+            EXPECT_TRUE(blank(lines[first])) << "the header starts on the page's first line";
+            EXPECT_NE(squeezed(lines[first + 2]).find("PAGE " + std::to_string(page)), std::string::npos)
+                << "line 3 of the page: " << lines[first + 2];
+        }
+        for (const Line& expected : c.lines) {
+            const std::string& printed = lines[static_cast<std::size_t>(expected.number - 1)];
+            if (expected.text.empty())
+                EXPECT_TRUE(blank(printed)) << "line " << expected.number << ": " << printed;
+            else
+                EXPECT_NE(squeezed(printed).find(expected.text), std::string::npos)
+                    << "line " << expected.number << " is [" << printed << "], not [" << expected.text << "]";
+        }
+    }
 }
 
 }  // namespace
