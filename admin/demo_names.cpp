@@ -54,6 +54,7 @@ constexpr std::string_view STREETS[] = {
     "EUCLID AVE", "ARMY POST RD", "HICKMAN RD", "BROADWAY", "LOCUST ST", "GRAND AVE",
 };
 
+// clang-format off
 constexpr std::string_view COMMODITIES[] = {
     "CORN", "SOYBEANS", "WHEAT", "OATS", "SOYBEAN MEAL", "DISTILLERS GRAIN", "FERTILIZER BAGGED",
     "ANHYDROUS AMMONIA", "STEEL COILS", "STEEL PIPE", "STEEL BEAMS", "REBAR", "LUMBER", "PLYWOOD",
@@ -63,6 +64,7 @@ constexpr std::string_view COMMODITIES[] = {
     "CEMENT BAGGED", "BRICK", "ROOFING SHINGLES", "GLASS", "CHEMICALS DRUMMED", "PET FOOD",
     "GENERAL MERCHANDISE", "EMPTY PALLETS", "HOUSEHOLD GOODS",
 };
+// clang-format on
 
 constexpr std::string_view TRAILERS[] = {"VAN", "REEFER", "FLATBED", "STEPDECK", "LOWBOY", "TANKER", "HOPPER", "CONESTGA"};
 

@@ -6,6 +6,7 @@
 
 namespace zor::admin {
 
+// clang-format off
 class DemoRandom {
 public:
     explicit DemoRandom(std::uint64_t seed) : state_(seed) {}
@@ -22,6 +23,7 @@ public:
     template <class T> const T& pick(std::span<const T> items) { return items[static_cast<std::size_t>(below(static_cast<std::int64_t>(items.size())))]; }
 
 private:
+// clang-format on
     std::uint64_t state_;
 };
 

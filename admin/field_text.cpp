@@ -139,6 +139,7 @@ std::size_t wholeDigits(std::string_view number) {
     return number.size();
 }
 
+// clang-format off
 std::string storeDecimal(const FieldDesc& f, std::string_view text, unsigned char* at) {
     text = trimmedBlanks(text);
     std::int64_t limit = 1;
@@ -157,6 +158,7 @@ std::string storeDecimal(const FieldDesc& f, std::string_view text, unsigned cha
     withPacked(f, at, [&](auto& packed) { packed = *value; return 0; });
     return "";
 }
+// clang-format on
 
 // A control character would go raw into a printed report (an escape sequence, a line feed
 // that splits the line); in UTF-8 each is one byte that no other character contains.

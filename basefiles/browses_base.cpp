@@ -17,6 +17,7 @@ const char* const TLC_HEADING = "TLC  CARRIER / OWNER NAME      CITY            
 }  // namespace
 
 const BrowseDecl& accountsBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWACCT", .layout = &data::ACCOUNTS,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
@@ -31,10 +32,12 @@ const BrowseDecl& accountsBrowse() {
         .headingBar = {.row = 6, .col = 3, .width = 58},
         .role = Role::Maintenance, .form = UPDACCT,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& accountLookupBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOACCT", .layout = &data::ACCOUNTS,
         .numberKey = data::ACC_CODEKEY, .nameKey = data::ACC_NAMEKEY,
@@ -49,10 +52,12 @@ const BrowseDecl& accountLookupBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 56},
         .role = Role::Lookup,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& agentsBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWAGT", .layout = &data::AGTSLS,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
@@ -67,10 +72,12 @@ const BrowseDecl& agentsBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 60},
         .role = Role::Maintenance, .form = UPDAGT,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& agentLookupBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOAGT", .layout = &data::AGTSLS,
         .numberKey = data::AGT_CODEKEY, .nameKey = data::AGT_NAMEKEY,
@@ -85,10 +92,12 @@ const BrowseDecl& agentLookupBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 59},
         .role = Role::Lookup,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& brokersBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWBRC", .layout = &data::BRKCAR,
         .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
@@ -103,10 +112,12 @@ const BrowseDecl& brokersBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 57},
         .role = Role::Maintenance, .form = UPDBRC,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& driversBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWDRV", .layout = &data::DRVRCONT,
         .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
@@ -121,10 +132,12 @@ const BrowseDecl& driversBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 60},
         .role = Role::Maintenance, .form = UPDDRV,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& tlCarriersBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWTLC", .layout = &data::TLCAR,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
@@ -139,10 +152,12 @@ const BrowseDecl& tlCarriersBrowse() {
         .headingBar = {.row = 6, .col = 5, .width = 55},
         .role = Role::Maintenance, .form = UPDTLC,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& tlCarrierLookupBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOTLC", .layout = &data::TLCAR,
         .numberKey = data::TLC_CODEKEY, .nameKey = data::TLC_NAMEKEY,
@@ -157,10 +172,12 @@ const BrowseDecl& tlCarrierLookupBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 57},
         .role = Role::Lookup,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& tlDriversBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOWTLD", .layout = &data::TLDRV,
         .numberKey = data::TLD_CODEKEY, .nameKey = data::TLD_NAMEKEY,
@@ -175,10 +192,12 @@ const BrowseDecl& tlDriversBrowse() {
         .headingBar = {.row = 6, .col = 3, .width = 57},
         .role = Role::Maintenance, .form = UPDTLD,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& driverLookupBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHODRV", .layout = &data::DRVRCONT,
         .numberKey = data::DRV_CODEKEY, .nameKey = data::DRV_NAMEKEY,
@@ -193,10 +212,12 @@ const BrowseDecl& driverLookupBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 60},
         .role = Role::Lookup,
     });
+    // clang-format on
     return d;
 }
 
 const BrowseDecl& brokerLookupBrowse() {
+    // clang-format off
     static const BrowseDecl d = namedFileBrowse({
         .name = "SHOBRC", .layout = &data::BRKCAR,
         .numberKey = data::BRC_CODEKEY, .nameKey = data::BRC_NAMEKEY,
@@ -211,6 +232,7 @@ const BrowseDecl& brokerLookupBrowse() {
         .headingBar = {.row = 6, .col = 4, .width = 57},
         .role = Role::Lookup,
     });
+    // clang-format on
     return d;
 }
 

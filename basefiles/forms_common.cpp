@@ -60,9 +60,11 @@ std::vector<FormField> fields(std::initializer_list<std::vector<FormField>> grou
     return all;
 }
 
+// clang-format off
 RecordNumber recordNumber(std::string label, int col, screen::Var var) {
     return {.label = std::move(label), .row = 4, .labelCol = 4, .col = col, .var = var, .picture = screen::pic::number("####0")};
 }
+// clang-format on
 
 screen::Picture number5() { return screen::pic::number("####0"); }
 screen::Picture dollarsAndCents() { return screen::pic::number("$###,##0.00"); }

@@ -70,6 +70,7 @@ const std::vector<screen::Item>& colourAreas() {
 screen::WindowDecl calculatorWindow(station::Station& st) {
     using namespace screen;
     station::Station::RateCalcEntries& c = st.CALC;
+    // clang-format off
     WindowDecl w{
         .row = 9,
         .col = 7,
@@ -106,6 +107,7 @@ screen::WindowDecl calculatorWindow(station::Station& st) {
             hidden(15, 26),
         },
     };
+    // clang-format on
     w.items.insert(w.items.end(), colourAreas().begin(), colourAreas().end());
     return w;
 }

@@ -59,6 +59,7 @@ void showOrigin(station::Station& st) {
 
 std::vector<screen::Item> fixedTexts() {
     using screen::text;
+    // clang-format off
     std::vector<screen::Item> items = {
         screen::hrule(10, 1, 44), screen::hrule(14, 1, 44), screen::hrule(18, 1, 44),
         text(10, 4, "(Basic)"), text(14, 4, "(Truckload)"), text(18, 4, "(LTL)"),
@@ -71,6 +72,7 @@ std::vector<screen::Item> fixedTexts() {
         text(12, 4, "Miles"), text(12, 24, "MileRate"),
         text(13, 4, "Stop Chg"), text(13, 24, "File Date"),
     };
+    // clang-format on
     struct BreakRow {
         int row, middleCol;
         const char* labels[3];
@@ -97,6 +99,7 @@ FormPage ratePage(station::Station& st) {
     data::RatesRecord& r = st.RAT;
     const Picture rate = pic::number("$##0.00");
     auto plain = [](FieldDecl decl, Check check = {}) { return FormField{.decl = std::move(decl), .check = std::move(check)}; };
+    // clang-format off
     return FormPage{
         .file = &st.rates,
         .row = 2,
@@ -140,6 +143,7 @@ FormPage ratePage(station::Station& st) {
         .keys = {KeyAction{.key = keys::F8, .run = RATECALCII}},
         .onDisplay = showOrigin,
     };
+    // clang-format on
 }
 
 void UPDRATE(station::Station& st) { runFormPage(st, ratePage(st)); }

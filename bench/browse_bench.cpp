@@ -57,6 +57,7 @@ void repeat(KeyClock& k, int times, int key, int tag = KeyClock::UNTIMED) {
 }
 
 const std::vector<std::pair<std::string, Script>>& keyCases() {
+    // clang-format off
     static const std::vector<std::pair<std::string, Script>> cases = {
         {"Down", [](KeyClock& k, files::DataFile&, std::uint16_t) {
              for (int c = 0; c < 3; ++c) { k.push(keys::CTRL_PGUP); repeat(k, 9, keys::DOWN); repeat(k, 300, keys::DOWN, TIMED); }
@@ -84,6 +85,7 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
              }
          }},
     };
+    // clang-format on
     return cases;
 }
 

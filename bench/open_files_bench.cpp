@@ -44,6 +44,7 @@ void keyDerivation(benchmark::State& state) {
 
 }  // namespace
 
+// clang-format off
 void registerOpenFilesBenchmarks() {
     benchmark::RegisterBenchmark("open/ZORFILES", [](benchmark::State& s) { openFiles(s, zor::basefiles::ZORFILES_FILES); })
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -59,5 +60,6 @@ void registerOpenFilesBenchmarks() {
     }
     benchmark::RegisterBenchmark("open/key-derivation", keyDerivation)->Iterations(3)->Unit(benchmark::kMillisecond);
 }
+// clang-format on
 
 }  // namespace zor::bench

@@ -96,6 +96,7 @@ void startToMenu(benchmark::State& state, const char* name, const char* marker, 
 
 }  // namespace
 
+// clang-format off
 void registerProgramRunBenchmarks() {
     for (const BenchReport& r : benchReports()) {
         const BenchReport* p = &r;
@@ -109,5 +110,6 @@ void registerProgramRunBenchmarks() {
         startToMenu(s, "ZORFILES", "Exit Base Files", tty::ESC, dataSets().million());
     })->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 }
+// clang-format on
 
 }  // namespace zor::bench

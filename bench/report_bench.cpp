@@ -53,6 +53,7 @@ void report(benchmark::State& state, const BenchReport& r, const files::Storage&
 }  // namespace
 
 void registerReportBenchmarks() {
+    // clang-format off
     for (const BenchReport& r : benchReports()) {
         const BenchReport* p = &r;
         benchmark::RegisterBenchmark(("report/" + r.name).c_str(), [p](benchmark::State& s) { report(s, *p); })
@@ -69,6 +70,7 @@ void registerReportBenchmarks() {
                                          [p](benchmark::State& s) { floorReport(s, *p, true); })
                 ->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
     }
+    // clang-format on
 }
 
 }  // namespace zor::bench

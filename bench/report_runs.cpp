@@ -14,6 +14,7 @@
 namespace zor::bench {
 namespace {
 
+// clang-format off
 const std::array REPORTS = {
     BenchReport{"SHIPACTIV", reports::SHIPACTIV, "ORDERS.DAT", "SHIPKEY",
                 {{"ACCOUNTS.DAT", "CODEKEY", offsetof(data::OrdersRecord, SHIPACCT)},
@@ -24,6 +25,7 @@ const std::array REPORTS = {
     BenchReport{"RATELIST", reports::RATELIST, "RATES.DAT", "SHIPKEY",
                 {{"ACCOUNTS.DAT", "CODEKEY", offsetof(data::RatesRecord, SHIPACCT)}}},
 };
+// clang-format on
 
 }  // namespace
 

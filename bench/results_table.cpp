@@ -92,6 +92,7 @@ const char* const BROWSE_KEYS[] = {"Down", "Up", "PgDn", "PgUp", "Ctrl-PgDn", "C
 const std::pair<const char*, const char*> BROWSE_FILES[] = {
     {"accounts-1k", "accounts-1k"}, {"accounts-30k", "accounts-1k"}, {"labels-1k", "labels-1k"}, {"labels-1m", "labels-1k"}};
 
+// clang-format off
 std::vector<Row> rows() {
     std::vector<Row> out;
     for (const char* key : {"SHIPKEY", "TLCKEY"})
@@ -202,6 +203,7 @@ std::vector<Row> rows() {
                    below(60, Unit::S)});
     return out;
 }
+// clang-format on
 
 }  // namespace
 

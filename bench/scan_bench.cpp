@@ -87,6 +87,7 @@ void nextScan(benchmark::State& state, int key) {
 
 void registerScanBenchmarks() {
     const std::pair<const char*, int> keys[] = {{"SHIPKEY", data::ORD_SHIPKEY}, {"TLCKEY", data::ORD_TLCKEY}};
+    // clang-format off
     for (const auto& [name, key] : keys) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("scan/floor/" + n).c_str(), [n](benchmark::State& s) { floorScan(s, n); })
@@ -97,5 +98,6 @@ void registerScanBenchmarks() {
     benchmark::RegisterBenchmark("scan/two-threads/SHIPKEY", [](benchmark::State& s) { twoThreadScan(s, "SHIPKEY"); })
         ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 }
+    // clang-format on
 
 }  // namespace zor::bench

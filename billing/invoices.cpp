@@ -55,6 +55,7 @@ public:
             .take = [this] { return lookUp(); },
             .beforeDetail = {},
             .detail = {PAGE_LENGTH,
+                       // clang-format off
                        {
                            constant(1, 5, "PRO NUMBER"), number(1, 18, o.PRONUM, "#####0"),
                            constant(1, 45, "BILL DATE"), date(1, 57, o.BILLDATE),
@@ -77,6 +78,7 @@ public:
                            constant(20, 5, "AMOUNT PAID"), number(20, 57, o.AMTPAID, "$##,##0.00"),
                            constant(21, 5, "BALANCE DUE"), balance_.at(21, 56),
                        }},
+                       // clang-format on
             .afterDetail = {},
             .group = {},
             .closing = {},

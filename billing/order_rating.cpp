@@ -17,11 +17,13 @@ struct RateBreak {
     Packed<5, 2> data::RatesRecord::*rate;
 };
 
+// clang-format off
 constexpr std::array<RateBreak, 9> BREAKS = {{
     {1, &data::RatesRecord::R1M}, {2, &data::RatesRecord::R2M}, {3, &data::RatesRecord::R3M},
     {5, &data::RatesRecord::R5M}, {10, &data::RatesRecord::R10M}, {24, &data::RatesRecord::R24M},
     {30, &data::RatesRecord::R30M}, {36, &data::RatesRecord::R36M}, {40, &data::RatesRecord::R40M},
 }};
+// clang-format on
 
 std::int16_t centsPerHundred(const Packed<5, 2>& rate) {
     return static_cast<std::int16_t>(rate.value().unitsAt(2));

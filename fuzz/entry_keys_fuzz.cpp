@@ -20,10 +20,12 @@ using namespace zor;
 using namespace zor::screen;
 
 // The keys beside the characters that a user presses in a field.
+// clang-format off
 constexpr int EDIT_KEYS[] = {keys::ENTER, keys::ESC,    keys::BACKSPACE, keys::DEL,   keys::LEFT,      keys::RIGHT,
                              keys::HOME,  keys::END,    keys::INS,       keys::UP,    keys::DOWN,      keys::TAB,
                              keys::SHIFT_TAB, keys::F10, keys::CTRL_ESC, keys::PGUP,  keys::PGDN,      keys::UNSHOWABLE,
                              keys::CTRL_LEFT, keys::CTRL_RIGHT, '.', '-', '/', '0'};
+// clang-format on
 
 int keyOf(std::uint8_t byte) {
     if (byte < 32) return EDIT_KEYS[byte % std::size(EDIT_KEYS)];

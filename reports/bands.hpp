@@ -126,6 +126,7 @@ Field date(int line, int column, const S& source, std::string_view mask = "#0/00
 }
 
 // Temporaries are refused: the band would print a value that no longer exists.
+// clang-format off
 template <class S> requires(!detail::Getter<S>)
 Field text(int, int, const S&&, int) = delete;
 template <class S> requires(!detail::Getter<S>)
@@ -134,5 +135,6 @@ template <class S> requires(!detail::Getter<S>)
 Field number(int, int, const S&&, masks::Mask, Zero = Zero::Shown) = delete;
 template <class S> requires(!detail::Getter<S>)
 Field date(int, int, const S&&, std::string_view = "#0/00/00") = delete;
+// clang-format on
 
 }  // namespace zor::reports

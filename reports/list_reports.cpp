@@ -7,6 +7,7 @@ namespace {
 using station::Station;
 using namespace data;
 
+// clang-format off
 constexpr ListMember DRIVERS_LIST{
     .title = "COMPANY DRIVER AND OWNER OPERATOR LIST",
     .procedure = "DRVLIST",
@@ -22,7 +23,9 @@ constexpr ListMember DRIVERS_LIST{
     .nameKey = DRV_NAMEKEY,
     .fields = listedFields<&DriversRecord::NAME, &DriversRecord::DRVCODE>,
 };
+// clang-format on
 
+// clang-format off
 constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
     .title = "TRIP LEASE CARRIER LIST",
     .procedure = "TLCLIST",
@@ -38,7 +41,9 @@ constexpr ListMember TRIP_LEASE_CARRIERS_LIST{
     .nameKey = TLC_NAMEKEY,
     .fields = listedFields<&TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>,
 };
+// clang-format on
 
+// clang-format off
 constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
     .title = "TRIP LEASE DRIVER LIST",
     .procedure = "TLDLIST",
@@ -54,7 +59,9 @@ constexpr ListMember TRIP_LEASE_DRIVERS_LIST{
     .nameKey = TLD_NAMEKEY,
     .fields = listedFields<&TlDriversRecord::NAME>,
 };
+// clang-format on
 
+// clang-format off
 constexpr ListMember ACCOUNTS_LIST{
     .title = "CUSTOMERS AND ACCOUNTS LIST",
     .procedure = "ALLACCTLIST",
@@ -70,7 +77,9 @@ constexpr ListMember ACCOUNTS_LIST{
     .nameKey = ACC_NAMEKEY,
     .fields = listedFields<&AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>,
 };
+// clang-format on
 
+// clang-format off
 constexpr ListMember BROKERS_LIST{
     .title = "BROKERAGE CARRIER LIST",
     .procedure = "BRKLIST",
@@ -86,7 +95,9 @@ constexpr ListMember BROKERS_LIST{
     .nameKey = BRC_NAMEKEY,
     .fields = listedFields<&BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>,
 };
+// clang-format on
 
+// clang-format off
 constexpr ListMember AGENTS_LIST{
     .title = "SALES AGENT LIST",
     .procedure = "AGTLIST",
@@ -102,6 +113,7 @@ constexpr ListMember AGENTS_LIST{
     .nameKey = AGT_NAMEKEY,
     .fields = listedFields<&AgentsRecord::NAME, &AgentsRecord::AGTCODE>,
 };
+// clang-format on
 
 constexpr ListMember MEMBERS[] = {DRIVERS_LIST, TRIP_LEASE_CARRIERS_LIST, TRIP_LEASE_DRIVERS_LIST, ACCOUNTS_LIST, BROKERS_LIST, AGENTS_LIST};
 

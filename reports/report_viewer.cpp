@@ -22,11 +22,13 @@ constexpr int FIND_WIDTH = 40;
 constexpr long PAGE_LINES = print::ReportPages::LINES_PER_PAGE;
 constexpr std::string_view KEYS = "PgUp PgDn /=Find F3=Next F10=Print Esc=Close";
 
+// clang-format off
 const WindowDecl& viewerWindow() {
     static const WindowDecl decl{.row = 1, .col = 1, .height = ROWS, .width = COLS, .attr = BODY,
                                  .help = "viewhlp", .items = {bar(STATUS_ROW, 1, COLS, STATUS)}, .fields = {}};
     return decl;
 }
+// clang-format on
 
 WindowDecl findWindow(std::string& text) {
     return WindowDecl{

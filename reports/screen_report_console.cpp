@@ -8,12 +8,14 @@ namespace zor::reports {
 
 namespace {
 
+// clang-format off
 const screen::WindowDecl& lineWindow() {
     static const screen::WindowDecl decl{.row = ScreenReportConsole::ROW, .col = 1, .height = 1,
                                          .width = screen::COLS, .attr = ScreenReportConsole::ATTR,
                                          .help = {}, .items = {}, .fields = {}};
     return decl;
 }
+// clang-format on
 
 }  // namespace
 

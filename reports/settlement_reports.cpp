@@ -31,6 +31,7 @@ struct SettlementKind {
     int reportLabelColumn, reportGrossColumn, reportPayColumn;
 };
 
+// clang-format off
 const SettlementKind AGENTS{
     .title = {.title = "AGENT COMMISSION REPORT", .line = 3, .titleColumn = 25, .dateColumn = 49},
     .procedure = "AGTCOMMRPT",
@@ -75,6 +76,7 @@ const SettlementKind BROKERAGE{
     .payeeLabelColumn = 32, .payeeGrossColumn = 48, .payeePayColumn = 63,
     .reportLabelColumn = 32, .reportGrossColumn = 48, .reportPayColumn = 62,
 };
+// clang-format on
 
 // Rates are kept as they print in .00. A rate of 1.00 or more prints as asterisks but adds
 // its amount to the sums, so that the averages stay means of the orders' rates.
@@ -107,6 +109,7 @@ struct Totals {
 };
 
 // One run of a settlement report: its working values and the declaration that prints them.
+// clang-format off
 class SettlementRun {
 public:
     SettlementRun(const SettlementKind& kind, station::Station& st, ReportEnv& env)
@@ -116,6 +119,7 @@ public:
     void print() { frame_.run(declaration()); }
 
 private:
+// clang-format on
     bool take() {
         const OrdersRecord& o = st_.ORD;
         gross_ = Decimal(o.REV1) + o.REV2 + o.REV3;

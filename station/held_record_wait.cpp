@@ -8,6 +8,7 @@ constexpr screen::Attr WAIT_ATTR = 0x4F;  // white on red: nothing else moves me
 }
 
 HeldRecordWaitShown::HeldRecordWaitShown(Station& st) : st_(st), before_(st.env.waitNotice()) {
+    // clang-format off
     st_.env.setWaitNotice([this](std::string_view fileName, bool waiting) {
         screen::Screen& scr = st_.screen();
         if (!waiting) {
@@ -24,6 +25,7 @@ HeldRecordWaitShown::HeldRecordWaitShown(Station& st) : st_(st), before_(st.env.
         scr.cursorOff();
         scr.refresh();
     });
+    // clang-format on
 }
 
 HeldRecordWaitShown::~HeldRecordWaitShown() {

@@ -36,12 +36,14 @@ enum class Request {
 
 struct Station {
     explicit Station(files::FileEnv& fileEnv)
+        // clang-format off
         : env(fileEnv),
           accounts(env, data::ACCOUNTS), agents(env, data::AGTSLS), brokers(env, data::BRKCAR),
           drivers(env, data::DRVRCONT), orders(env, data::ORDERS), payto(env, data::PAYTO),
           rates(env, data::RATES), tlcarriers(env, data::TLCAR), tldrivers(env, data::TLDRV),
           labels(env, data::LABELS), trailerTypes(env, data::TRLRTYPE), orderExtras(orders, data::ORX) {}
     Station(const Station&) = delete;
+        // clang-format on
     Station& operator=(const Station&) = delete;
 
     files::FileEnv& env;

@@ -36,6 +36,7 @@ struct Batch {
     int size = 16;            // grows while a walk goes on, so scans need few seeks
 };
 
+// clang-format off
 struct DataFile::Impl {
     Impl(FileEnv& e, const FileLayout& l, unsigned char* b);
     ~Impl();  // wipes the key
@@ -170,6 +171,7 @@ struct DataFile::Impl {
         if (heldHere.erase(pos)) engine->holdEnded(pos);
     }
 };
+// clang-format on
 
 
 }  // namespace zor::files

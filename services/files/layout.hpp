@@ -42,6 +42,7 @@ struct FileLayout {
     std::span<const FileLayout* const> companions = {};
 };
 
+// clang-format off
 template <class T> struct FieldTraits;
 template <> struct FieldTraits<Short> { static constexpr FieldType type = FieldType::Short; static constexpr int digits = 0, places = 0; };
 template <> struct FieldTraits<Long> { static constexpr FieldType type = FieldType::Long; static constexpr int digits = 0, places = 0; };
@@ -51,6 +52,7 @@ template <std::size_t N> struct FieldTraits<Text<N>> { static constexpr FieldTyp
 template <> struct FieldTraits<PhoneText> { static constexpr FieldType type = FieldType::Text; static constexpr int digits = 0, places = 0; };
 template <> struct FieldTraits<MoneyText> { static constexpr FieldType type = FieldType::Text; static constexpr int digits = 0, places = 0; };
 template <int N, int P> struct FieldTraits<Packed<N, P>> { static constexpr FieldType type = FieldType::Decimal; static constexpr int digits = N, places = P; };
+// clang-format on
 
 }  // namespace zor::files
 

@@ -37,6 +37,7 @@ Db::Access accessFor(const FileEnv& env, const std::filesystem::path& file) {
 
 // A file the storage cannot read is one of ours, damaged, when its header still shows the
 // database signature or this system's application id; anything else is a foreign file.
+// clang-format off
 int unreadableFileCode(const std::string& path) {
     unsigned char header[72] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -55,6 +56,7 @@ SqliteEngine::SqliteEngine(FileEnv& env, const FileLayout& layout)
     : env_(env), layout_(layout), recordsTable_(schema::recordsTable(layout)), holdsTable_(schema::holdsTable(layout)) {}
 
 SqliteEngine::~SqliteEngine() { close(); }
+// clang-format on
 
 std::string SqliteEngine::path() const { return (env_.dataDir() / std::string(layout_.fileName)).string(); }
 

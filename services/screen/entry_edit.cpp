@@ -209,6 +209,7 @@ public:
         text_.resize(static_cast<std::size_t>(width_), ' ');
     }
 
+    // clang-format off
     bool key(int k) {
         const auto w = static_cast<std::size_t>(width_);
         if (keys::isCharacter(k)) {
@@ -250,6 +251,7 @@ public:
         default: return true;
         }
     }
+    // clang-format on
 
     const std::string& text() const { return text_; }
     int cursorOffset() const { return std::min(pos_, width_ - 1); }

@@ -21,6 +21,7 @@ void Screen::setHelpFile(std::string_view name) {
     if (auto path = HelpFile::find(name, std::filesystem::current_path(ec), HelpFile::programDir())) m.help.load(*path);
 }
 
+// clang-format off
 void Screen::showHelp(std::string_view topic) {
     Impl& m = *impl_;
     if (topic.empty()) topic = GENERAL_TOPIC;
@@ -80,5 +81,6 @@ void Screen::showHelp(std::string_view topic) {
     }
     m.cursor = saved;
 }
+// clang-format on
 
 }  // namespace zor::screen

@@ -37,6 +37,7 @@ std::string padded(std::string_view s, int width) {
 
 }  // namespace
 
+// clang-format off
 bool Var::numeric() const {
     switch (type_) {
     case Type::Int16: case Type::Int32: case Type::UInt8: case Type::Date:
@@ -46,6 +47,7 @@ bool Var::numeric() const {
         return false;
     }
 }
+// clang-format on
 
 Decimal Var::number() const {
     switch (type_) {

@@ -68,11 +68,13 @@ inline Var bind(MoneyText& v) { return {Var::Type::Money, &v, 11}; }
 template <std::size_t N>
 Var bind(Text<N>& v) { return {Var::Type::Text, v.bytes, static_cast<int>(N)}; }
 template <int N, int P>
+// clang-format off
 Var bind(Packed<N, P>& v) {
     return {Var::Type::Packed, &v, static_cast<int>(v.size), N, P,
             [](const void* p) { return static_cast<const Packed<N, P>*>(p)->value(); },
             [](void* p, const Decimal& d) { *static_cast<Packed<N, P>*>(p) = d; }};
 }
+// clang-format on
 
 inline Var bind(std::int16_t& v) { return {Var::Type::Int16, &v, 0}; }
 inline Var bind(std::int32_t& v) { return {Var::Type::Int32, &v, 0}; }

@@ -31,16 +31,20 @@ struct IntField {
     T value() const { return *this; }
 };
 
+// clang-format off
 struct Short : IntField<std::int16_t> { using IntField::operator=; };
 struct Long : IntField<std::int32_t> { using IntField::operator=; };
+// clang-format on
 // A day number (0 = no date).
 struct DateField : IntField<std::int32_t> { using IntField::operator=; };
 
+// clang-format off
 struct Byte {
     unsigned char bytes[1];
     operator std::uint8_t() const { return bytes[0]; }  // NOLINT
     Byte& operator=(std::uint8_t v) { bytes[0] = v; return *this; }
 };
+// clang-format on
 
 // Blank-padded text of N characters (CP437 bytes, no terminator).
 template <std::size_t N>
@@ -71,8 +75,10 @@ struct Text {
 };
 
 // Formatted texts that keep a number in its display form.
+// clang-format off
 struct PhoneText : Text<14> { using Text::operator=; };
 struct MoneyText : Text<11> { using Text::operator=; };
+// clang-format on
 
 // Packed decimal(N,P): N digits (P after the point) in (N + 2) / 2 bytes, two digits a byte,
 // most significant first, the last nibble the sign (0xD negative, anything else positive).

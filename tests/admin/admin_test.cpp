@@ -122,6 +122,7 @@ TEST_F(Admin, ExportThenImportGivesEveryFileBackByteForByte) {
     }
 }
 
+// clang-format off
 TEST_F(Admin, ImportAddsGoodRowsWithTheirTextsInCodePage437) {
     const fs::path dir = tmp / "co";
     ASSERT_EQ(admin({"init", dir.string()}).status, 0);
@@ -136,6 +137,7 @@ TEST_F(Admin, ImportAddsGoodRowsWithTheirTextsInCodePage437) {
     EXPECT_EQ(third.CREDITLIMIT.value(), zor::Decimal::fromUnits(-15025, 2));
     EXPECT_TRUE(third.PHONE1.blank());
 }
+// clang-format on
 
 TEST_F(Admin, ImportRefusesABadFileNamingEachLineAndFieldAndWritesNothing) {
     const fs::path dir = tmp / "co";
@@ -382,11 +384,13 @@ TEST_F(Admin, DamagedRecordsAreCountedExportedAroundAndRepaired) {
 }
 
 TEST(AdminUsage, WrongCommandLinesExitWithTwo) {
+    // clang-format off
     const std::vector<std::vector<std::string>> cases = {
         {}, {"frob"}, {"init"}, {"check"}, {"check", "a", "b"}, {"export"}, {"import", "ORDERS.DAT"},
         {"init", "d", "--orders"}, {"init", "d", "--orders", "many"}, {"init", "d", "--accounts", "40000"},
         {"init", "d", "e"}, {"init", "d", "--force"}, {"export", "NOTES.TXT"}, {"--help", "x"},
     };
+    // clang-format on
     for (const auto& args : cases) {
         std::string line;
         for (const auto& a : args) line += a + " ";

@@ -28,6 +28,7 @@ TEST(FieldText, ValuesComeBackAsTheyWereWritten) {
         const char* text;
         const char* shown;  // what export writes for it
     };
+    // clang-format off
     const Case cases[] = {
         {"PRONUM", "2147483647", "2147483647"}, {"PRONUM", "-2147483648", "-2147483648"},
         {"SHIPACCT", "-32768", "-32768"},       {"SHIPACCT", " 42 ", "42"},
@@ -39,6 +40,7 @@ TEST(FieldText, ValuesComeBackAsTheyWereWritten) {
         {"F02", "  lead and trail  ", "  lead and trail"}, {"F02", "", ""},
         {"F02", "CAFÉ ½ ░▒▓ ☺", "CAFÉ ½ ░▒▓ ☺"},
     };
+    // clang-format on
     std::vector<unsigned char> image(zor::data::ORDERS.recordLength, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- \"" + c.text + "\"");
@@ -54,6 +56,7 @@ TEST(FieldText, RefusalsSayWhy) {
         std::string_view text;
         const char* reason;
     };
+    // clang-format off
     const Case cases[] = {
         {"SHIPACCT", "12a", "not a number"},       {"SHIPACCT", "1.5", "not a number"},
         {"SHIPACCT", "32768", "out of range"},     {"PRONUM", "99999999999999999999", "out of range"},
@@ -72,6 +75,7 @@ TEST(FieldText, RefusalsSayWhy) {
         {"F02", "DEL\x7F", "character 4 is the control character 0x7F"},
         {"F02", std::string_view("NUL\0X", 5), "character 4 is the control character 0x00"},
     };
+    // clang-format on
     std::vector<unsigned char> image(zor::data::ORDERS.recordLength, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- \"" + std::string(c.text) + "\"");

@@ -90,6 +90,7 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         int line;
         const char* reason;
     };
+    // clang-format off
     const Case cases[] = {
         {"[company]\nname = \"ACME\nx", 2, ""},                                   // TOML syntax
         {"[company]\nname = 12\n", 2, "company name must be a text"},
@@ -126,6 +127,7 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[printers]\nLPT3 = { view = false }\n", 2, "LPT3 must be"},
         {"[printers]\nLPT3 = { view = true, encoding = \"utf-8\" }\n", 2, "LPT3 view alone takes no encoding"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto r = parseSettings(c.text, "/srv/zor/zor.toml", "/srv/zor");

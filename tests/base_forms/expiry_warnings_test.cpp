@@ -88,6 +88,7 @@ TEST_F(ExpiryWarningsTest, BrokerPolicyDatesWarnWithTheDaysAheadOfTheSettings) {
         int row, col, enters, messageCol;
         DateCase c;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"cargo expired", "", runPage<brokersPage2>, &data::BrokersRecord::CARGOXDATE, 18, 18, 14, 8,
          {"", TODAY - 200, EXPIRED, "DOCUMENT EXPIRED"}},
@@ -100,6 +101,7 @@ TEST_F(ExpiryWarningsTest, BrokerPolicyDatesWarnWithTheDaysAheadOfTheSettings) {
         {"liability within 5 days ahead", "[warnings]\ndays_ahead = 5\n", runPage<brokersPage3>, &data::BrokersRecord::LIABXDATE, 7,
          19, 3, 6, {"", TODAY + 5, DUE, "DOCUMENT EXPIRES IN 5 DAYS"}},
     };
+    // clang-format on
     std::int16_t code = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,6 +79,7 @@ const std::string NEXT = "F10 = SAVE AND NEXT PAGE";
 const std::string LAST = "CHECK WORK!  F10 TO SAVE.";
 
 std::vector<PageRow> pages() {
+    // clang-format off
     return {
         {"UPDACCT", UPDACCT, accountsPage, 2, 17, 24, 45, 9, "CUSTOMERS / ACCOUNTS FORM", 11, 4,
          {{4, 23, 5, 16}, {8, 8, 23, 31}}, 17, 4, 22, "ACCT Code", 18,
@@ -278,6 +279,7 @@ std::vector<PageRow> pages() {
           {18, 21, 17, "Test X Date", DATE, ""}},
          LAST, 22, 4, 22, 29, nullptr},
     };
+    // clang-format on
 }
 
 constexpr std::uint8_t VLINE = 0xB3, HLINE = 0xC4, TOP_LEFT = 0xDA, BOTTOM_RIGHT = 0xD9;

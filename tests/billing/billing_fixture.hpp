@@ -16,8 +16,10 @@ using basefiles::testing::TODAY;
 using zor::testing::HeadlessStation;
 
 // Field numbers of the two pages (1 is the hidden first field).
+// clang-format off
 enum Page1 { BOOK = 2, PICKUP, DELIVERY, SHIPPER, CONSIGNEE, BILLTO, COMMODITY, TRAILER, WEIGHT, PIECES, MILES, BOL, PO, NOTES };
 enum Page2 { RATED = 2, LINEHAUL, EXTRAS, TOTAL, READY, DRIVER, DRIVERPAY, CARRIER, CARRIERPAY, BROKER, BROKERPAY, AGENT, AGENTPAY };
+// clang-format on
 
 class BillingTest : public BaseFormTest {
 protected:

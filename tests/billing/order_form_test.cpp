@@ -24,6 +24,7 @@ std::string unusedBytes(const OrdersRecord& o) {
 
 class OrderForm : public BillingTest {};
 
+// clang-format off
 TEST_F(OrderForm, ANewOrderTakesTheNextProNumberAndIsSavedWithItsCompanion) {
     keys.key(keys::INS);
     // page 1: book date (today), pick-up, delivery, shipper, consignee, bill-to (the shipper)
@@ -66,6 +67,7 @@ TEST_F(OrderForm, ANewOrderTakesTheNextProNumberAndIsSavedWithItsCompanion) {
     EXPECT_EQ(s.extras->PONUM, "PO-1");
     EXPECT_EQ(s.extras->NOTES, "CALL AHEAD");
 }
+// clang-format on
 
 TEST_F(OrderForm, ProNumbersFollowTheHighestAndTwoStationsGetDifferentOnes) {
     HeadlessStation other(dir);
@@ -202,12 +204,14 @@ TEST_F(OrderForm, ABilledOrderIsNotDeletedAndItsChargesChangeOnlyWhenConfirmed) 
     to(2, LINEHAUL).type("1000").key(keys::ENTER);
     keys.then([&] { EXPECT_NE(keys.dump().find("ORDER IS BILLED - CHANGE ANYWAY? Y/N"), std::string::npos); })
         .key('N');
+    // clang-format off
     keys.then([&] {
             EXPECT_EQ(scr.field(), LINEHAUL);
             EXPECT_EQ(st.ORD.REV2.value(), Decimal(900)) << "put back";
         })
         .type("1000").key(keys::ENTER).key('Y').key(keys::F10);
     ORD2(st);
+    // clang-format on
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(st.REQUEST, station::Request::Done);
     EXPECT_EQ(saved(100010).order->REV2.value(), Decimal(1000));

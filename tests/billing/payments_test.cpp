@@ -30,6 +30,7 @@ TEST_F(Payments, PaymentsOverTheBalanceAndRefundsAreAskedForFirst) {
 
 // The payment is added to the amount paid as it stands on disk when it is recorded, not as
 // it stood when the PRO number was typed.
+// clang-format off
 TEST_F(Payments, APaymentIsAddedToWhatAnotherStationRecordedMeanwhile) {
     outsideOrder(100010);
     keys.type("100010").key(keys::ENTER);
@@ -39,6 +40,7 @@ TEST_F(Payments, APaymentIsAddedToWhatAnotherStationRecordedMeanwhile) {
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(saved(100010).order->AMTPAID.value(), Decimal(400));
 }
+// clang-format on
 
 TEST_F(Payments, WithNoProNumberTypedTheOrderIsPickedFromTheFreightBills) {
     outsideOrder(100010);

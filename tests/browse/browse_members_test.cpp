@@ -19,6 +19,7 @@ struct Member {
 
 class MemberWindows : public BrowseTest, public ::testing::WithParamInterface<Member> {};
 
+// clang-format off
 TEST_P(MemberWindows, AreDrawnWhereTheirTableSays) {
     const Member& m = GetParam();
     decl = m.decl();
@@ -54,6 +55,7 @@ TEST_P(MemberWindows, AreDrawnWhereTheirTableSays) {
     keys.key(keys::CTRL_ESC);
     run();
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(
     Members, MemberWindows,
@@ -71,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Member{"SHOWTLD", tlDriversBrowse, 5, 10, 17, 61, "TRIPLEASE DRIVER UPDATE", 20, "] DRIVER NAME", 29, 6, 9}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// clang-format off
 TEST_F(BrowseTest, TheMenuItemsOpenTheirBrowses) {
     struct Item {
         int choice;
@@ -100,6 +103,7 @@ TEST_F(BrowseTest, TheMenuItemsOpenTheirBrowses) {
     BASEMENU(st);
     EXPECT_EQ(keys.pending(), 0u);
 }
+// clang-format on
 
 }  // namespace
 }  // namespace zor::basefiles::testing

@@ -413,6 +413,7 @@ TEST(Layouts, KeyNumbersNameTheirKeys) {
     EXPECT_EQ(layoutOf("TLD").keys[zor::data::TLD_TLCKEY].name, "TLCKEY");
 }
 
+// clang-format off
 TEST(Layouts, FindFileTakesAFileNameOrALabelInAnyCase) {
     struct Case { const char* given; const char* fileName; const char* prefix; };
     const Case cases[] = {
@@ -429,5 +430,6 @@ TEST(Layouts, FindFileTakesAFileNameOrALabelInAnyCase) {
     EXPECT_EQ(zor::data::findFile("ORDERS.BAK"), nullptr);
     EXPECT_EQ(zor::data::findFile(""), nullptr);
 }
+// clang-format on
 
 }  // namespace

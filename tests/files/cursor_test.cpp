@@ -55,6 +55,7 @@ TEST_P(Cursor, ReadsWhatTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cursor,
+    // clang-format off
     ::testing::Values(
         CursorCase{"set: next reads the first", ACC_NAMEKEY, nullptr, 0, "n", {2}},
         CursorCase{"set: previous reads the last", ACC_NAMEKEY, nullptr, 0, "p", {4}},
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"record order at a position", RECORD_ORDER, "", 4, "npp", {4, 3, 2}},
         CursorCase{"record order at a position: previous", RECORD_ORDER, "", 4, "p", {4}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+    // clang-format on
 
 class CursorEnds : public FileTest {};
 

@@ -49,9 +49,11 @@ TEST_F(KeyOrder, AccentedLettersSortWithTheirCapitals) {
 }
 
 TEST_F(KeyOrder, AccentedNamesSortAmongOthersByTheirCapitals) {
+    // clang-format off
     const std::pair<std::int16_t, const char*> accounts[] = {
         {1, "\x82" "COLE"}, {2, "\x90" "COLE"}, {3, "\x8E\x99\x9A"}, {4, "\x84\x94\x81"}, {5, "ZEBRA"}, {6, "apple"},
     };
+    // clang-format on
     for (auto [c, name] : accounts) addAccount(c, name);
     acc().set(ACC_NAMEKEY);
     // APPLE < ZEBRA < ÄÖÜ (3, 4) < ÉCOLE (1, 2)

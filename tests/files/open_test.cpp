@@ -82,6 +82,7 @@ TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;
     };
+    // clang-format off
     const Foreign cases[] = {
         {"text", [](const auto& p) { std::ofstream(p) << "PLAIN TEXT, NOT A DATABASE AT ALL\n" << std::string(4096, 'x'); }},
         {"another database", [](const auto& p) {
@@ -91,6 +92,7 @@ TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
              sqlite3_close(db);
          }},
     };
+    // clang-format on
     for (const Foreign& c : cases) {
         std::filesystem::remove(accountsPath());
         c.make(accountsPath());
@@ -218,6 +220,7 @@ TEST_F(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
 // A file written before accented letters were upper-cased in its keys: its declarations
 // name no folding and its name column holds "école" as typed. Opening it asks for the
 // rebuild, which re-keys every row.
+// clang-format off
 TEST_F(Opening, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
     addAccount(1, "\x82" "COLE");  // école
     addAccount(2, "\x90" "COLE");  // ÉCOLE
@@ -245,6 +248,7 @@ TEST_F(Opening, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
     acc().set(ACC_NAMEKEY);
     EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{3, 1, 2}));
 }
+// clang-format on
 
 TEST_F(Opening, RebuildNeedsTheFileToItself) {
     fillSome();
@@ -503,6 +507,7 @@ TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
         {"names swapped", ACC_NAMEKEY, 2, 1, 2},
         {"codes swapped deep in a long walk", ACC_CODEKEY, 200, 150, 151},
     };
+    // clang-format off
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         acc().close();
@@ -557,6 +562,7 @@ TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
         EXPECT_EQ(acc().error(), OK);
         EXPECT_EQ(acc().rec.ACCTCODE, c.first);
     }
+    // clang-format on
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ struct Case {
 };
 
 const Case CASES[] = {
+    // clang-format off
     {"only the user changed the company, only the other station the city",
      {"ALPHA", {}, {}}, {{}, {}, "AMES"}, {false, false, true}, 1, 0, {"ALPHA", "1 BASE ST", "AMES"}},
     {"only the other station changed anything",
@@ -116,6 +117,7 @@ const Case CASES[] = {
     {"F5 twice does what F5 once does",
      {"ALPHA", "9 MINE ST", {}}, {"BRAVO", {}, "AMES"}, {true, false, true}, 2, 1, {"BRAVO", "9 MINE ST", "AMES"}},
 };
+    // clang-format on
 
 TEST_F(ChangedByAnother, F5KeepsTheUsersChangesWhereTheOtherStationLeftTheField) {
     for (const Case& c : CASES) {

@@ -66,12 +66,14 @@ struct Kind {
     DateField DriversRecord::*driverDate = nullptr;
     DateField BrokersRecord::*carrierDate = nullptr;
 };
+// clang-format off
 const Kind KINDS[] = {
     {"DOT", &DriversRecord::DOTXDATE},         {"LICENSE", &DriversRecord::LICXDATE},
     {"PHYSICAL", &DriversRecord::PHYSXDATE},   {"TEST", &DriversRecord::TESTXDATE},
     {"INSURANCE", &DriversRecord::INSXDATE},   {"LIABILITY", nullptr, &BrokersRecord::LIABXDATE},
     {"CARGO", nullptr, &BrokersRecord::CARGOXDATE},
 };
+// clang-format on
 
 TEST(ExpiringDocuments, EachDateCountsWhenExpiredOrDueWithinTheDaysAhead) {
     for (const Kind& k : KINDS) {

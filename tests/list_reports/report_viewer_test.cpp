@@ -142,6 +142,7 @@ TEST_F(ReportViewerTest, PagingKeysMoveByScreenLineAndPage) {
     const struct Step {
         int key;
         long top;
+    // clang-format off
     } steps[] = {
         {keys::PGDN, 24},        {keys::PGDN, 48},       {keys::DOWN, 49},       {keys::UP, 48},
         {keys::PGUP, 24},        {keys::CTRL_PGDN, lastPage}, {keys::PGDN, lastPage + 24},
@@ -150,6 +151,7 @@ TEST_F(ReportViewerTest, PagingKeysMoveByScreenLineAndPage) {
         {keys::CTRL_PGUP, 0},    {keys::UP, 0},          {keys::PGUP, 0},        {keys::END, lastPage},
         {keys::HOME, 0},
     };
+    // clang-format on
     keys.then([&] { expectShowsFrom(0); });
     for (const Step& step : steps)
         keys.key(step.key).then([&, step] {
@@ -197,6 +199,7 @@ TEST_F(ReportViewerTest, F10PrintsTheSamePagesOnTheChosenPortAndTheDeviceStays) 
     EXPECT_EQ(bench.settings.device, "LPT3");
 }
 
+// clang-format off
 TEST_F(ReportViewerTest, EscOrF12ClosesTheViewerOverWhatWasThere) {
     const screen::WindowDecl menu{.row = 1, .col = 1, .height = 25, .width = 80, .attr = 0x17, .help = {},
                                   .items = {screen::text(3, 10, "THE MENU")}, .fields = {}};
@@ -210,6 +213,7 @@ TEST_F(ReportViewerTest, EscOrF12ClosesTheViewerOverWhatWasThere) {
         EXPECT_EQ(keys.text(3, 10, 8), "THE MENU");
     }
 }
+// clang-format on
 
 TEST_F(ReportViewerTest, TheReportIsKeptInAnUnnamedPrivateFileThatGoesWithTheViewer) {
     keys.then([&] {
@@ -232,11 +236,13 @@ TEST(ShownLine, ACarriageReturnOverprintsAndControlCharactersShowNothing) {
     const struct {
         const char* printed;
         const char* shown;
+    // clang-format off
     } cases[] = {
         {"\rTOTAL", "TOTAL"},
         {"ABCDEF\r  X", "ABXDEF"},
         {"A\x07" "B\x0c" "C", "ABC"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string expected = c.shown;
         expected.resize(80, ' ');

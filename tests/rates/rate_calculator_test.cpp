@@ -51,6 +51,7 @@ TEST_P(CalculatorCases, ShowTheResultsAtTheirCells) {
     EXPECT_EQ(st.screen().depth(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Examples, CalculatorCases,
     ::testing::Values(
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"products beyond 32 bits", {}, 1000, {"300000", "50", "9999", "99", "9999"},
                  "**********", "$98,990.10", BLANK10, "**********", "99", " $99.99", "$98.99"}),
     [](const auto& p) { return testName(p.param.what); });
+// clang-format on
 
 TEST_F(RatesTest, CalculatorShowsTheRateRecordOnTheForm) {
     st.RAT.FLAT = Decimal(1250);

@@ -39,6 +39,7 @@ void moveBarTo(Headless& keyboard, int choice) {
 }
 
 TEST_F(ReportMenusTest, EveryItemOfTheReportMenuPrintsItsReport) {
+    // clang-format off
     const std::vector<PrintingItem> items = {
         {1, "ORDERS READY TO BILL ON -"},    {3, "COMPANY DRIVER AND OWNER OPERATOR LIST"},
         {6, "TRIP LEASE CARRIER LIST"},      {9, "TRIP LEASE DRIVER LIST"},
@@ -46,6 +47,7 @@ TEST_F(ReportMenusTest, EveryItemOfTheReportMenuPrintsItsReport) {
         {14, "TL RATE REPORT BY SHIPPER"},   {15, "SALES AGENT LIST"},
         {16, "EXPIRING DOCUMENTS", {keys::ENTER}}, {17, "LTL RATE REPORT BY SHIPPER"},
     };
+    // clang-format on
     for (const PrintingItem& item : items) {
         moveBarTo(keys(), item.choice);
         keys().key(keys::ENTER);

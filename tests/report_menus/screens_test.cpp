@@ -130,6 +130,7 @@ TEST_F(ReportMenusTest, ReportMenuScreen) {
     EXPECT_EQ(keys().pending(), 0u);
 }
 
+// clang-format off
 TEST_F(ReportMenusTest, ReportMenuBarFollowsTheItemUnderIt) {
     // On the right-hand column the bar keeps off the box frame at column 80.
     keys().keys({keys::END}).then([&] {
@@ -138,6 +139,7 @@ TEST_F(ReportMenusTest, ReportMenuBarFollowsTheItemUnderIt) {
     }).key(keys::CTRL_ESC);
     reportMenu();
 }
+// clang-format on
 
 TEST_F(ReportMenusTest, DateMenuWindow) {
     // The window stands at screen row 4, column 27: window (r, c) is screen (r + 3, c + 26).
@@ -182,6 +184,7 @@ TEST_F(ReportMenusTest, DateMenuWindow) {
     EXPECT_EQ(keys().pending(), 0u);
 }
 
+// clang-format off
 TEST_F(ReportMenusTest, DateMenuBarOnItems) {
     keys().keys({keys::ENTER, keys::ENTER}).then([&] {
         expectCells(keys(), {{10, 30, "Revenue By Dates       ", 0x70}, {7, 31, "        ", 0x17}});
@@ -190,6 +193,7 @@ TEST_F(ReportMenusTest, DateMenuBarOnItems) {
     }).key(keys::CTRL_ESC);
     dateMenu();
 }
+// clang-format on
 
 TEST_F(ReportMenusTest, PrinterPortWindow) {
     // The window stands at screen row 5, column 20: window (r, c) is screen (r + 4, c + 19).

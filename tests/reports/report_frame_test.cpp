@@ -464,6 +464,7 @@ std::string squeezed(const std::string& line) {
 // header, a 2-line agent heading, 1-line details, a 2-line agent total, a 2-line report total.
 TEST_F(ReportFrameTest, BandsThatDoNotFitOpenTheNextPageAndEveryPageIs66Lines) {
     // Body lines are page lines 7 to 66 (7 to 65 with the footer on 66).
+    // clang-format off
     const Case cases[] = {
         {"a detail that does not fit opens the next page, without its group heading", {60}, false, 2,
          {{7, "AGENT 1"}, {66, "CUSTOMER 058"}, {73, "CUSTOMER 059"}, {74, "CUSTOMER 060"},
@@ -480,6 +481,7 @@ TEST_F(ReportFrameTest, BandsThatDoNotFitOpenTheNextPageAndEveryPageIs66Lines) {
         {"no record: the header, the closing totals and a filled page", {}, false, 1,
          {{8, "REPORT TOTAL"}, {66, ""}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FrameBench fresh;  // a report file of its own

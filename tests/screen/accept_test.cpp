@@ -14,6 +14,7 @@ protected:
     std::int32_t barRow = 1;
 
     // 1 hidden, 2 weight, 3 display, 4 name, 5 prompt, 6 hidden.
+    // clang-format off
     WindowDecl form() {
         WindowDecl d;
         d.row = 5;
@@ -27,6 +28,7 @@ protected:
                     prompt(6, 5, "PRESS A KEY"), hidden(6, 30)};
         return d;
     }
+    // clang-format on
 
     std::vector<int> completions(int count) {
         std::vector<int> seen;

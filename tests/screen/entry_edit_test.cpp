@@ -154,6 +154,7 @@ TEST_F(EntryEditTest, RefusedKeysBeepAndDelEmptiesTheField) {
         std::vector<int> keys;  // the last one completes the field
         const char* shown;      // the field afterwards
         int beeps;
+    // clang-format off
     } cases[] = {
         {"unshowable key in a text", Kind::Text, {'A', keys::UNSHOWABLE, 'B', keys::ENTER}, "AB    ", 1},
         {"unshowable key in a number", Kind::Number, {'1', keys::UNSHOWABLE, '2', keys::ENTER}, "    12", 1},
@@ -172,6 +173,7 @@ TEST_F(EntryEditTest, RefusedKeysBeepAndDelEmptiesTheField) {
          "              ", 1},
         {"a phone may be left blank", Kind::Phone, {keys::DEL, keys::ENTER}, "              ", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = "";
@@ -199,10 +201,12 @@ TEST_F(EntryEditTest, CharactersTypedOnTheTerminalBecomeTheirKeys) {
     struct Case {
         char32_t typed;
         int key;
+    // clang-format off
     } cases[] = {
         {U'A', 'A'}, {U'\u00e9', 0x82}, {U'\u00c7', 0x80}, {U'\u2591', 0xB0},
         {U'\u20ac', keys::UNSHOWABLE}, {U'\u65e5', keys::UNSHOWABLE}, {U'\U0001F600', keys::UNSHOWABLE},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(keys::ofTypedCharacter(c.typed), c.key) << static_cast<std::uint32_t>(c.typed);
 }
 

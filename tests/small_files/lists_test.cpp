@@ -103,6 +103,7 @@ TEST_P(Locator, KeepsNoMoreCharactersThanItsLength) {
     runBrowse(st, d);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Members, Locator,
     ::testing::Values(
@@ -113,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Locate{"SHOPAYCODE", SHOPAYCODE_BROWSE, &SmallFiles::addPayTo, {"ZENITH", "AMES FARMERS COOPERATIVE BANKS"},
                "AMES FARMERS COOPERATIVE BANKSX", "AMES FARMERS COOPERATIVE BANKS", "AMES FARMERS COOPERATIVE BANKS"}),
     [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace zor::basefiles::testing

@@ -61,6 +61,7 @@ TEST_P(FormLookups, ATextNotInTheListOpensTheBrowseBesideItsFieldOnTheNextText) 
     EXPECT_EQ(holds(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fields, FormLookups,
     ::testing::Values(
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // With no labels yet, the lookup's first visit of the bar opens the label form.
+// clang-format on
 class EmptyLabelLookup : public SmallFiles {
 protected:
     static constexpr int PRODUCT_ENTERS = 18, PRODUCT_FIELD = 20;

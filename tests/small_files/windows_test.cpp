@@ -59,6 +59,7 @@ TEST_P(Windows, AreDrawnAsTheirTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, Windows,
+    // clang-format off
     ::testing::Values(
         Member{"SHOWLABEL", SHOWLABEL_BROWSE, 15, 31, 0x70, 13,
                {{2, 5, "LABELS AND DESCRIPTIONS"}, {4, 3, "["}, {4, 29, "]"}, {14, 4, "NOT IN TABLE?  INS = ADD"}},
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {12, 5, "This is the company and address to RECEIVE payment on your frt. bills."}},
                {6, 3, "   12  FIRST BANK OF AMES              100 MAIN ST"}, &Windows::onePayTo}),
     [](const auto& param) { return std::string(param.param.name); });
+    // clang-format on
 
 TEST_F(SmallFiles, PayToWindowStandsAtItsPlaceWithItsBarsAndBlinkingMark) {
     payTo(1, "FIRST BANK OF AMES");

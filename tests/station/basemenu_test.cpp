@@ -30,12 +30,14 @@ void item(Station& st) {
     st.screen().accept();
 }
 
+// clang-format off
 const std::array<BaseMenuItem, 11> RECORDING_ITEMS = {{
     {"Labels & Descriptions", item<1>}, {"Customers & Accounts", item<2>}, {"Pay To Company File", item<3>},
     {"Trip Lease Drivers", item<4>},    {"Trip Lease Carriers", item<5>},  {"Brokerage Carriers", item<6>},
     {"Update Trailer Types", item<7>},  {"Sales & Agents", item<8>},       {"Company Drivers", item<9>},
     {"Rate Data File", item<10>},       {"Exit Base Files", nullptr},
 }};
+// clang-format on
 
 class BaseMenuTest : public ::testing::Test {
 protected:

@@ -191,12 +191,14 @@ TEST(CommandLine, TakesNothingButHelpAndVersion) {
     struct Case {
         std::vector<const char*> args;
         A action;
+    // clang-format off
     } cases[] = {
         {{"ZORFILES"}, A::Run},           {{"ZORFILES", "--help"}, A::Help},
         {{"ZORFILES", "-h"}, A::Help},    {{"ZORFILES", "--version"}, A::Version},
         {{"ZORFILES", "--bogus"}, A::Usage}, {{"ZORFILES", "data"}, A::Usage},
         {{"ZORFILES", "--help", "x"}, A::Usage},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto cl = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(cl.action, c.action) << c.args.size();

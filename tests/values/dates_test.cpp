@@ -21,6 +21,7 @@ struct FixedToday {
     ~FixedToday() { setTodaySource({}); }
 };
 
+// clang-format off
 TEST(DayNumber, KnownDates) {
     struct Case { int y, m, d; std::int32_t day; };
     const Case cases[] = {
@@ -34,6 +35,7 @@ TEST(DayNumber, KnownDates) {
         EXPECT_EQ(fromDayNumber(c.day), (Ymd{c.y, c.m, c.d}));
     }
 }
+// clang-format on
 
 TEST(DayNumber, TwoDigitYearIsNineteenHundreds) {
     EXPECT_EQ(dayNumber(90, 1, 1), 69035);
@@ -75,6 +77,7 @@ TEST(Leap, GregorianRule) {
     EXPECT_FALSE(isLeap(1999));
 }
 
+// clang-format off
 TEST(TypedYear, NearestCenturyFiftyBackFortyNineAhead) {
     const std::int32_t mid2026 = *dayNumber(2026, 6, 15);
     struct Case { int typed; std::int32_t today; int year; };
@@ -87,7 +90,9 @@ TEST(TypedYear, NearestCenturyFiftyBackFortyNineAhead) {
     };
     for (const auto& c : cases) EXPECT_EQ(expandTypedYear(c.typed, c.today), c.year) << c.typed;
 }
+// clang-format on
 
+// clang-format off
 TEST(TypedDate, ParsesScreenEntries) {
     const std::int32_t in2026 = *dayNumber(2026, 1, 10);
     struct Case { const char* text; std::optional<std::int32_t> day; };
@@ -103,6 +108,7 @@ TEST(TypedDate, ParsesScreenEntries) {
     };
     for (const auto& c : cases) EXPECT_EQ(parseTyped(c.text, in2026), c.day) << '"' << c.text << '"';
 }
+// clang-format on
 
 TEST(Today, ComesFromTheReplaceableSource) {
     {

@@ -16,6 +16,7 @@ Decimal D(const char* text) {
 
 constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
 
+// clang-format off
 TEST(DecimalParse, AcceptsPlainNumbersOnly) {
     struct Case { const char* text; bool ok; std::int64_t units; int scale; };
     const Case cases[] = {
@@ -36,12 +37,14 @@ TEST(DecimalParse, AcceptsPlainNumbersOnly) {
         EXPECT_EQ(d->scale(), c.scale) << c.text;
     }
 }
+// clang-format on
 
 TEST(DecimalParse, RoundsPlacesBeyondEighteen) {
     EXPECT_EQ(D("0.1234567890123456785").toString(), "0.123456789012345679");
     EXPECT_EQ(D("0.1234567890123456784").toString(), "0.123456789012345678");
 }
 
+// clang-format off
 TEST(DecimalText, KeepsScaleAndSign) {
     struct Case { std::int64_t units; int scale; const char* text; };
     const Case cases[] = {
@@ -50,7 +53,9 @@ TEST(DecimalText, KeepsScaleAndSign) {
     };
     for (const auto& c : cases) EXPECT_EQ(Decimal::fromUnits(c.units, c.scale).toString(), c.text);
 }
+// clang-format on
 
+// clang-format off
 TEST(DecimalArithmetic, ExactAtTheLargerScale) {
     struct Case { char op; const char* a; const char* b; const char* result; };
     const Case cases[] = {
@@ -80,6 +85,7 @@ TEST(DecimalArithmetic, ExactAtTheLargerScale) {
         EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
     }
 }
+// clang-format on
 
 TEST(DecimalArithmetic, BeyondSixtyFourBitsSaturatesInsteadOfWrapping) {
     Decimal big = Decimal::fromUnits(MAX, 0);
@@ -96,6 +102,7 @@ TEST(DecimalArithmetic, BeyondSixtyFourBitsSaturatesInsteadOfWrapping) {
     EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 0).units(), -MAX);
 }
 
+// clang-format off
 TEST(DecimalRounding, HalfAwayFromZeroInOneStep) {
     struct Case { const char* value; int places; const char* result; std::int64_t whole; };
     const Case cases[] = {
@@ -110,6 +117,7 @@ TEST(DecimalRounding, HalfAwayFromZeroInOneStep) {
         EXPECT_EQ(d.whole(), c.whole) << c.value;
     }
 }
+// clang-format on
 
 TEST(DecimalRounding, UnitsAtAnyScale) {
     EXPECT_EQ(D("916.625").unitsAt(2), 91663);
@@ -132,6 +140,7 @@ TEST(DecimalCompare, ByValueWhateverTheScale) {
     EXPECT_TRUE(D("0.00").isZero());
 }
 
+// clang-format off
 TEST(DecimalFromDouble, TakesTheNumberAsWritten) {
     struct Case { double value; int places; const char* result; };
     const Case cases[] = {
@@ -144,6 +153,7 @@ TEST(DecimalFromDouble, TakesTheNumberAsWritten) {
     EXPECT_EQ(Decimal::fromDouble(1e300).units(), MAX);
     EXPECT_EQ(Decimal::fromDouble(-1e300).units(), -MAX);
 }
+// clang-format on
 
 }  // namespace
 }  // namespace zor

@@ -39,6 +39,7 @@ TEST(PackedField, ByteImageIsTwoDigitsAByteThenTheSign) {
     EXPECT_EQ(image(even), (std::vector<int>{0x01, 0x23, 0x4C}));
 }
 
+// clang-format off
 TEST(PackedField, StoresAndReadsBack) {
     struct Case { const char* stored; const char* read; };
     const Case cases[] = {
@@ -55,6 +56,7 @@ TEST(PackedField, StoresAndReadsBack) {
         EXPECT_EQ(p.value().toString(), c.read) << c.stored;
     }
 }
+// clang-format on
 
 TEST(PackedField, WholeNumbersAndEmptyImage) {
     Packed<5, 0> zip{};

@@ -25,6 +25,7 @@ void check(const Case* begin, const Case* end) {
 }
 
 TEST(Mask, CurrencyFloatsToTheFirstDigit) {
+    // clang-format off
     const Case cases[] = {
         {"5", "$##0.00", false, "  $5.00"},              {"0.5", "$##0.00", false, "  $0.50"},
         {"999.99", "$##0.00", false, "$999.99"},         {"916.625", "$##,##0.00", false, "   $916.63"},
@@ -37,10 +38,12 @@ TEST(Mask, CurrencyFloatsToTheFirstDigit) {
         {"0", "$##0.00", false, "  $0.00"},              {"0", "$0.00", false, "$0.00"},
         {"123456", "$###,##0.00", false, "$123,456.00"}, {"999999.99", "$###,##0.00", false, "$999,999.99"},
     };
+    // clang-format on
     check(std::begin(cases), std::end(cases));
 }
 
 TEST(Mask, PlainNumbersAndSeparators) {
+    // clang-format off
     const Case cases[] = {
         {"0", "####0", false, "    0"},     {"501", "####0", false, "  501"},    {"12345", "####0", false, "12345"},
         {"7", "#####0", false, "     7"},   {"1234", "#,##0", false, "1,234"},   {"999", "#,##0", false, "  999"},
@@ -51,10 +54,12 @@ TEST(Mask, PlainNumbersAndSeparators) {
         {"0.995", ".00", false, "***"},     {"501", "00000", false, "00501"},    {"7", "0000", false, "0007"},
         {"0.5", "#.##", false, " .50"},     {"42", "0##", false, "042"},
     };
+    // clang-format on
     check(std::begin(cases), std::end(cases));
 }
 
 TEST(Mask, TooManyIntegerDigitsFillWithAsterisks) {
+    // clang-format off
     const Case cases[] = {
         {"100", "$#0.00", false, "******"},         {"99.995", "$#0.00", false, "******"},
         {"99.994", "$#0.00", false, "$99.99"},      {"1000", "$##0.00", false, "*******"},
@@ -62,6 +67,7 @@ TEST(Mask, TooManyIntegerDigitsFillWithAsterisks) {
         {"1", ".00", false, "***"},                 {"100", "#0", false, "**"},
         {"123456", "00000", false, "*****"},        {"10000", "$#,##0", false, "******"},
     };
+    // clang-format on
     check(std::begin(cases), std::end(cases));
 }
 
@@ -107,6 +113,7 @@ TEST(Mask, OtherCharactersStandAsTheyAre) {
 
 // The places an entry field takes and the decimals a printed amount keeps come from the same
 // reading of the mask as its formatting.
+// clang-format off
 TEST(Mask, PlacesAndSignAsFormatted) {
     struct PlacesCase { const char* mask; int intPlaces, decPlaces; bool sign; };
     const PlacesCase cases[] = {
@@ -126,7 +133,9 @@ TEST(Mask, PlacesAndSignAsFormatted) {
     Mask("$##,##0.00").formatInto(line + 1, D("-1187.5"));
     EXPECT_STREQ(line, "[-$1,187.50]");
 }
+// clang-format on
 
+// clang-format off
 TEST(MaskDate, MonthDayYear) {
     struct DateCase { int y, m, d; const char* mask; const char* shown; };
     const DateCase cases[] = {
@@ -143,7 +152,9 @@ TEST(MaskDate, MonthDayYear) {
     EXPECT_EQ(formatDate(109212), "********");  // not a date this system can hold
     EXPECT_EQ(formatDate(-3), "********");
 }
+// clang-format on
 
+// clang-format off
 TEST(FormattedText, PhoneInFourteen) {
     struct PhoneCase { std::int64_t digits; const char* text; };
     const PhoneCase cases[] = {
@@ -156,6 +167,7 @@ TEST(FormattedText, PhoneInFourteen) {
     EXPECT_EQ(phoneDigits("515-555-1212"), 5155551212);
     EXPECT_EQ(phoneDigits(phoneText(8005550100)), 8005550100);
 }
+// clang-format on
 
 TEST(TypedNumber, PrintedAmountsReadBackAsShown) {
     for (const char* mask : {"$##,##0.00", "$-###,##0.00", ".00", "$#,##0", "##,###.##-"}) {
@@ -170,6 +182,7 @@ TEST(TypedNumber, PrintedAmountsReadBackAsShown) {
     }
 }
 
+// clang-format off
 TEST(FormattedText, MoneyInElevenWithoutCents) {
     struct MoneyCase { std::int64_t dollars; const char* text; };
     const MoneyCase cases[] = {
@@ -184,6 +197,7 @@ TEST(FormattedText, MoneyInElevenWithoutCents) {
     EXPECT_EQ(moneyDollars("***********"), 0);
     EXPECT_EQ(moneyDollars(moneyText(99999999)), 99999999);
 }
+// clang-format on
 
 TEST(FormattedText, ZipAndExtensionKeepLeadingZeros) {
     EXPECT_EQ(zipText(501), "00501");
@@ -194,6 +208,7 @@ TEST(FormattedText, ZipAndExtensionKeepLeadingZeros) {
     EXPECT_EQ(zipText(123456), "*****");
 }
 
+// clang-format off
 TEST(TypedNumber, DropsCurrencyAndSeparators) {
     struct NumberCase { const char* text; std::optional<const char*> value; };
     const NumberCase cases[] = {
@@ -211,6 +226,7 @@ TEST(TypedNumber, DropsCurrencyAndSeparators) {
         }
     }
 }
+// clang-format on
 
 }  // namespace
 }  // namespace zor::masks
