@@ -92,7 +92,7 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
 void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
     BenchStation station(fc.dir(), zor::basefiles::ZORFILES_FILES, fc.storage.value_or(files::Storage{}));
     const basefiles::BrowseDecl& decl = fc.decl();
-    files::DataFile& file = decl.file(station.st);
+    files::DataFile& file = station.st.fileOf(*decl.layout);
     const std::uint16_t nameField = file.layout().keys[static_cast<std::size_t>(decl.listKey)].field;
     std::vector<double> times;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 // G_OPENFILES on the directory with 1M orders and 1M labels: the ten files of ZORFILES and
-// the nine of ZORRPT (the orders among them), once the owner password's key is derived (it
-// is derived once per process), the same on the PostgreSQL server's copy when there is one,
-// and the derivation itself.
+// the nine of ZORRPT (the orders among them), each time on a fresh environment, so with the
+// one derivation of the owner password's key that a program's start makes; the same on the
+// PostgreSQL server's copy when there is one, and the derivation alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,7 +29,7 @@ void openFiles(benchmark::State& state, std::span<const station::SharedFile> lis
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         for (const auto& f : list)
-            if (!f.file(st).isOpen()) return state.SkipWithError("a file did not open");
+            if (!st.fileOf(*f.layout).isOpen()) return state.SkipWithError("a file did not open");
         station::closeFiles(st, list);
     }
 }

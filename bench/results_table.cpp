@@ -164,9 +164,9 @@ std::vector<Row> rows() {
                                 return v < 1000 && f && v <= *f * 1.3;
                             }}});
         }
-    out.push_back({"G_OPENFILES, ZORFILES' ten files (1M labels), key derived", Unit::Ms, {"open/ZORFILES", ""},
+    out.push_back({"G_OPENFILES, ZORFILES' ten files (1M labels), its one key derivation included", Unit::Ms, {"open/ZORFILES", ""},
                    std::nullopt, below(300, Unit::Ms)});
-    out.push_back({"G_OPENFILES, ZORRPT's nine files (1M orders), key derived", Unit::Ms, {"open/ZORRPT", ""},
+    out.push_back({"G_OPENFILES, ZORRPT's nine files (1M orders), its one key derivation included", Unit::Ms, {"open/ZORRPT", ""},
                    std::nullopt, below(300, Unit::Ms)});
     out.push_back({"  owner-password key derivation (one)", Unit::Ms, {"open/key-derivation", ""},
                    std::nullopt, INFO});
@@ -193,9 +193,9 @@ std::vector<Row> rows() {
             out.push_back({std::string("browse ") + key + ", " + file + " on PostgreSQL (median press; floor: on SQLite)",
                            Unit::Us, {prefix + "pg-" + file, ""}, Source{prefix + file, ""}, below(1000, Unit::Us)});
         }
-    out.push_back({"G_OPENFILES on PostgreSQL, ZORFILES' ten files, key derived", Unit::Ms, {"pg/open/ZORFILES", ""},
+    out.push_back({"G_OPENFILES on PostgreSQL, ZORFILES' ten files, its one key derivation included", Unit::Ms, {"pg/open/ZORFILES", ""},
                    Source{"open/ZORFILES", ""}, below(300, Unit::Ms)});
-    out.push_back({"G_OPENFILES on PostgreSQL, ZORRPT's nine files, key derived", Unit::Ms, {"pg/open/ZORRPT", ""},
+    out.push_back({"G_OPENFILES on PostgreSQL, ZORRPT's nine files, its one key derivation included", Unit::Ms, {"pg/open/ZORRPT", ""},
                    Source{"open/ZORRPT", ""}, below(300, Unit::Ms)});
     out.push_back({"form save, UPDLABEL on 1M labels (median)", Unit::Ms, {"form-save/labels-1m", ""}, std::nullopt,
                    below(5, Unit::Ms)});
