@@ -7,6 +7,7 @@
 #include "services/files/data_file_impl.hpp"
 #include "services/files/field_image.hpp"
 #include "services/files/schema.hpp"
+#include "services/files/pg_engine.hpp"
 #include "services/files/sqlite_engine.hpp"
 
 namespace zor::files {
@@ -93,7 +94,7 @@ void DataFile::Impl::rollback() {
 
 void DataFile::Impl::closeConnection() {
     batchDecipher.stop();
-    if (engine) engine->close();
+    engine->close();
     sodium_memzero(cipherKey.data(), cipherKey.size());
     open = false;
     batch = Batch();
@@ -108,10 +109,6 @@ void DataFile::Impl::closeConnection() {
 // --- opening
 
 int DataFile::Impl::lookOver(bool checkKeyDeclarations, LookedOver& out) {
-    if (!engine) {
-        failStorage("no engine for this storage");
-        return error;
-    }
     StoredMeta& meta = out.meta;
     if (const int code = engine->open(meta, heldElsewhere); code != OK) {
         code == STORAGE_ERROR ? failStorage() : fail(code);
@@ -370,10 +367,10 @@ void DataFile::commitUnit() {
     }
     // The holds these writes ended are gone for good only now.
     for (Impl* c : o.companions) {
-        for (std::int64_t pos : c->unitWritten) c->heldHere.erase(pos);
+        for (std::int64_t pos : c->unitWritten) c->holdEnded(pos);
         c->unitWritten.clear();
     }
-    for (std::int64_t pos : o.unitWritten) o.heldHere.erase(pos);
+    for (std::int64_t pos : o.unitWritten) o.holdEnded(pos);
     o.unitWritten.clear();
     impl_->ok();
 }
@@ -422,14 +419,13 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
 }
 
 std::unique_ptr<Engine> makeEngine(FileEnv& env, const FileLayout& layout) {
-    if (env.storage().engine == Storage::Engine::Sqlite) return std::make_unique<SqliteEngine>(env, layout);
-    return nullptr;
+    if (env.storage().engine == Storage::Engine::Postgresql) return std::make_unique<PgEngine>(env, layout);
+    return std::make_unique<SqliteEngine>(env, layout);
 }
 
 int createStorage(FileEnv& env, const FileLayout& layout, const NewFileMeta& meta, std::string& text) {
-    if (env.storage().engine == Storage::Engine::Sqlite) return SqliteEngine::create(env, layout, meta, text);
-    text = "no engine for this storage";
-    return STORAGE_ERROR;
+    if (env.storage().engine == Storage::Engine::Postgresql) return PgEngine::create(env, layout, meta, text);
+    return SqliteEngine::create(env, layout, meta, text);
 }
 
 }  // namespace zor::files

@@ -168,7 +168,8 @@ struct DataFile::Impl {
         else holdEnded(pos);
     }
     void holdEnded(std::int64_t pos) {
-        if (heldHere.erase(pos)) engine->holdEnded(pos);
+        heldHere.erase(pos);
+        engine->holdEnded(pos);  // also a placeholder's, which is held without being in heldHere
     }
 };
 // clang-format on

@@ -85,6 +85,9 @@ public:
     // The connection was lost (the server went or the network broke): a reconnect may help.
     virtual bool connectionLost() const { return false; }
     virtual std::int64_t roundTrips() const { return 0; }
+    // A hold lasts while its station's connection does: one is never abandoned while the
+    // station lives, so a wait for it ends at the lock time-out.
+    virtual bool holdsDieWithConnection() const { return false; }
 
     // --- transactions (a write's own, or a unit's)
     virtual bool begin() = 0;

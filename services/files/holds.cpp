@@ -37,8 +37,11 @@ private:
 
 bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cursorKey) {
     holdArmed = false;
-    const double deadline =
-        holdLimit < 0 ? std::numeric_limits<double>::infinity() : nowSeconds() + static_cast<double>(holdLimit);
+    // Waiting without a limit lasts until an abandoned hold is cleared, at the lock time-out;
+    // where holds die with their station's connection, a hold still there is not abandoned.
+    const double unlimited = engine->holdsDieWithConnection() ? nowSeconds() + env.lockTimeout()
+                                                              : std::numeric_limits<double>::infinity();
+    const double deadline = holdLimit < 0 ? unlimited : nowSeconds() + static_cast<double>(holdLimit);
     const double started = nowSeconds();
     WaitTold told(env, layout.fileName);
     const auto accept = [&](std::span<const unsigned char> sealed) { return decipher(pos, sealed, buffer); };

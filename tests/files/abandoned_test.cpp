@@ -13,7 +13,7 @@
 namespace zor::files::testing {
 namespace {
 
-class Abandoned : public FileTest {
+class Abandoned : public SqliteFileTest {
 protected:
     // Runs work in a process of its own that then stops at once, closing nothing.
     void stoppedStation(const std::function<void(Station&)>& work) {

@@ -26,7 +26,8 @@ using data::OrdersRecord;
 
 // One station's orders file with its companion.
 struct OrderStation {
-    explicit OrderStation(const std::filesystem::path& dir) : env(dir, PASSWORD), ord(env, data::ORDERS), orx(ord, data::ORX) {
+    OrderStation(const std::filesystem::path& dir, const Storage& storage)
+        : env(dir, PASSWORD, KdfCost::standard(), storage), ord(env, data::ORDERS), orx(ord, data::ORX) {
         env.useMinimumKdfCostForTests();
     }
     void open() {
@@ -60,11 +61,12 @@ struct OrderStation {
     TypedFile<OrderExtrasRecord> orx;
 };
 
-class Companion : public FileTest {
+template <class Base>
+class CompanionOn : public Base {
 protected:
     void SetUp() override {
-        FileTest::SetUp();
-        FileEnv creator(dir, PASSWORD);
+        Base::SetUp();
+        FileEnv creator(this->dir, PASSWORD, KdfCost::standard(), this->storage);
         creator.useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(creator, data::ORDERS), OK);
     }
@@ -79,9 +81,12 @@ protected:
         EXPECT_EQ(s.orx.error(), RECORD_NOT_FOUND);
     }
 };
+class Companion : public CompanionOn<FileTest> {};
+INSTANTIATE_TEST_SUITE_P(Engines, Companion, ENGINES, engineName);
+class SqliteCompanion : public CompanionOn<SqliteFileTest> {};
 
-TEST_F(Companion, IsKeyedAndEncipheredInsideTheHostFile) {
-    OrderStation s(dir);
+TEST_F(SqliteCompanion, IsKeyedAndEncipheredInsideTheHostFile) {
+    OrderStation s(dir, storage);
     s.open();
     ASSERT_EQ(s.addPair(100001, 5), OK);
     s.orx.clear();
@@ -93,7 +98,7 @@ TEST_F(Companion, IsKeyedAndEncipheredInsideTheHostFile) {
     ASSERT_EQ(s.orx.error(), OK);
 
     // A second station sees it; the unique key refuses a second companion of the order.
-    OrderStation other(dir);
+    OrderStation other(dir, storage);
     other.open();
     other.orx.clear();
     other.orx.rec.PRONUM = 100001;
@@ -120,8 +125,8 @@ TEST_F(Companion, IsKeyedAndEncipheredInsideTheHostFile) {
     EXPECT_EQ(s.orx.error(), FILE_NOT_OPEN);
 }
 
-TEST_F(Companion, AUnitIsWrittenWhollyOrNotAtAll) {
-    OrderStation s(dir);
+TEST_P(Companion, AUnitIsWrittenWhollyOrNotAtAll) {
+    OrderStation s(dir, storage);
     s.open();
     ASSERT_EQ(s.addPair(100001, 1), OK);
 
@@ -142,7 +147,7 @@ TEST_F(Companion, AUnitIsWrittenWhollyOrNotAtAll) {
     EXPECT_EQ(s.orx.records(), 2);
 
     // Abandoned: nothing; and another station sees nothing of a unit until its commit.
-    OrderStation other(dir);
+    OrderStation other(dir, storage);
     other.open();
     s.ord.beginUnit();
     s.ord.clear();
@@ -182,9 +187,9 @@ TEST_F(Companion, AUnitIsWrittenWhollyOrNotAtAll) {
 
 // An orders file made before the companion was declared has none of its tables: the
 // companion asks for its keys to be rebuilt, and the rebuild adds them empty.
-TEST_F(Companion, AHostFileWithoutItsTablesGetsThemByARebuild) {
+TEST_F(SqliteCompanion, AHostFileWithoutItsTablesGetsThemByARebuild) {
     {
-        OrderStation s(dir);
+        OrderStation s(dir, storage);
         s.open();
         ASSERT_EQ(s.addPair(100001, 1), OK);
     }
@@ -195,7 +200,7 @@ TEST_F(Companion, AHostFileWithoutItsTablesGetsThemByARebuild) {
               SQLITE_OK);
     sqlite3_close(db);
 
-    OrderStation s(dir);
+    OrderStation s(dir, storage);
     s.ord.open();
     ASSERT_EQ(s.ord.error(), OK);
     s.orx.open();
@@ -214,13 +219,13 @@ TEST_F(Companion, AHostFileWithoutItsTablesGetsThemByARebuild) {
 // A process adding and changing orders with their companions is killed again and again:
 // every order in the file has its companion with the same mark, and no companion is left
 // without its order.
-TEST_F(Companion, AProcessKilledDuringSavesNeverLeavesOneWithoutTheOther) {
+TEST_P(Companion, AProcessKilledDuringSavesNeverLeavesOneWithoutTheOther) {
     std::int32_t nextPro = 100001;
     for (int round = 0; round < 4; ++round) {
         const pid_t child = fork();  // no connection to ORDERS.DAT is open in this process here
         ASSERT_GE(child, 0);
         if (child == 0) {
-            OrderStation s(dir);
+            OrderStation s(dir, storage);
             s.ord.open();
             s.orx.open();
             if (s.ord.error() || s.orx.error()) _exit(3);
@@ -251,7 +256,7 @@ TEST_F(Companion, AProcessKilledDuringSavesNeverLeavesOneWithoutTheOther) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
     }
-    OrderStation s(dir);
+    OrderStation s(dir, storage);
     s.open();
     std::map<std::int32_t, std::int32_t> orders, extras;
     readMarks(s, orders, extras);

@@ -24,10 +24,13 @@ struct CursorCase {
     std::vector<int> reads;  // pointer after each n or p; 0 = RECORD NOT FOUND
 };
 
-class Cursor : public FileTest, public ::testing::WithParamInterface<CursorCase> {};
+class Cursor : public FileTestBase, public ::testing::WithParamInterface<std::tuple<Engine, CursorCase>> {
+protected:
+    Engine engine() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(Cursor, ReadsWhatTheTableSays) {
-    const CursorCase& c = GetParam();
+    const CursorCase& c = std::get<1>(GetParam());
     std::int16_t code = 1;
     for (const char* name : NAMES) addAccount(code++, name);
     if (c.at == nullptr) {
@@ -56,7 +59,7 @@ TEST_P(Cursor, ReadsWhatTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Cursor,
     // clang-format off
-    ::testing::Values(
+    ::testing::Combine(ENGINES, ::testing::Values(
         CursorCase{"set: next reads the first", ACC_NAMEKEY, nullptr, 0, "n", {2}},
         CursorCase{"set: previous reads the last", ACC_NAMEKEY, nullptr, 0, "p", {4}},
         CursorCase{"set: next to the end", ACC_NAMEKEY, nullptr, 0, "nnnnnnn", {2, 6, 1, 3, 5, 4, 0}},
@@ -86,13 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"record order: next", RECORD_ORDER, nullptr, 0, "nnnnnnn", {1, 2, 3, 4, 5, 6, 0}},
         CursorCase{"record order: previous", RECORD_ORDER, nullptr, 0, "pp", {6, 5}},
         CursorCase{"record order at a position", RECORD_ORDER, "", 4, "npp", {4, 3, 2}},
-        CursorCase{"record order at a position: previous", RECORD_ORDER, "", 4, "p", {4}}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+        CursorCase{"record order at a position: previous", RECORD_ORDER, "", 4, "p", {4}})),
+    [](const auto& param) {
+        return engineName({std::get<0>(param.param), param.index}) + "_case" + std::to_string(param.index);
+    });
     // clang-format on
 
 class CursorEnds : public FileTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, CursorEnds, ENGINES, engineName);
 
-TEST_F(CursorEnds, EofAndBofTellWhetherARecordFollowsOrPrecedes) {
+TEST_P(CursorEnds, EofAndBofTellWhetherARecordFollowsOrPrecedes) {
     acc().set(ACC_NAMEKEY);
     EXPECT_TRUE(acc().eof());
     EXPECT_TRUE(acc().bof());
@@ -116,7 +122,7 @@ TEST_F(CursorEnds, EofAndBofTellWhetherARecordFollowsOrPrecedes) {
     EXPECT_TRUE(acc().bof());
 }
 
-TEST_F(CursorEnds, NextWithoutSetAndReadsOfAClosedFile) {
+TEST_P(CursorEnds, NextWithoutSetAndReadsOfAClosedFile) {
     addAccount(1, "ONE");
     acc().next();
     EXPECT_EQ(acc().error(), NO_CURRENT_RECORD);
@@ -127,7 +133,7 @@ TEST_F(CursorEnds, NextWithoutSetAndReadsOfAClosedFile) {
     EXPECT_EQ(acc().error(), FILE_NOT_OPEN);
 }
 
-TEST_F(CursorEnds, GetDoesNotMoveTheCursor) {
+TEST_P(CursorEnds, GetDoesNotMoveTheCursor) {
     for (std::int16_t c = 1; c <= 3; ++c) addAccount(c, std::string(1, static_cast<char>('A' + c)));
     acc().set(ACC_NAMEKEY);
     acc().next();
@@ -139,7 +145,7 @@ TEST_F(CursorEnds, GetDoesNotMoveTheCursor) {
 
 // Long walks over many equal values, checked against the key order worked out here:
 // after reading the record at index i of that order, next reads i + 1 and previous i - 1.
-TEST_F(CursorEnds, LongWalksAcrossReadAheadBatches) {
+TEST_P(CursorEnds, LongWalksAcrossReadAheadBatches) {
     const char* names[] = {"AA", "BB", "BB", "BB", "CC"};
     std::mt19937 rng(7);
     std::vector<std::pair<std::string, std::int32_t>> order;
@@ -177,7 +183,7 @@ TEST_F(CursorEnds, LongWalksAcrossReadAheadBatches) {
 // A forward walk long enough for the batches that are deciphered ahead, stepping back now and
 // then (SKIP -1 after NEXT reads the record again; each further SKIP -1 one record before), as
 // a grouped report does: every read is the record the key order has there, with its contents.
-TEST_F(CursorEnds, StepsBackDuringALongForwardWalk) {
+TEST_P(CursorEnds, StepsBackDuringALongForwardWalk) {
     const char* names[] = {"AA", "BB", "BB", "CC"};
     std::mt19937 rng(11);
     std::vector<std::pair<std::string, std::int32_t>> order;

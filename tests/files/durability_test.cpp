@@ -86,16 +86,16 @@ sqlite3_vfs counting = [] {
     return v;
 }();
 
-class Durability : public FileTest {
+class Durability : public SqliteFileTest {
 protected:
     void SetUp() override {
         lower = sqlite3_vfs_find(nullptr);
         counting.szOsFile = static_cast<int>(sizeof(CountedFile)) + lower->szOsFile;
         ASSERT_EQ(sqlite3_vfs_register(&counting, 1), SQLITE_OK);
-        FileTest::SetUp();  // every connection from here on goes through the counting layer
+        SqliteFileTest::SetUp();  // every connection from here on goes through the counting layer
     }
     void TearDown() override {
-        FileTest::TearDown();
+        SqliteFileTest::TearDown();
         sqlite3_vfs_unregister(&counting);
     }
 };

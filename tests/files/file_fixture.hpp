@@ -1,6 +1,8 @@
 #pragma once
 // A fresh data directory per test with ACCOUNTS.DAT created at the minimum key cost, and
-// stations (a FileEnv with its open accounts file) to work on it.
+// stations (a FileEnv with its open accounts file) to work on it. FileTest runs on each
+// engine in turn: SQLite files in the directory, or a fresh database of the test program's
+// private PostgreSQL server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "data/accounts.hpp"
 #include "services/files/data_file.hpp"
+#include "support/pg_server.hpp"
 #include "support/records.hpp"
 #include "support/temp_dir.hpp"
 
@@ -19,9 +22,25 @@ using data::AccountsRecord;
 
 inline const char* PASSWORD = "SECRET7";
 
+using Engine = Storage::Engine;
+
+inline Storage storageFor(Engine engine) {
+    Storage storage;
+    storage.engine = engine;
+    if (engine == Engine::Postgresql) {
+        auto& server = zor::testing::PgServer::shared();
+        storage.connection = server.socketConnection(server.createDatabase());
+    }
+    return storage;
+}
+
+inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Sqlite ? "Sqlite" : "Postgresql";
+}
+
 struct Station {
-    explicit Station(const std::filesystem::path& dir, const std::string& password = PASSWORD)
-        : env(dir, password), file(env, data::ACCOUNTS) {
+    explicit Station(const std::filesystem::path& dir, const Storage& storage = {}, const std::string& password = PASSWORD)
+        : env(dir, password, KdfCost::standard(), storage), file(env, data::ACCOUNTS) {
         env.useMinimumKdfCostForTests();
     }
     FileEnv env;
@@ -29,14 +48,16 @@ struct Station {
     AccountsRecord& rec() { return file.rec; }
 };
 
-class FileTest : public ::testing::Test {
+class FileTestBase : public ::testing::Test {
 protected:
+    virtual Engine engine() const = 0;
     void SetUp() override {
         dir = tmp.path();
-        FileEnv creator(dir, PASSWORD);
+        storage = storageFor(engine());
+        FileEnv creator(dir, PASSWORD, KdfCost::standard(), storage);
         creator.useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
-        station = std::make_unique<Station>(dir);
+        station = std::make_unique<Station>(dir, storage);
         station->file.open();
         ASSERT_EQ(station->file.error(), OK) << station->file.errorText();
     }
@@ -68,7 +89,25 @@ protected:
 
     zor::testing::TempDir tmp;  // removed with everything in it
     std::filesystem::path dir;
+    Storage storage;
     std::unique_ptr<Station> station;
+};
+
+// On each engine: INSTANTIATE_TEST_SUITE_P(Engines, Suite, ENGINES, engineName).
+class FileTest : public FileTestBase, public ::testing::WithParamInterface<Engine> {
+protected:
+    Engine engine() const override { return GetParam(); }
+};
+inline const auto ENGINES = ::testing::Values(Engine::Sqlite, Engine::Postgresql);
+
+// What only one engine has: the SQLite files themselves, or the server's connections.
+class SqliteFileTest : public FileTestBase {
+protected:
+    Engine engine() const override { return Engine::Sqlite; }
+};
+class PgFileTest : public FileTestBase {
+protected:
+    Engine engine() const override { return Engine::Postgresql; }
 };
 
 }  // namespace zor::files::testing

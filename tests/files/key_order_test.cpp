@@ -13,8 +13,9 @@ using data::ACC_LOCKEY;
 using data::ACC_NAMEKEY;
 
 class KeyOrder : public FileTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, KeyOrder, ENGINES, engineName);
 
-TEST_F(KeyOrder, NamesCompareUpperCasedWithTrailingBlanksAndTiesByPosition) {
+TEST_P(KeyOrder, NamesCompareUpperCasedWithTrailingBlanksAndTiesByPosition) {
     const std::vector<std::pair<std::int16_t, const char*>> accounts = {
         {1, "acme"}, {2, "ACME CO"}, {3, "Able Freight"}, {4, "ACME"}, {5, "acme co"}, {6, "zeta"}, {7, "Acme"},
     };
@@ -28,7 +29,7 @@ TEST_F(KeyOrder, NamesCompareUpperCasedWithTrailingBlanksAndTiesByPosition) {
 
 // Code page 437 letters with a capital of their own fold to it: "école" and "ÉCOLE" are one
 // name, and both sort after "ÄÖÜ" (0x8E before 0x90) as their capitals do.
-TEST_F(KeyOrder, AccentedLettersSortWithTheirCapitals) {
+TEST_P(KeyOrder, AccentedLettersSortWithTheirCapitals) {
     const std::pair<const char*, const char*> pairs[] = {
         {"\x82", "\x90"}, {"\x84", "\x8E"}, {"\x94", "\x99"}, {"\x81", "\x9A"},
         {"\xA4", "\xA5"}, {"\x86", "\x8F"}, {"\x91", "\x92"}, {"\x87", "\x80"},
@@ -48,7 +49,7 @@ TEST_F(KeyOrder, AccentedLettersSortWithTheirCapitals) {
     }
 }
 
-TEST_F(KeyOrder, AccentedNamesSortAmongOthersByTheirCapitals) {
+TEST_P(KeyOrder, AccentedNamesSortAmongOthersByTheirCapitals) {
     // clang-format off
     const std::pair<std::int16_t, const char*> accounts[] = {
         {1, "\x82" "COLE"}, {2, "\x90" "COLE"}, {3, "\x8E\x99\x9A"}, {4, "\x84\x94\x81"}, {5, "ZEBRA"}, {6, "apple"},
@@ -60,7 +61,7 @@ TEST_F(KeyOrder, AccentedNamesSortAmongOthersByTheirCapitals) {
     EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{6, 5, 3, 4, 1, 2}));
 }
 
-TEST_F(KeyOrder, NumbersCompareAsSignedValues) {
+TEST_P(KeyOrder, NumbersCompareAsSignedValues) {
     for (std::int16_t code : std::initializer_list<std::int16_t>{5, -3, 0, 300, -32768, 32767}) addAccount(code, "X");
     acc().set(ACC_CODEKEY);
     std::vector<int> codes;
@@ -68,7 +69,7 @@ TEST_F(KeyOrder, NumbersCompareAsSignedValues) {
     EXPECT_EQ(codes, (std::vector<int>{-32768, -3, 0, 5, 300, 32767}));
 }
 
-TEST_F(KeyOrder, BlankNameIsInTheCodeKeyButNotTheNameKey) {
+TEST_P(KeyOrder, BlankNameIsInTheCodeKeyButNotTheNameKey) {
     const auto blank = addAccount(1, "");
     const auto named = addAccount(2, "BAKER");
     acc().set(ACC_NAMEKEY);
@@ -83,7 +84,7 @@ TEST_F(KeyOrder, BlankNameIsInTheCodeKeyButNotTheNameKey) {
     EXPECT_EQ(acc().records(), 2);
 }
 
-TEST_F(KeyOrder, CodeZeroIsListedInAListedKeyAndLeftOutOfALeftOutKey) {
+TEST_P(KeyOrder, CodeZeroIsListedInAListedKeyAndLeftOutOfALeftOutKey) {
     const auto zero = addAccount(0, "ZERO");
     acc().clear();
     acc().rec.ACCTCODE = 0;
@@ -113,7 +114,7 @@ TEST_F(KeyOrder, CodeZeroIsListedInAListedKeyAndLeftOutOfALeftOutKey) {
     EXPECT_EQ(sam.error(), RECORD_NOT_FOUND);
 }
 
-TEST_F(KeyOrder, SecondEqualUniqueValueIsRefusedAndNothingWritten) {
+TEST_P(KeyOrder, SecondEqualUniqueValueIsRefusedAndNothingWritten) {
     addAccount(10, "FIRST");
     acc().clear();
     acc().rec.ACCTCODE = 10;
@@ -140,7 +141,7 @@ TEST_F(KeyOrder, SecondEqualUniqueValueIsRefusedAndNothingWritten) {
     EXPECT_EQ(acc().rec.COMPANY, "OTHER");
 }
 
-TEST_F(KeyOrder, DuplicateTestLooksAtOtherRecordsOnly) {
+TEST_P(KeyOrder, DuplicateTestLooksAtOtherRecordsOnly) {
     const auto first = addAccount(1, "SAME");
     addAccount(2, "SAME");
     addAccount(3, "");
@@ -153,7 +154,7 @@ TEST_F(KeyOrder, DuplicateTestLooksAtOtherRecordsOnly) {
     EXPECT_FALSE(acc().duplicate(ACC_NAMEKEY));  // blanks are left out of the name key
 }
 
-TEST_F(KeyOrder, PutMovesTheRecordInEveryChangedKeyAndDeleteTakesItOut) {
+TEST_P(KeyOrder, PutMovesTheRecordInEveryChangedKeyAndDeleteTakesItOut) {
     const auto a = addAccount(1, "ALPHA", "L1");
     const auto b = addAccount(2, "BRAVO", "L2");
     acc().getAt(a);

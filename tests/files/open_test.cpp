@@ -23,7 +23,7 @@ namespace {
 using data::ACC_CODEKEY;
 using data::ACC_NAMEKEY;
 
-class Opening : public FileTest {
+class Opening : public SqliteFileTest {
 protected:
     std::filesystem::path accountsPath() const { return dir / "ACCOUNTS.DAT"; }
 
@@ -156,7 +156,7 @@ TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
 
 TEST_F(Opening, WrongPasswordIsRefusedWithItsOwnCode) {
     addAccount(1, "ALPHA");
-    Station wrong(dir, "WRONG77");
+    Station wrong(dir, storage, "WRONG77");
     wrong.file.open();
     EXPECT_EQ(wrong.file.error(), WRONG_PASSWORD);
     EXPECT_EQ(wrong.file.errorText(), "OWNER PASSWORD DOES NOT MATCH");

@@ -20,11 +20,12 @@ std::string fileBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class Records : public FileTest {
+template <class Base>
+class RecordsOn : public Base {
 protected:
     void SetUp() override {
-        FileTest::SetUp();
-        env = std::make_unique<FileEnv>(dir, PASSWORD);
+        Base::SetUp();
+        env = std::make_unique<FileEnv>(this->dir, PASSWORD, KdfCost::standard(), this->storage);
         env->useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(*env, SAMPLE), OK);
         sam = std::make_unique<TypedFile<SampleRecord>>(*env, SAMPLE);
@@ -34,13 +35,17 @@ protected:
     void TearDown() override {
         sam.reset();
         env.reset();
-        FileTest::TearDown();
+        Base::TearDown();
     }
     std::unique_ptr<FileEnv> env;
     std::unique_ptr<TypedFile<SampleRecord>> sam;
 };
+class Records : public RecordsOn<FileTest> {};
+INSTANTIATE_TEST_SUITE_P(Engines, Records, ENGINES, engineName);
+// What the SQLite file itself holds.
+class SqliteRecords : public RecordsOn<SqliteFileTest> {};
 
-TEST_F(Records, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
+TEST_F(SqliteRecords, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
     addAccount(1, "KEYED NAME", "LOC");
     acc().getAt(1);
     acc().rec.NAME1 = "Jonathan Pemberton";  // a contact: not a key, so enciphered
@@ -73,10 +78,10 @@ TEST_F(Records, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
 
 // Record 2 gets record 1's body: the position is part of what the cipher checks, so record 2
 // is damaged. Every read reports it as such and a walk goes on past it.
-class DamagedRecord : public Records {
+class DamagedRecord : public SqliteRecords {
 protected:
     void SetUp() override {
-        Records::SetUp();
+        SqliteRecords::SetUp();
         for (const std::int16_t code : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
             sam->clear();
             sam->rec.CODE = code;
@@ -229,7 +234,7 @@ TEST_F(DamagedRecord, RepairMovesItToQuarantineWithItsPositionAndBody) {
     sqlite3_close(db);
 }
 
-TEST_F(Records, ClearSetsEveryFieldByItsType) {
+TEST_P(Records, ClearSetsEveryFieldByItsType) {
     struct Expected {
         Clear how;
         int code, num, flag, day;
@@ -256,7 +261,7 @@ TEST_F(Records, ClearSetsEveryFieldByItsType) {
     }
 }
 
-TEST_F(Records, LowestAndHighestBracketEveryValueOfAKey) {
+TEST_P(Records, LowestAndHighestBracketEveryValueOfAKey) {
     for (std::int32_t num : {-5, 0, 7}) {
         sam->clear();
         sam->rec.NUM = num;
@@ -272,7 +277,7 @@ TEST_F(Records, LowestAndHighestBracketEveryValueOfAKey) {
     EXPECT_EQ(sam->rec.NUM, -5);
 }
 
-TEST_F(Records, BulkLoadBuildsTheKeysAfterTheRows) {
+TEST_P(Records, BulkLoadBuildsTheKeysAfterTheRows) {
     sam->beginBulk();
     ASSERT_EQ(sam->error(), OK);
     for (int i = 0; i < 500; ++i) {
@@ -297,7 +302,7 @@ TEST_F(Records, BulkLoadBuildsTheKeysAfterTheRows) {
     EXPECT_EQ(sam->pointer(), 500);
 }
 
-TEST_F(Records, BulkLoadWithAUniqueClashWritesNothing) {
+TEST_P(Records, BulkLoadWithAUniqueClashWritesNothing) {
     for (bool intoEmpty : {true, false}) {
         if (!intoEmpty) {
             sam->clear();

@@ -20,23 +20,28 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class Stations : public FileTest {
+template <class Base>
+class StationsOn : public Base {
 protected:
     void SetUp() override {
-        FileTest::SetUp();
-        other = std::make_unique<Station>(dir);
+        Base::SetUp();
+        other = std::make_unique<Station>(this->dir, this->storage);
         other->file.open();
         ASSERT_EQ(other->file.error(), OK);
     }
     void TearDown() override {
         other.reset();
-        FileTest::TearDown();
+        Base::TearDown();
     }
     TypedFile<AccountsRecord>& b() { return other->file; }
     std::unique_ptr<Station> other;
 };
+class Stations : public StationsOn<FileTest> {};
+INSTANTIATE_TEST_SUITE_P(Engines, Stations, ENGINES, engineName);
+// A hold in an SQLite file is a row that outlives its station until the lock time-out.
+class SqliteStations : public StationsOn<SqliteFileTest> {};
 
-TEST_F(Stations, AReaderSeesAnotherStationsCommits) {
+TEST_P(Stations, AReaderSeesAnotherStationsCommits) {
     for (std::int16_t c = 1; c <= 40; ++c) addAccount(c, "N" + std::to_string(100 + c));
     acc().set(ACC_NAMEKEY);
     acc().next();  // reads ahead a batch
@@ -144,7 +149,7 @@ TEST_F(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) 
 
 // Reading a record again by a step back in a long forward walk gives what the other station
 // committed meanwhile, not the read-ahead copy; so do the reads after it.
-TEST_F(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
+TEST_P(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
     for (std::int16_t c = 1; c <= 300; ++c) addAccount(c, "N" + std::to_string(1000 + c));
     acc().set(ACC_NAMEKEY);
     for (int i = 0; i < 200; ++i) acc().next();  // well into a batch deciphered ahead
@@ -169,7 +174,7 @@ TEST_F(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
     EXPECT_EQ(acc().rec.ACCTCODE, 202);
 }
 
-TEST_F(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
+TEST_P(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
     const auto pos = addAccount(1, "HELD");
     b().hold();
     b().getAt(pos);
@@ -219,7 +224,7 @@ TEST_F(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
     }
 }
 
-TEST_F(Stations, AnAbandonedHoldIsClearedAfterTheLockTimeOut) {
+TEST_F(SqliteStations, AnAbandonedHoldIsClearedAfterTheLockTimeOut) {
     const auto pos = addAccount(1, "LEFT");
     b().hold();
     b().getAt(pos);
@@ -241,7 +246,7 @@ TEST_F(Stations, AnAbandonedHoldIsClearedAfterTheLockTimeOut) {
 }
 
 // A station in another process holds a record and dies without releasing it.
-TEST_F(Stations, HoldOfAStationInAnotherProcessThatDied) {
+TEST_P(Stations, HoldOfAStationInAnotherProcessThatDied) {
     const auto pos = addAccount(1, "CHILD");
     // No connection may cross the fork: SQLite's lock bookkeeping would go with it.
     other.reset();
@@ -253,7 +258,7 @@ TEST_F(Stations, HoldOfAStationInAnotherProcessThatDied) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         {
-            Station s(dir);
+            Station s(dir, storage);
             s.file.open();
             s.file.hold();
             s.file.getAt(pos);

@@ -10,7 +10,7 @@
 namespace zor::reports {
 namespace {
 
-class KeyOrderTest : public files::testing::FileTest {};
+class KeyOrderTest : public files::testing::SqliteFileTest {};
 
 TEST_F(KeyOrderTest, AReportListsADataFileInTheOrderOfItsKey) {
     addAccount(30, "CORN BELT COOP");

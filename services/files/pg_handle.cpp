@@ -1,0 +1,229 @@
+#include "services/files/pg_handle.hpp"
+
+#include <libpq-fe.h>
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace zor::files::pg {
+namespace {
+
+std::uint64_t fromNetwork(const char* p, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+std::string toNetwork(std::uint64_t v, int n) {
+    std::string out(static_cast<std::size_t>(n), '\0');
+    for (int i = n - 1; i >= 0; --i) {
+        out[static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+        v >>= 8;
+    }
+    return out;
+}
+
+// The server's notices (a lock let go twice, a table already there) are no one's business.
+void ignoreNotice(void*, const char*) {}
+
+}  // namespace
+
+Result::~Result() { PQclear(r_); }
+Result::Result(Result&& other) noexcept : r_(std::exchange(other.r_, nullptr)) {}
+Result& Result::operator=(Result&& other) noexcept {
+    if (this != &other) {
+        PQclear(r_);
+        r_ = std::exchange(other.r_, nullptr);
+    }
+    return *this;
+}
+
+bool Result::ok() const {
+    if (!r_) return false;
+    const ExecStatusType s = PQresultStatus(r_);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+std::string Result::sqlState() const {
+    const char* s = r_ ? PQresultErrorField(r_, PG_DIAG_SQLSTATE) : nullptr;
+    return s ? s : "";
+}
+std::string Result::message() const {
+    const char* s = r_ ? PQresultErrorField(r_, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return s ? s : "";
+}
+int Result::rows() const { return r_ ? PQntuples(r_) : 0; }
+bool Result::isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
+
+std::int64_t Result::int64(int row, int col) const {
+    const int n = PQgetlength(r_, row, col);
+    const std::uint64_t v = fromNetwork(PQgetvalue(r_, row, col), n);
+    if (n == 8) return static_cast<std::int64_t>(v);
+    if (n == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return static_cast<std::int64_t>(v);  // bool
+}
+bool Result::boolean(int row, int col) const { return PQgetvalue(r_, row, col)[0] != 0; }
+double Result::float8(int row, int col) const {
+    return std::bit_cast<double>(fromNetwork(PQgetvalue(r_, row, col), 8));
+}
+std::span<const unsigned char> Result::bytes(int row, int col) const {
+    return {reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col)),
+            static_cast<std::size_t>(PQgetlength(r_, row, col))};
+}
+std::string Result::text(int row, int col) const {
+    return {PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col))};
+}
+
+void Result::keyValue(int row, int col, bool isText, KeyValue& out) const {
+    out.text = isText;
+    out.null = isNull(row, col);
+    if (out.null) return;
+    if (isText) {
+        out.bytes.assign(PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col)));
+    } else {
+        out.bytes.clear();
+        out.number = int64(row, col);
+    }
+}
+
+Params& Params::int8(std::int64_t v) {
+    types.push_back(INT8);
+    values.push_back(toNetwork(static_cast<std::uint64_t>(v), 8));
+    lengths.push_back(8);
+    formats.push_back(1);
+    nulls.push_back(false);
+    return *this;
+}
+Params& Params::int4(std::int32_t v) {
+    types.push_back(INT4);
+    values.push_back(toNetwork(static_cast<std::uint32_t>(v), 4));
+    lengths.push_back(4);
+    formats.push_back(1);
+    nulls.push_back(false);
+    return *this;
+}
+Params& Params::float8(double v) {
+    types.push_back(FLOAT8);
+    values.push_back(toNetwork(std::bit_cast<std::uint64_t>(v), 8));
+    lengths.push_back(8);
+    formats.push_back(1);
+    nulls.push_back(false);
+    return *this;
+}
+Params& Params::bytes(std::span<const unsigned char> v) {
+    types.push_back(BYTEA);
+    values.emplace_back(reinterpret_cast<const char*>(v.data()), v.size());
+    lengths.push_back(static_cast<int>(v.size()));
+    formats.push_back(1);
+    nulls.push_back(false);
+    return *this;
+}
+Params& Params::text(std::string_view v) {
+    types.push_back(TEXT);
+    values.emplace_back(v);
+    lengths.push_back(static_cast<int>(v.size()));
+    formats.push_back(1);
+    nulls.push_back(false);
+    return *this;
+}
+Params& Params::keyValue(const KeyValue& v) {
+    if (v.null) return nullOf(v.text ? BYTEA : INT8);
+    if (v.text) return bytes({reinterpret_cast<const unsigned char*>(v.bytes.data()), v.bytes.size()});
+    return int8(v.number);
+}
+Params& Params::nullOf(unsigned type) {
+    types.push_back(type);
+    values.emplace_back();
+    lengths.push_back(0);
+    formats.push_back(1);
+    nulls.push_back(true);
+    return *this;
+}
+void Params::clear() {
+    types.clear();
+    values.clear();
+    lengths.clear();
+    formats.clear();
+    nulls.clear();
+}
+
+Connection::~Connection() { close(); }
+
+bool Connection::connect(const std::string& conninfo, const std::string& applicationName) {
+    close();
+    const char* keywords[] = {"dbname", "application_name", nullptr};
+    const char* values[] = {conninfo.c_str(), applicationName.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keywords, values, 1);
+    ++roundTrips_;
+    if (conn_) PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
+    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+void Connection::close() {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    prepared_.clear();
+}
+
+bool Connection::lost() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+
+std::string Connection::message() const {
+    std::string text = conn_ ? PQerrorMessage(conn_) : "not connected";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+Result Connection::run(const std::string& sql, const Params& params) {
+    if (!conn_) return Result();
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+        std::string name = "z" + std::to_string(++nextStatement_);
+        ++roundTrips_;
+        Result made(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.types.size()),
+                              params.types.empty() ? nullptr : reinterpret_cast<const Oid*>(params.types.data())));
+        if (!made.ok()) return made;
+        found = prepared_.emplace(sql, std::move(name)).first;
+    }
+    std::vector<const char*> values(params.values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = params.nulls[i] ? nullptr : params.values[i].data();
+    ++roundTrips_;
+    return Result(PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
+                                 values.empty() ? nullptr : values.data(), params.lengths.data(),
+                                 params.formats.data(), 1));
+}
+
+Result Connection::script(const std::string& sql) {
+    if (!conn_) return Result();
+    ++roundTrips_;
+    // Only the last statement's result comes back; an earlier failure stops the rest.
+    return Result(PQexec(conn_, sql.c_str()));
+}
+
+void Connection::forgetPrepared() {
+    if (!conn_) return;
+    if (!prepared_.empty()) script("DEALLOCATE ALL");
+    prepared_.clear();
+}
+
+bool Connection::poll() {
+    if (!conn_) return false;
+    if (PQconsumeInput(conn_) == 0) return false;
+    while (PGnotify* n = PQnotifies(conn_)) {
+        ++notifications_;
+        PQfreemem(n);
+    }
+    return true;
+}
+
+std::string Connection::quoteName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace zor::files::pg

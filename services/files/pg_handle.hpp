@@ -1,0 +1,102 @@
+#pragma once
+// Thin owners of a libpq connection, its prepared statements and their results. Every value
+// goes as a bound parameter; results come in binary. Each call to the server is counted.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "services/files/key_value.hpp"
+
+struct pg_conn;
+struct pg_result;
+
+namespace zor::files::pg {
+
+class Result {
+public:
+    Result() = default;
+    explicit Result(pg_result* r) : r_(r) {}
+    ~Result();
+    Result(Result&& other) noexcept;
+    Result& operator=(Result&& other) noexcept;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    bool ok() const;  // the statement ran (with or without rows)
+    std::string sqlState() const;
+    std::string message() const;
+    int rows() const;
+    bool isNull(int row, int col) const;
+    std::int64_t int64(int row, int col) const;  // int8, int4 or bool column
+    bool boolean(int row, int col) const;
+    double float8(int row, int col) const;
+    std::span<const unsigned char> bytes(int row, int col) const;
+    std::string text(int row, int col) const;
+    void keyValue(int row, int col, bool text, KeyValue& out) const;
+
+private:
+    pg_result* r_ = nullptr;
+};
+
+// Parameters of one statement, in order, each with its type.
+class Params {
+public:
+    Params& int8(std::int64_t v);
+    Params& int4(std::int32_t v);
+    Params& float8(double v);
+    Params& bytes(std::span<const unsigned char> v);
+    Params& text(std::string_view v);
+    Params& keyValue(const KeyValue& v);
+    Params& nullOf(unsigned type);
+    void clear();
+
+    std::vector<unsigned> types;
+    std::vector<std::string> values;
+    std::vector<int> lengths, formats;
+    std::vector<bool> nulls;
+};
+
+constexpr unsigned BYTEA = 17, INT8 = 20, INT4 = 23, TEXT = 25, FLOAT8 = 701;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // conninfo: a libpq connection string or URI; applicationName is what other sessions
+    // see of this one.
+    bool connect(const std::string& conninfo, const std::string& applicationName);
+    void close();
+    bool isOpen() const { return conn_ != nullptr; }
+    bool lost() const;  // the server or the network went
+    std::string message() const;
+
+    // A statement of our own text with its parameters, prepared on first use.
+    Result run(const std::string& sql, const Params& params);
+    Result run(const std::string& sql) { return run(sql, Params()); }
+    // Several statements of our own text, no parameters, in one round trip.
+    Result script(const std::string& sql);
+    // The statements prepared so far are forgotten (their tables changed shape).
+    void forgetPrepared();
+
+    // Reads what the server sent without waiting; notifications counted.
+    bool poll();
+    std::uint64_t notifications() const { return notifications_; }
+    std::int64_t roundTrips() const { return roundTrips_; }
+
+    static std::string quoteName(std::string_view name);
+
+private:
+    pg_conn* conn_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_;  // by text: statement name
+    std::uint64_t notifications_ = 0;
+    std::int64_t roundTrips_ = 0;
+    int nextStatement_ = 0;
+};
+
+}  // namespace zor::files::pg
