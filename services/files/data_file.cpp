@@ -24,7 +24,13 @@ void DataFile::Impl::fail(int code) {
     errorText = files::errorText(code);
 }
 
-void DataFile::Impl::failStorage() { failStorage(engine ? engine->message() : std::string()); }
+void DataFile::Impl::failStorage() {
+    if (engine->connectionLost()) {
+        owner().lostConnection = true;
+        return failStorage("THE CONNECTION TO THE SERVER WAS LOST: " + engine->message());
+    }
+    failStorage(engine->message());
+}
 
 void DataFile::Impl::failStorage(const std::string& text) {
     error = STORAGE_ERROR;
@@ -61,6 +67,7 @@ void DataFile::Impl::failDamagedAside(std::int64_t pos) {
 // --- the connection
 
 bool DataFile::Impl::refreshVersion() {
+    if (owner().lostConnection && !owner().reconnect()) return false;
     bool failed = false;
     if (engine->changedSinceLastLook(failed)) forgetReads();
     if (failed) failStorage();
@@ -77,6 +84,7 @@ bool DataFile::Impl::begin() {
         if (o.unitFailed) failStorage("an earlier write of this change failed");
         return !o.unitFailed;
     }
+    if (owner().lostConnection && !owner().reconnect()) return false;
     if (!engine->begin()) return failStorage(), false;
     return true;
 }
@@ -90,6 +98,44 @@ bool DataFile::Impl::commit() {
 void DataFile::Impl::rollback() {
     if (Impl& o = owner(); o.unit) o.unitFailed = true;
     engine->rollback();
+}
+
+bool DataFile::Impl::reconnect() {
+    if (bulk || unit) return false;  // their transaction went with the connection
+    struct Kept {
+        Impl* file;
+        Cursor cursor;
+        std::int64_t current, lastPointer;
+        std::unordered_set<std::int64_t> held;
+    };
+    std::vector<Kept> kept;
+    for (Impl* c : companions)
+        if (c->open) kept.push_back({c, c->cursor, c->current, c->lastPointer, c->heldHere});
+    const Kept mine{this, cursor, current, lastPointer, heldHere};
+    for (const Kept& k : kept) k.file->closeConnection();
+    closeConnection();
+    lostConnection = false;
+    if (openConnection(true) != OK) {
+        // Still open to the program, without a connection: the next use tries again.
+        lostConnection = true;
+        open = true;
+        for (const Kept& k : kept) {
+            k.file->open = true;
+            k.file->error = error;
+            k.file->errorText = errorText;
+        }
+        return false;
+    }
+    auto restore = [](const Kept& k) {
+        k.file->cursor = k.cursor;
+        k.file->current = k.current;
+        k.file->lastPointer = k.lastPointer;
+        k.file->heldHere = k.held;
+    };
+    restore(mine);
+    for (const Kept& k : kept)
+        if (k.file->openCompanion(true) == OK) restore(k);
+    return true;
 }
 
 void DataFile::Impl::closeConnection() {

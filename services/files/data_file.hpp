@@ -192,6 +192,10 @@ public:
     std::array<unsigned char, 32> storedDigest();
 
     std::int64_t records();
+    // Waits up to `limit` until this station knows of another station's commit to the file
+    // since it last read: false when none came. On a server a commit is told to the other
+    // stations a moment after it is made; in an SQLite file every connection sees it at once.
+    bool awaitChange(std::chrono::milliseconds limit);
     KdfCost keyCost() const;  // what the open file's key cost to derive
 
     // Counters of this file's reading, for tests and benchmarks: records read into the buffer

@@ -58,6 +58,7 @@ struct DataFile::Impl {
 
     std::unique_ptr<Engine> engine;
     bool open = false;
+    bool lostConnection = false;  // the server or the network went: the next use reconnects
     bool heldElsewhere = false;  // the last open found the file held by another program
     CipherKey cipherKey{};  // locked in memory: never swapped out
     KdfCost keyCost{0, 0};
@@ -101,6 +102,10 @@ struct DataFile::Impl {
     bool refreshVersion();  // false on a storage error; empties caches when the file changed
     void forgetReads();     // after this station's own writes
     void closeConnection();
+    // Connects again after a lost connection and puts the host and its open companions back
+    // as they were: cursors, the current record, and what this station held (a write of a
+    // record whose hold went with the connection is refused, as after any lost hold).
+    bool reconnect();
     bool begin();
     bool commit();
     void rollback();

@@ -247,6 +247,16 @@ void DataFile::setAt(int key, std::int32_t pos) {
     d.cursor.readNext = d.cursor.skipForward = d.cursor.readPrev = d.cursor.skipBack = pointAt(value, pos);
 }
 
+bool DataFile::awaitChange(std::chrono::milliseconds limit) {
+    Impl& d = *impl_;
+    if (!d.open) return d.fail(FILE_NOT_OPEN), false;
+    bool failed = false;
+    const bool changed = d.engine->awaitChange(static_cast<int>(limit.count()), failed);
+    if (failed) return d.failStorage(), false;
+    d.ok();
+    return changed;
+}
+
 std::int64_t DataFile::recordsRead() const { return impl_->recordsRead; }
 std::int64_t DataFile::rowsFetched() const { return impl_->rowsFetched; }
 

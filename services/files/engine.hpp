@@ -81,6 +81,9 @@ public:
     // Asked before anything read earlier is used again: true when another station may have
     // committed to the file since the last call; failed on a storage error.
     virtual bool changedSinceLastLook(bool& failed) = 0;
+    // Waits up to `ms` until another station's commit since the last look is known here,
+    // without taking it as looked at: false when none is; failed on a storage error.
+    virtual bool awaitChange(int ms, bool& failed) = 0;
     virtual std::string message() const = 0;
     // The connection was lost (the server went or the network broke): a reconnect may help.
     virtual bool connectionLost() const { return false; }

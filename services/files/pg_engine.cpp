@@ -69,12 +69,14 @@ std::string PgEngine::message() const { return failText_.empty() && conn_ ? conn
 
 bool PgEngine::failed(const pg::Result& r) {
     if (r.ok()) return false;
+    if (!failText_.empty() && !conn_) return true;
     failText_ = r.message().empty() ? (conn_ ? conn_->message() : std::string("not connected")) : r.message();
     return true;
 }
 
 pg::Result PgEngine::run(const std::string& sql, const pg::Params& params) {
     failText_.clear();
+    if (!conn_) return failText_ = "not connected", pg::Result();
     return conn_->run(sql, params);
 }
 
@@ -184,8 +186,8 @@ int PgEngine::probeIndexes() {
 
 bool PgEngine::changedSinceLastLook(bool& failedLook) {
     failedLook = false;
-    if (!conn_->poll()) {
-        failText_ = conn_->message();
+    if (!conn_ || !conn_->poll()) {
+        failText_ = conn_ ? conn_->message() : "not connected";
         failedLook = true;
         return false;
     }
@@ -194,6 +196,16 @@ bool PgEngine::changedSinceLastLook(bool& failedLook) {
     looked_ = true;
     seenNotifications_ = now;
     return changed;
+}
+
+bool PgEngine::awaitChange(int ms, bool& failedWait) {
+    failedWait = false;
+    if (!conn_) return failText_ = "not connected", failedWait = true, false;
+    if (!conn_->waitForNotification(ms)) {
+        failText_ = conn_->message();
+        return failedWait = true, false;
+    }
+    return conn_->notifications() != seenNotifications_;
 }
 
 bool PgEngine::begin() {
@@ -207,6 +219,7 @@ bool PgEngine::commit() {
     // The notification goes out with the commit, to every station listening on the file.
     const std::string sql = link_->wrote ? "NOTIFY " + pg::Connection::quoteName(link_->channel) + "; COMMIT" : "COMMIT";
     failText_.clear();
+    if (!conn_) return failText_ = "not connected", false;
     pg::Result r = conn_->script(sql);
     link_->inTransaction = false;
     link_->wrote = false;

@@ -24,6 +24,7 @@ public:
     void forgetStatements() override;
     int probeIndexes() override;
     bool changedSinceLastLook(bool& failed) override;
+    bool awaitChange(int ms, bool& failed) override;
     std::string message() const override;
     bool connectionLost() const override { return conn_ && conn_->lost(); }
     std::int64_t roundTrips() const override { return conn_ ? conn_->roundTrips() : 0; }

@@ -1,6 +1,7 @@
 #include "services/files/pg_handle.hpp"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <bit>
 #include <cstring>
@@ -215,6 +216,15 @@ bool Connection::poll() {
         PQfreemem(n);
     }
     return true;
+}
+
+bool Connection::waitForNotification(int ms) {
+    const std::uint64_t before = notifications_;
+    if (!poll()) return false;
+    if (notifications_ != before || ms <= 0) return true;
+    pollfd fd{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&fd, 1, ms) < 0) return false;
+    return poll();
 }
 
 std::string Connection::quoteName(std::string_view name) {

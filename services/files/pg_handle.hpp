@@ -86,6 +86,8 @@ public:
 
     // Reads what the server sent without waiting; notifications counted.
     bool poll();
+    // poll(), waiting up to `ms` for something to come when nothing has; false on a failure.
+    bool waitForNotification(int ms);
     std::uint64_t notifications() const { return notifications_; }
     std::int64_t roundTrips() const { return roundTrips_; }
 

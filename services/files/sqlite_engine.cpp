@@ -272,6 +272,15 @@ bool SqliteEngine::changedSinceLastLook(bool& failed) {
     return true;
 }
 
+// A commit to the file is known to every connection as soon as it is made.
+bool SqliteEngine::awaitChange(int, bool& failed) {
+    failed = false;
+    if (!prepared(sDataVersion_, "PRAGMA data_version")) return failed = true, false;
+    StmtScope scope(sDataVersion_);
+    if (sDataVersion_.step() != SQLITE_ROW) return failed = true, false;
+    return sDataVersion_.columnInt(0) != dataVersion_;
+}
+
 bool SqliteEngine::begin() {
     if (!prepared(sBegin_, "BEGIN IMMEDIATE")) return false;
     const int rc = sBegin_.step();

@@ -22,6 +22,7 @@ public:
     void forgetStatements() override;
     int probeIndexes() override;
     bool changedSinceLastLook(bool& failed) override;
+    bool awaitChange(int ms, bool& failed) override;
     std::string message() const override;
 
     bool begin() override;

@@ -24,12 +24,15 @@ inline const char* PASSWORD = "SECRET7";
 
 using Engine = Storage::Engine;
 
-inline Storage storageFor(Engine engine) {
+// database: the name of the fresh database on the PostgreSQL engine.
+inline Storage storageFor(Engine engine, std::string* database = nullptr) {
     Storage storage;
     storage.engine = engine;
     if (engine == Engine::Postgresql) {
         auto& server = zor::testing::PgServer::shared();
-        storage.connection = server.socketConnection(server.createDatabase());
+        const std::string db = server.createDatabase();
+        storage.connection = server.socketConnection(db);
+        if (database) *database = db;
     }
     return storage;
 }
@@ -53,7 +56,7 @@ protected:
     virtual Engine engine() const = 0;
     void SetUp() override {
         dir = tmp.path();
-        storage = storageFor(engine());
+        storage = storageFor(engine(), &database);
         FileEnv creator(dir, PASSWORD, KdfCost::standard(), storage);
         creator.useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
@@ -90,6 +93,7 @@ protected:
     zor::testing::TempDir tmp;  // removed with everything in it
     std::filesystem::path dir;
     Storage storage;
+    std::string database;  // on PostgreSQL
     std::unique_ptr<Station> station;
 };
 

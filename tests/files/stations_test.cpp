@@ -15,6 +15,8 @@ namespace {
 using data::ACC_CODEKEY;
 using data::ACC_NAMEKEY;
 using Clock = std::chrono::steady_clock;
+// Far longer than a commit takes to reach the other stations of a server.
+constexpr std::chrono::seconds CHANGE_TOLD{5};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -57,6 +59,7 @@ TEST_P(Stations, AReaderSeesAnotherStationsCommits) {
     b().rec.COMPANY = "N101A";  // sorts right after the record just read
     b().add();
     ASSERT_EQ(b().error(), OK);
+    ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
 
     acc().next();
     EXPECT_EQ(acc().rec.ACCTCODE, 99);
@@ -73,11 +76,13 @@ TEST_P(Stations, AReaderSeesAnotherStationsCommits) {
     b().rec.COMPANY = "CHANGED";
     b().put();
     ASSERT_EQ(b().error(), OK);
+    ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
     acc().clear();
     acc().rec.ACCTCODE = 5;
     acc().get(ACC_CODEKEY);
     EXPECT_EQ(acc().rec.COMPANY, "CHANGED");
     b().del();
+    ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
     acc().getAt(pos);
     EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
     acc().clear();
@@ -165,6 +170,7 @@ TEST_P(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
     b().get(ACC_CODEKEY);
     b().del();
     ASSERT_EQ(b().error(), OK);
+    ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
 
     acc().skip(-1);
     acc().next();

@@ -1,0 +1,143 @@
+// What only a database server gives: a hold dies with its station's connection, stations on
+// other machines (here over TCP) see each other's commits through their read caches, and a
+// station goes on after the server was restarted under it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "file_fixture.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+using data::ACC_CODEKEY;
+using data::ACC_NAMEKEY;
+
+class ServerStations : public PgFileTest {
+protected:
+    Storage overTcp() const {
+        Storage tcp = storage;
+        tcp.connection = zor::testing::PgServer::shared().tcpConnection(database);
+        return tcp;
+    }
+};
+
+TEST_F(ServerStations, AStationKilledWhileHoldingARecordFreesItAtOnce) {
+    const auto pos = addAccount(1, "KILLED");
+    acc().close();  // no connection crosses the fork
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Station s(dir, storage);
+        s.file.open();
+        s.file.hold();
+        s.file.getAt(pos);
+        const char ok = s.file.error() == OK ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        for (;;) pause();  // holds it until killed
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    acc().open();
+    ASSERT_EQ(acc().error(), OK);
+    acc().hold(0);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    ASSERT_EQ(acc().holdsNow().size(), 1u);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Long before the lock time-out (60 s): the hold went with the killed station's connection.
+    acc().hold(10);
+    acc().getAt(pos);
+    EXPECT_EQ(acc().error(), OK) << acc().errorText();
+    const auto holds = acc().holdsNow();
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].station, station->env.stationId());
+    for (int fd : ready) close(fd);
+}
+
+// The rows a read of the record at pos fetched from the server (0: it came from the cache).
+std::int64_t fetchedBy(Station& s, std::int32_t pos) {
+    const auto before = s.file.rowsFetched();
+    s.file.getAt(pos);
+    EXPECT_EQ(s.file.error(), OK) << s.file.errorText();
+    return s.file.rowsFetched() - before;
+}
+
+constexpr std::chrono::seconds CHANGE_TOLD{5};
+
+TEST_F(ServerStations, StationsOverTcpSeeEachOthersCommitsThroughTheirReadCaches) {
+    const auto pos = addAccount(7, "FIRST");
+    Station a(dir, overTcp()), b(dir, overTcp());
+    for (Station* s : {&a, &b}) {
+        s->file.open();
+        ASSERT_EQ(s->file.error(), OK) << s->file.errorText();
+    }
+    EXPECT_EQ(fetchedBy(a, pos), 1);
+    EXPECT_EQ(fetchedBy(a, pos), 0);  // from the cache: nothing changed
+    EXPECT_FALSE(a.file.awaitChange(std::chrono::milliseconds(50)));
+
+    b.file.hold();
+    b.file.getAt(pos);
+    b.rec().COMPANY = "SECOND";
+    b.file.put();
+    ASSERT_EQ(b.file.error(), OK);
+    ASSERT_TRUE(a.file.awaitChange(CHANGE_TOLD));
+    EXPECT_EQ(fetchedBy(a, pos), 1);  // the cache let go of the old record
+    EXPECT_EQ(a.rec().COMPANY, "SECOND");
+
+    // A look-up by key the cache knows the answer of, and a delete by the other station.
+    a.file.clear();
+    a.rec().ACCTCODE = 7;
+    a.file.get(ACC_CODEKEY);
+    ASSERT_EQ(a.file.error(), OK);
+    b.file.getAt(pos);
+    b.file.del();
+    ASSERT_EQ(b.file.error(), OK);
+    ASSERT_TRUE(a.file.awaitChange(CHANGE_TOLD));
+    a.file.clear();
+    a.rec().ACCTCODE = 7;
+    a.file.get(ACC_CODEKEY);
+    EXPECT_EQ(a.file.error(), RECORD_NOT_FOUND);
+}
+
+TEST_F(ServerStations, AfterAServerRestartAReadFailsWithTheServersWordsAndTheNextOneReconnects) {
+    for (std::int16_t code = 1; code <= 3; ++code) addAccount(code, "CO" + std::to_string(code));
+    acc().hold();
+    acc().set(ACC_NAMEKEY);
+    acc().next();
+    ASSERT_EQ(acc().error(), OK);
+    const auto held = acc().pointer();
+    EXPECT_EQ(acc().rec.COMPANY, "CO1");
+
+    zor::testing::PgServer::shared().restart();
+    acc().next();
+    EXPECT_EQ(acc().error(), STORAGE_ERROR);
+    EXPECT_NE(acc().errorText().find("THE CONNECTION TO THE SERVER WAS LOST"), std::string::npos) << acc().errorText();
+
+    acc().next();  // connects again and goes on where the walk was
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    EXPECT_EQ(acc().rec.COMPANY, "CO2");
+
+    // The hold went with the old connection: a change of that record is refused, not lost.
+    acc().getAt(held);
+    acc().rec.COMPANY = "CHANGED";
+    acc().put();
+    EXPECT_EQ(acc().error(), RECORD_HELD);
+    acc().hold();
+    acc().getAt(held);
+    acc().rec.COMPANY = "CHANGED";
+    acc().put();
+    EXPECT_EQ(acc().error(), OK) << acc().errorText();
+}
+
+}  // namespace
+}  // namespace zor::files::testing
