@@ -391,7 +391,7 @@ TEST_F(Opening, APreparedOpenEndsAsTheOpenAloneDoes) {
         c.spoil();
         std::string alone;
         for (const bool ahead : {false, true}) {
-            Station s(dir, c.password);
+            Station s(dir, storage, c.password);
             if (ahead) s.file.prepareOpen();
             s.file.open();
             EXPECT_EQ(s.file.error(), c.code) << (ahead ? "prepared: " : "alone: ") << s.file.errorText();

@@ -93,7 +93,7 @@ TEST_P(Stations, AReaderSeesAnotherStationsCommits) {
 
 // A look-up aside (find) reads through the read cache without the buffer: it sees what the
 // other station commits, and leaves the buffer, the cursor and the current record alone.
-TEST_F(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) {
+TEST_P(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) {
     for (std::int16_t c = 1; c <= 10; ++c) addAccount(c, "N" + std::to_string(100 + c));
     struct Step {
         const char* what;
@@ -113,6 +113,7 @@ TEST_F(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) 
     ASSERT_EQ(acc().rec.ACCTCODE, 1);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
+        const bool wrote = std::string_view(s.what).ends_with("by the other station");
         if (std::string_view(s.what) == "changed by the other station") {
             b().clear();
             b().rec.ACCTCODE = 5;
@@ -129,6 +130,9 @@ TEST_F(Stations, ALookUpAsideSeesAnotherStationsCommitsAndLeavesTheBufferAlone) 
             b().add();
         }
         ASSERT_EQ(b().error(), OK);
+        if (wrote) {
+            ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
+        }
         const AccountsRecord* found = acc().find(ACC_CODEKEY, s.code);
         if (s.city) {
             ASSERT_NE(found, nullptr) << acc().errorText();
