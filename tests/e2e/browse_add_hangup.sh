@@ -13,7 +13,7 @@ accounts > "$work/accounts.before"
 
 # Starts ZORFILES in a fresh session and opens the add form of the accounts browse; sets $pid.
 open_add_form() {
-    tmux -L "$socket" kill-session -t zor 2>/dev/null || true
+    end_session
     rm -f "$work/status" "$work/stty.before" "$work/stty.after"
     tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
         "cd '$work/data' && stty -g > '$work/stty.before' && '$build/ZORFILES'; echo \$? > '$work/status'; stty -g > '$work/stty.after'; sleep 60"

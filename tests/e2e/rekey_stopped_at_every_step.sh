@@ -28,7 +28,7 @@ while :; do
         tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 "cd '$work/data' && '$build/ZORFILES'; sleep 60"
         wait_for "BASE FILES MENU"
         keys Escape
-        tmux -L "$socket" kill-session -t zor
+        end_session
     fi
     check=0
     "$build/zoradmin" check "$work/data" > "$work/check.out" 2>&1 || check=$?

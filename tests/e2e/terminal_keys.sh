@@ -22,7 +22,7 @@ for size in 60x30 79x25 80x24; do
     keys F12
     wait_file "$work/status" 15
     [ "$(cat "$work/status")" = "0" ] || fail "$size: ZORFILES ended with status $(cat "$work/status") on F12"
-    tmux -L "$socket" kill-session -t zor
+    end_session
 done
 
 rm -f "$work/status"

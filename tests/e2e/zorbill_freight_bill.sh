@@ -20,7 +20,7 @@ today=$(date +%-m/%d/%y)
 printf -v today_field '%8s' "$today"
 
 start_program() {
-    tmux -L "$socket" kill-session -t zor 2>/dev/null || true
+    end_session
     rm -f "$work/status"
     tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
         "cd '$data' && '$build/$1'; echo \$? > '$work/status'; sleep 60"

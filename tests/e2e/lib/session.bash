@@ -23,6 +23,20 @@ fail() {
     exit 1
 }
 
+# Ends the tmux server of the script (and the program in it) and waits until it is gone: a
+# new-session that reaches a server still shutting down fails with "server exited unexpectedly".
+end_session() {
+    local pid state deadline=$((SECONDS + 10))
+    pid=$(tmux -L "$socket" display-message -p '#{pid}' 2>/dev/null) || return 0
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    while state=$(cat "/proc/$pid/stat" 2>/dev/null); do
+        state=${state##*) }
+        [ "${state%% *}" = Z ] && return 0  # ended, waiting for whoever adopted it
+        [ $SECONDS -lt $deadline ] || fail "the tmux server did not end"
+        sleep 0.05
+    done
+}
+
 screen_text() { tmux -L "$socket" capture-pane -t zor -p; }
 
 keys() { tmux -L "$socket" send-keys -t zor "$@"; }
