@@ -6,6 +6,7 @@
 # directory as soon as the process that asked for it is gone, however it ended.
 #
 #   pg_server.sh init OWNER_PID   make the cluster and its guard; prints the directory
+#   pg_server.sh make-at DIR      make a cluster that stays, in DIR (no guard)
 #   pg_server.sh start DIR        start the server and wait until it takes connections
 #   pg_server.sh stop DIR         stop it at once (immediate: no checkpoint, as a crash)
 #   pg_server.sh remove DIR       stop it and remove the directory
@@ -47,34 +48,46 @@ as_server() {
 
 port_of() { cat "$1/port"; }
 
-cmd_init() {
-    local owner=${1:?owner pid}
-    local bin dir
+# Makes the cluster in the new, empty directory $1.
+make_cluster() {
+    local dir=$1 bin buffers=${ZOR_PG_SHARED_BUFFERS:-32MB}
     bin=$(bin_dir)
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/zor-pg-XXXXXX")
     # The path goes into the server's settings between single quotes.
-    [[ $dir =~ ^[A-Za-z0-9/._-]+$ ]] || { rm -rf "$dir"; echo "pg_server.sh: unusable temporary directory $dir" >&2; exit 1; }
-    local buffers=${ZOR_PG_SHARED_BUFFERS:-32MB}
-    [[ $buffers =~ ^[0-9]+[kMG]B$ ]] || { rm -rf "$dir"; echo "pg_server.sh: ZOR_PG_SHARED_BUFFERS must be like 256MB" >&2; exit 1; }
+    [[ $dir =~ ^[A-Za-z0-9/._-]+$ ]] || { echo "pg_server.sh: unusable directory $dir" >&2; return 1; }
+    [[ $buffers =~ ^[0-9]+[kMG]B$ ]] || { echo "pg_server.sh: ZOR_PG_SHARED_BUFFERS must be like 256MB" >&2; return 1; }
     chmod 700 "$dir"
     [ "$(id -u)" -ne 0 ] || chown "$(server_user)" "$dir"
-    # The guard first, so that even a failing initdb leaves nothing behind.
-    setsid bash "${BASH_SOURCE[0]}" guard "$dir" "$owner" </dev/null >/dev/null 2>&1 &
     # Trust authentication is sound only because this server is private to one test: its
     # socket lies in a directory no one else may enter, it listens on loopback alone, and it
     # holds nothing but throw-away test data.
     as_server "$bin/initdb" -D "$dir/data" -U "$superuser" -A trust -E UTF8 --locale=C -N \
-        --no-instructions >"$dir/initdb.log" 2>&1 \
-        || { cat "$dir/initdb.log" >&2; rm -rf "$dir"; exit 1; }
-    as_server tee -a "$dir/data/postgresql.conf" >/dev/null <<EOF
+        --no-instructions >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; return 1; }
+    as_server tee -a "$dir/data/postgresql.conf" >/dev/null <<EOF2
 unix_socket_directories = '$dir'
 listen_addresses = '127.0.0.1'
 fsync = off
 full_page_writes = off
 shared_buffers = $buffers
 max_connections = 60
-EOF
+EOF2
+}
+
+cmd_init() {
+    local owner=${1:?owner pid} dir
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/zor-pg-XXXXXX")
+    # The guard first, so that even a failing initdb leaves nothing behind.
+    setsid bash "${BASH_SOURCE[0]}" guard "$dir" "$owner" </dev/null >/dev/null 2>&1 &
+    make_cluster "$dir" || { rm -rf "$dir"; exit 1; }
     echo "$dir"
+}
+
+# A cluster that stays (no guard) in the directory DIR, made for it: the benchmarks keep
+# their copy of the generated data between runs.
+cmd_make_at() {
+    local dir=${1:?dir}
+    [ ! -e "$dir" ] || { echo "pg_server.sh: $dir exists" >&2; exit 1; }
+    mkdir -p "$dir"
+    make_cluster "$dir" || { rm -rf "$dir"; exit 1; }
 }
 
 # Starts the server on the port it had; on its first start, on a free one (tried until one
@@ -135,10 +148,11 @@ cmd_createdb() {
         -c "CREATE DATABASE $db" >/dev/null
 }
 
-command=${1:?usage: pg_server.sh init|start|stop|remove|createdb|conninfo ...}
+command=${1:?usage: pg_server.sh init|make-at|start|stop|remove|createdb|conninfo ...}
 shift
 case $command in
     init) cmd_init "$@" ;;
+    make-at) cmd_make_at "$@" ;;
     start) cmd_start "$@" ;;
     stop) cmd_stop "$@" ;;
     remove) cmd_remove "$@" ;;
