@@ -12,8 +12,15 @@ using zor::station::Request;
 namespace zor::basefiles::testing {
 namespace {
 
-TEST(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
-    DataDir dir;
+class TwoProcesses : public ::testing::TestWithParam<files::Storage::Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, TwoProcesses,
+                         ::testing::Values(files::Storage::Engine::Sqlite, files::Storage::Engine::Postgresql),
+                         [](const auto& param) {
+                             return param.param == files::Storage::Engine::Sqlite ? "Sqlite" : "Postgresql";
+                         });
+
+TEST_P(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
+    DataDir dir(GetParam());
     std::int32_t pos = 0;
     {
         HeadlessStation setup(dir);

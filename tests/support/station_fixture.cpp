@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/all_files.hpp"
+#include "support/pg_server.hpp"
 
 namespace zor::testing {
 
@@ -55,9 +56,22 @@ private:
 
 }  // namespace
 
-DataDir::DataDir() : path_(freshDirectory("zor-data")) {
-    static const EmptyFiles empty;
-    empty.copyTo(path_);
+DataDir::DataDir(files::Storage::Engine engine) : path_(freshDirectory("zor-data")) {
+    if (engine == files::Storage::Engine::Sqlite) {
+        static const EmptyFiles empty;
+        empty.copyTo(path_);
+        return;
+    }
+    auto& server = PgServer::shared();
+    storage_.engine = engine;
+    storage_.connection = server.socketConnection(server.createDatabase());
+    files::FileEnv creator(path_, FIXTURE_PASSWORD, files::KdfCost::standard(), storage_);
+    creator.useMinimumKdfCostForTests();
+    for (const auto& entry : data::ALL_FILES) {
+        std::string text;
+        if (files::DataFile::create(creator, *entry.layout, &text) != files::OK)
+            throw std::runtime_error("cannot create " + std::string(entry.layout->fileName) + ": " + text);
+    }
 }
 
 DataDir::~DataDir() {
@@ -65,7 +79,8 @@ DataDir::~DataDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-HeadlessStation::HeadlessStation(const DataDir& dir) : env(dir.path(), FIXTURE_PASSWORD) {
+HeadlessStation::HeadlessStation(const DataDir& dir)
+    : env(dir.path(), FIXTURE_PASSWORD, files::KdfCost::standard(), dir.storage()) {
     st.scr = &scr;
     for (files::DataFile* f : st.allFiles()) {
         f->open();

@@ -29,15 +29,19 @@ inline constexpr const char* FIXTURE_PASSWORD = "FIXTURE-OWNER";
 
 class DataDir {
 public:
-    DataDir();  // every file of the installation, empty
+    // Every file of the installation, empty: SQLite files in the directory, or the tables of
+    // a fresh database on the test program's private PostgreSQL server.
+    explicit DataDir(files::Storage::Engine engine = files::Storage::Engine::Sqlite);
     ~DataDir();
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    const files::Storage& storage() const { return storage_; }
 
 private:
     std::filesystem::path path_;
+    files::Storage storage_;
 };
 
 class HeadlessStation {
