@@ -172,7 +172,7 @@ std::string Connection::message() const {
     std::string text = conn_ ? PQerrorMessage(conn_) : "not connected";
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     for (char& c : text)
-        if (c == '\n') c = ' ';
+        if (c == '\n' || c == '\t') c = ' ';
     return text;
 }
 
