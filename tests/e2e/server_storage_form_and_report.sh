@@ -57,7 +57,7 @@ print_shipper_activity() {
     wait_gone "BILLDATE RANGE REPORTS"
     keys Escape
     expect_exit 0 ZORRPT 15
-    tmux -L "$socket" kill-session -t zor
+    end_session
 }
 
 print_shipper_activity "$local_dir" local.txt
