@@ -202,6 +202,9 @@ public:
     // (next, previous, get, getAt) and rows fetched from storage for them (read-ahead included).
     std::int64_t recordsRead() const;
     std::int64_t rowsFetched() const;
+    // Calls to a database server on this file's connection (shared with its companions);
+    // 0 for files in the data directory.
+    std::int64_t roundTrips() const;
 
     // --- checking (zoradmin check): every index against its records and every record's key
     // values against its body; 46 when a key must be rebuilt.

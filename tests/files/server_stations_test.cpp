@@ -109,6 +109,26 @@ TEST_F(ServerStations, StationsOverTcpSeeEachOthersCommitsThroughTheirReadCaches
     EXPECT_EQ(a.file.error(), RECORD_NOT_FOUND);
 }
 
+TEST_F(ServerStations, AWalkFetchesBatchesNotRecords) {
+    constexpr int COUNT = 1000;
+    acc().beginBulk();
+    for (int i = 1; i <= COUNT; ++i) {
+        acc().clear();
+        acc().rec.ACCTCODE = static_cast<std::int16_t>(i);
+        acc().rec.COMPANY = "N" + std::to_string(10000 + i);
+        acc().bulkAdd();
+    }
+    acc().commitBulk();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    const auto before = acc().roundTrips();
+    int read = 0;
+    acc().set(ACC_NAMEKEY);
+    for (acc().next(); acc().error() == OK; acc().next()) ++read;
+    EXPECT_EQ(read, COUNT);
+    // Batches of 16 doubling up to 512: a handful of seeks (and the prepares of their statements).
+    EXPECT_LE(acc().roundTrips() - before, 20);
+}
+
 TEST_F(ServerStations, AfterAServerRestartAReadFailsWithTheServersWordsAndTheNextOneReconnects) {
     for (std::int16_t code = 1; code <= 3; ++code) addAccount(code, "CO" + std::to_string(code));
     acc().hold();
