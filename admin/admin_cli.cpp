@@ -5,7 +5,6 @@
 #include <fstream>
 #include <optional>
 
-#include "data/all_files.hpp"
 #include "admin/csv_transfer.hpp"
 #include "admin/file_check.hpp"
 #include "admin/init_directory.hpp"
@@ -14,6 +13,7 @@
 #include "admin/private_file.hpp"
 #include "admin/rekey_directory.hpp"
 #include "admin/repair_file.hpp"
+#include "data/all_files.hpp"
 
 namespace zor::admin {
 namespace {
@@ -58,8 +58,8 @@ std::optional<std::int64_t> count(const std::string& text, std::int64_t most) {
     return v;
 }
 
-int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt,
-         files::KdfCost keyCost) {
+int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const station::PasswordPrompt& prompt, files::KdfCost keyCost) {
     InitOptions options;
     options.keyCost = keyCost;
     bool haveDir = false, haveSchema = false;
@@ -82,10 +82,12 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             continue;
         }
         if (a == "--postgresql" || a == "--schema") {
-            if (i + 1 >= args.size()) return usage(err, a + (a == "--schema" ? " needs a schema name" : " needs a connection"));
+            if (i + 1 >= args.size())
+                return usage(err, a + (a == "--schema" ? " needs a schema name" : " needs a connection"));
             const std::string& value = args[++i];
             if (a == "--schema") {
-                if (auto problem = station::schemaProblem(value); !problem.empty()) return usage(err, "--schema " + problem);
+                if (auto problem = station::schemaProblem(value); !problem.empty())
+                    return usage(err, "--schema " + problem);
                 options.storage.schema = value;
                 haveSchema = true;
                 continue;
@@ -141,7 +143,8 @@ fs::path dirOf(const std::string& file) {
     return dir.empty() ? fs::path(".") : dir;
 }
 
-int exportFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const station::PasswordPrompt& prompt) {
+int exportFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const station::PasswordPrompt& prompt) {
     const auto* entry = dataFileArg(args[1], err);
     if (!entry) return 2;
     std::string problem;

@@ -12,7 +12,7 @@ public:
     BulkAdd(const BulkAdd&) = delete;
     BulkAdd& operator=(const BulkAdd&) = delete;
 
-    bool add();      // the file's buffer as a new record; false with the file's error set
+    bool add();  // the file's buffer as a new record; false with the file's error set
     bool commit();
     void abandon();
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <unordered_set>
 
-#include "data/all_files.hpp"
-#include "services/files/key_value.hpp"
 #include "admin/admin_file.hpp"
 #include "admin/bulk_add.hpp"
 #include "admin/csv.hpp"
 #include "admin/field_text.hpp"
+#include "data/all_files.hpp"
+#include "services/files/key_value.hpp"
 
 namespace zor::admin {
 namespace {
@@ -69,8 +69,9 @@ public:
         file_.clear();
         unsigned char* image = file_.buffer();
         if (cells_.size() != columns_.size()) {
-            problems.push_back({line(), "", "has " + std::to_string(cells_.size()) + " values, the header names " +
-                                                std::to_string(columns_.size())});
+            problems.push_back({line(), "",
+                                "has " + std::to_string(cells_.size()) + " values, the header names " +
+                                    std::to_string(columns_.size())});
             return true;
         }
         for (std::size_t i = 0; i < cells_.size(); ++i) {
@@ -167,8 +168,8 @@ ImportResult importCsv(files::FileEnv& env, const files::FileLayout& layout, con
                     }
                 }
                 if (clash)
-                    result.problems.push_back({rows.line(), std::string(field.name),
-                                               "duplicate unique key " + std::string(key.name)});
+                    result.problems.push_back(
+                        {rows.line(), std::string(field.name), "duplicate unique key " + std::string(key.name)});
             }
         }
         if (!rows.error().empty()) {

@@ -14,14 +14,14 @@ namespace zor::admin {
 
 // Writes every sound record in record order; a damaged record is passed over and named.
 struct ExportResult {
-    std::string error;                   // "" or what stopped the export
-    std::vector<std::int32_t> damaged;   // positions of the records not written
+    std::string error;                  // "" or what stopped the export
+    std::vector<std::int32_t> damaged;  // positions of the records not written
 };
 ExportResult exportCsv(files::FileEnv& env, const files::FileLayout& layout, std::ostream& out);
 
 struct ImportProblem {
     std::size_t line;
-    std::string field;   // empty when the problem is with the row as a whole
+    std::string field;  // empty when the problem is with the row as a whole
     std::string reason;
 };
 

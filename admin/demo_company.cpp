@@ -4,6 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "admin/bulk_add.hpp"
+#include "admin/demo_names.hpp"
+#include "admin/demo_random.hpp"
 #include "data/accounts.hpp"
 #include "data/agents.hpp"
 #include "data/brokers.hpp"
@@ -18,9 +21,6 @@
 #include "data/trailer_types.hpp"
 #include "services/values/dates.hpp"
 #include "services/values/masks.hpp"
-#include "admin/bulk_add.hpp"
-#include "admin/demo_names.hpp"
-#include "admin/demo_random.hpp"
 
 namespace zor::admin {
 namespace {
@@ -36,9 +36,8 @@ public:
 
     std::string run() {
         for (auto step : {&Generator::trailerTypes, &Generator::labels, &Generator::agents, &Generator::accounts,
-                          &Generator::drivers, &Generator::tlCarriers, &Generator::tlDrivers,
-                          &Generator::brokers, &Generator::payto, &Generator::rates, &Generator::orders,
-                          &Generator::orderExtras}) {
+                          &Generator::drivers, &Generator::tlCarriers, &Generator::tlDrivers, &Generator::brokers,
+                          &Generator::payto, &Generator::rates, &Generator::orders, &Generator::orderExtras}) {
             if (auto problem = (this->*step)(); !problem.empty()) return problem;
         }
         return "";
@@ -81,7 +80,9 @@ private:
         return masks::phoneText(p.areaCode * 10000000LL + rng_.between(2000000, 9999999));
     }
     std::int32_t daysAgo(int most) { return today_ - static_cast<std::int32_t>(rng_.below(most + 1)); }
-    std::int32_t daysAhead(int least, int most) { return today_ + static_cast<std::int32_t>(rng_.between(least, most)); }
+    std::int32_t daysAhead(int least, int most) {
+        return today_ + static_cast<std::int32_t>(rng_.between(least, most));
+    }
     std::string trailer() { return std::string(pick(demo::trailerTypes())); }
     std::string taxId() {
         return std::to_string(rng_.between(10, 99)) + "-" + std::to_string(rng_.between(1000000, 9999999));
@@ -154,8 +155,9 @@ private:
         return write<data::AccountsRecord>(data::ACCOUNTS, sizes_.accounts, [&](auto& r, std::int64_t i) {
             const Place& p = place();
             // Now and then a second firm of the same name in another town.
-            std::string company = (i % 40 == 0 && !accountNames_.empty()) ? rng_.pick(std::span<const std::string>(accountNames_))
-                                                                          : companyName();
+            std::string company = (i % 40 == 0 && !accountNames_.empty())
+                                      ? rng_.pick(std::span<const std::string>(accountNames_))
+                                      : companyName();
             if (accountNames_.size() < 1000) accountNames_.push_back(company);
             r.ACCTCODE = static_cast<std::int16_t>(i);
             r.LOCATOR = locator(company);
@@ -311,7 +313,8 @@ private:
             r.RPM = money(rng_.between(160, 320));
             // Hundredweight rates fall as the weight break rises.
             std::int64_t cwt = rng_.between(150, 900);
-            for (auto* field : {&r.L500, &r.R500, &r.R1M, &r.R2M, &r.R3M, &r.R5M, &r.R10M, &r.R24M, &r.R30M, &r.R36M, &r.R40M}) {
+            for (auto* field :
+                 {&r.L500, &r.R500, &r.R1M, &r.R2M, &r.R3M, &r.R5M, &r.R10M, &r.R24M, &r.R30M, &r.R36M, &r.R40M}) {
                 *field = money(cwt);
                 cwt = cwt * 88 / 100;
             }

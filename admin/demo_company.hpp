@@ -9,7 +9,7 @@
 namespace zor::admin {
 
 struct DemoSizes {
-    int accounts = 200;      // at most 32767 (account codes are 16-bit)
+    int accounts = 200;  // at most 32767 (account codes are 16-bit)
     int agents = 10;
     int drivers = 25;
     int tlCarriers = 15;

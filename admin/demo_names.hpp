@@ -13,14 +13,14 @@ struct Place {
 };
 
 std::span<const Place> places();
-std::span<const std::string_view> companyPrefixes();   // "MIDWEST", "MIDLAND", ...
-std::span<const std::string_view> companyCores();      // "GRAIN", "STEEL", ...
-std::span<const std::string_view> companySuffixes();   // "CO", "INC", ...
+std::span<const std::string_view> companyPrefixes();  // "MIDWEST", "MIDLAND", ...
+std::span<const std::string_view> companyCores();     // "GRAIN", "STEEL", ...
+std::span<const std::string_view> companySuffixes();  // "CO", "INC", ...
 std::span<const std::string_view> firstNames();
 std::span<const std::string_view> lastNames();
 std::span<const std::string_view> streets();
-std::span<const std::string_view> commodities();       // 40 labels
-std::span<const std::string_view> trailerTypes();      // 8 types
+std::span<const std::string_view> commodities();   // 40 labels
+std::span<const std::string_view> trailerTypes();  // 8 types
 std::span<const std::string_view> insurers();
 std::span<const std::string_view> titles();
 

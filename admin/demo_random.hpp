@@ -23,7 +23,7 @@ public:
     template <class T> const T& pick(std::span<const T> items) { return items[static_cast<std::size_t>(below(static_cast<std::int64_t>(items.size())))]; }
 
 private:
-// clang-format on
+    // clang-format on
     std::uint64_t state_;
 };
 

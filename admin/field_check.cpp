@@ -31,13 +31,13 @@ std::string packedFault(const files::FieldDesc& f, const unsigned char* at) {
 std::string fieldFault(const files::FieldDesc& f, const unsigned char* record) {
     const unsigned char* at = record + f.offset;
     switch (f.type) {
-        case files::FieldType::Date: {
-            const std::int32_t day = dayAt(at);
-            if (day == 0 || dates::fromDayNumber(day).year != 0) return "";
-            return "date " + std::to_string(day) + " is not a day from 1801 to 2099";
-        }
-        case files::FieldType::Decimal: return packedFault(f, at);
-        default: return "";
+    case files::FieldType::Date: {
+        const std::int32_t day = dayAt(at);
+        if (day == 0 || dates::fromDayNumber(day).year != 0) return "";
+        return "date " + std::to_string(day) + " is not a day from 1801 to 2099";
+    }
+    case files::FieldType::Decimal: return packedFault(f, at);
+    default: return "";
     }
 }
 

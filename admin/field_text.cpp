@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "services/values/cp437.hpp"
 #include "services/values/dates.hpp"
 #include "services/values/fields.hpp"
-#include "services/values/cp437.hpp"
 
 namespace zor::admin {
 namespace {
@@ -28,18 +28,18 @@ auto withPacked(const FieldDesc& f, Bytes* at, Fn&& fn) {
         return fn(*reinterpret_cast<Field*>(at));
     };
     switch (f.digits * 100 + f.places) {
-        case 300: return as.template operator()<3, 0>();
-        case 302: return as.template operator()<3, 2>();
-        case 500: return as.template operator()<5, 0>();
-        case 502: return as.template operator()<5, 2>();
-        case 700: return as.template operator()<7, 0>();
-        case 702: return as.template operator()<7, 2>();
-        case 900: return as.template operator()<9, 0>();
-        case 902: return as.template operator()<9, 2>();
-        case 1102: return as.template operator()<11, 2>();
+    case 300: return as.template operator()<3, 0>();
+    case 302: return as.template operator()<3, 2>();
+    case 500: return as.template operator()<5, 0>();
+    case 502: return as.template operator()<5, 2>();
+    case 700: return as.template operator()<7, 0>();
+    case 702: return as.template operator()<7, 2>();
+    case 900: return as.template operator()<9, 0>();
+    case 902: return as.template operator()<9, 2>();
+    case 1102: return as.template operator()<11, 2>();
     }
-    throw std::logic_error("decimal(" + std::to_string(f.digits) + "," + std::to_string(f.places) +
-                           ") of field " + std::string(f.name) + " has no conversion");
+    throw std::logic_error("decimal(" + std::to_string(f.digits) + "," + std::to_string(f.places) + ") of field " +
+                           std::string(f.name) + " has no conversion");
 }
 
 template <class Int>
@@ -84,12 +84,11 @@ std::optional<long long> wholeNumber(std::string_view s) {
 std::string storeInt(const FieldDesc& f, std::string_view text, unsigned char* at, long long lo, long long hi) {
     auto v = wholeNumber(trimmedBlanks(text));
     if (!v) return "not a number";
-    if (*v < lo || *v > hi)
-        return "out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    if (*v < lo || *v > hi) return "out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
     switch (f.type) {
-        case FieldType::Short: writeInt<std::int16_t>(at, static_cast<std::int16_t>(*v)); break;
-        case FieldType::Byte: *at = static_cast<unsigned char>(*v); break;
-        default: writeInt<std::int32_t>(at, static_cast<std::int32_t>(*v)); break;
+    case FieldType::Short: writeInt<std::int16_t>(at, static_cast<std::int16_t>(*v)); break;
+    case FieldType::Byte: *at = static_cast<unsigned char>(*v); break;
+    default: writeInt<std::int32_t>(at, static_cast<std::int32_t>(*v)); break;
     }
     return "";
 }
@@ -179,10 +178,8 @@ std::string controlCharacterIn(std::string_view text) {
 std::string storeText(const FieldDesc& f, std::string_view text, unsigned char* at) {
     if (auto control = controlCharacterIn(text); !control.empty()) return control;
     auto converted = cp437::fromUtf8(text);
-    if (!converted.ok)
-        return "character " + std::to_string(converted.badAt + 1) + " is not in code page 437";
-    if (converted.bytes.size() > f.size)
-        return "text too long (at most " + std::to_string(f.size) + " characters)";
+    if (!converted.ok) return "character " + std::to_string(converted.badAt + 1) + " is not in code page 437";
+    if (converted.bytes.size() > f.size) return "text too long (at most " + std::to_string(f.size) + " characters)";
     std::memset(at, ' ', f.size);
     std::memcpy(at, converted.bytes.data(), converted.bytes.size());
     return "";
@@ -193,17 +190,16 @@ std::string storeText(const FieldDesc& f, std::string_view text, unsigned char* 
 std::string fieldToText(const FieldDesc& f, const unsigned char* record) {
     const unsigned char* at = record + f.offset;
     switch (f.type) {
-        case FieldType::Short: return std::to_string(readInt<std::int16_t>(at));
-        case FieldType::Long: return std::to_string(readInt<std::int32_t>(at));
-        case FieldType::Byte: return std::to_string(*at);
-        case FieldType::Date: return dateText(readInt<std::int32_t>(at));
-        case FieldType::Decimal:
-            return withPacked(f, at, [](auto& packed) { return packed.value().toString(); });
-        case FieldType::Text: {
-            std::string_view bytes(reinterpret_cast<const char*>(at), f.size);
-            while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-            return cp437::toUtf8(bytes);
-        }
+    case FieldType::Short: return std::to_string(readInt<std::int16_t>(at));
+    case FieldType::Long: return std::to_string(readInt<std::int32_t>(at));
+    case FieldType::Byte: return std::to_string(*at);
+    case FieldType::Date: return dateText(readInt<std::int32_t>(at));
+    case FieldType::Decimal: return withPacked(f, at, [](auto& packed) { return packed.value().toString(); });
+    case FieldType::Text: {
+        std::string_view bytes(reinterpret_cast<const char*>(at), f.size);
+        while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+        return cp437::toUtf8(bytes);
+    }
     }
     throw std::logic_error("field " + std::string(f.name) + " has an unknown type");
 }
@@ -211,13 +207,14 @@ std::string fieldToText(const FieldDesc& f, const unsigned char* record) {
 std::string textToField(const FieldDesc& f, std::string_view text, unsigned char* record) {
     unsigned char* at = record + f.offset;
     switch (f.type) {
-        case FieldType::Short: return storeInt(f, text, at, -32768, 32767);
-        case FieldType::Long: return storeInt(f, text, at, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max());
-        case FieldType::Byte: return storeInt(f, text, at, 0, 255);
-        case FieldType::Date: return storeDate(text, at);
-        case FieldType::Decimal: return storeDecimal(f, text, at);
-        case FieldType::Text: return storeText(f, text, at);
+    case FieldType::Short: return storeInt(f, text, at, -32768, 32767);
+    case FieldType::Long:
+        return storeInt(f, text, at, std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max());
+    case FieldType::Byte: return storeInt(f, text, at, 0, 255);
+    case FieldType::Date: return storeDate(text, at);
+    case FieldType::Decimal: return storeDecimal(f, text, at);
+    case FieldType::Text: return storeText(f, text, at);
     }
     throw std::logic_error("field " + std::string(f.name) + " has an unknown type");
 }

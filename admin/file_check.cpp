@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/all_files.hpp"
 #include "admin/admin_file.hpp"
 #include "admin/field_check.hpp"
 #include "admin/field_text.hpp"
+#include "data/all_files.hpp"
 #include "services/values/cp437.hpp"
 
 namespace zor::admin {
@@ -20,26 +20,16 @@ struct Reference {
 };
 
 constexpr Reference REFERENCES[] = {
-    {"ACCOUNTS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
-    {"ACCOUNTS.DAT", "TRAILERREQD", "TRLRTYPE.DAT", "TRLRTYPE"},
-    {"BRKCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
-    {"DRVRCONT.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
-    {"TLCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
-    {"TLDRV.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
-    {"ACCOUNTS.DAT", "PRODUCT", "LABELS.DAT", "LABEL"},
-    {"RATES.DAT", "COMMODITY", "LABELS.DAT", "LABEL"},
-    {"RATES.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},
-    {"RATES.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"},
-    {"TLDRV.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
-    {"ORDERS.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},
-    {"ORDERS.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"},
-    {"ORDERS.DAT", "BILLACCT", "ACCOUNTS.DAT", "ACCTCODE"},
-    {"ORDERS.DAT", "DRVCODE", "DRVRCONT.DAT", "DRVCODE"},
-    {"ORDERS.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
-    {"ORDERS.DAT", "BRKCODE", "BRKCAR.DAT", "BRKCODE"},
-    {"ORDERS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
-    {"ORDERS.ORX", "PRONUM", "ORDERS.DAT", "PRONUM"},
-    {"ORDERS.ORX", "COMMODITY", "LABELS.DAT", "LABEL"},
+    {"ACCOUNTS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},   {"ACCOUNTS.DAT", "TRAILERREQD", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"BRKCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"}, {"DRVRCONT.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"TLCAR.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},  {"TLDRV.DAT", "TRLRSPEC", "TRLRTYPE.DAT", "TRLRTYPE"},
+    {"ACCOUNTS.DAT", "PRODUCT", "LABELS.DAT", "LABEL"},     {"RATES.DAT", "COMMODITY", "LABELS.DAT", "LABEL"},
+    {"RATES.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},  {"RATES.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"TLDRV.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},       {"ORDERS.DAT", "SHIPACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"ORDERS.DAT", "CONSACCT", "ACCOUNTS.DAT", "ACCTCODE"}, {"ORDERS.DAT", "BILLACCT", "ACCOUNTS.DAT", "ACCTCODE"},
+    {"ORDERS.DAT", "DRVCODE", "DRVRCONT.DAT", "DRVCODE"},   {"ORDERS.DAT", "TLCCODE", "TLCAR.DAT", "TLCCODE"},
+    {"ORDERS.DAT", "BRKCODE", "BRKCAR.DAT", "BRKCODE"},     {"ORDERS.DAT", "AGTCODE", "AGTSLS.DAT", "AGTCODE"},
+    {"ORDERS.ORX", "PRONUM", "ORDERS.DAT", "PRONUM"},       {"ORDERS.ORX", "COMMODITY", "LABELS.DAT", "LABEL"},
     {"ORDERS.ORX", "TRLRTYPE", "TRLRTYPE.DAT", "TRLRTYPE"},
 };
 
@@ -70,8 +60,8 @@ public:
         for (const auto* layout : layouts) checkFile(*layout);
         for (const auto& [what, missing] : missing_) {
             ++summary_.notes;
-            out_ << what << ": " << missing.count << " record(s) name one that is not there, e.g. "
-                 << missing.examples << "\n";
+            out_ << what << ": " << missing.count << " record(s) name one that is not there, e.g. " << missing.examples
+                 << "\n";
         }
         return summary_;
     }
@@ -132,19 +122,23 @@ private:
             bool bad = false;
             for (const auto& f : layout.fields) {
                 if (auto fault = fieldFault(f, image); !fault.empty()) {
-                    if (++faulty <= 20) problem(layout, "record " + std::to_string(pos_) + ", field " + std::string(f.name) + ": " + fault);
+                    if (++faulty <= 20)
+                        problem(layout,
+                                "record " + std::to_string(pos_) + ", field " + std::string(f.name) + ": " + fault);
                     bad = true;
                 }
             }
             if (!bad) followReferences(layout, image);
         });
         if (faulty > 20) problem(layout, std::to_string(faulty - 20) + " more faulty field(s)");
-        if (damaged_ > LISTED_DAMAGED) out_ << data::layoutName(layout) << ": " << damaged_ - LISTED_DAMAGED << " more damaged record(s)\n";
+        if (damaged_ > LISTED_DAMAGED)
+            out_ << data::layoutName(layout) << ": " << damaged_ - LISTED_DAMAGED << " more damaged record(s)\n";
         if (damaged_)
             out_ << data::layoutName(layout) << ": " << damaged_ << " damaged record(s): zoradmin repair "
                  << data::layoutName(layout) << " moves them aside\n";
         if (opened)
-            out_ << data::layoutName(layout) << ": " << count << " record(s)" << (faulty || damaged_ ? "" : ", sound") << "\n";
+            out_ << data::layoutName(layout) << ": " << count << " record(s)" << (faulty || damaged_ ? "" : ", sound")
+                 << "\n";
     }
 
     void followReferences(const files::FileLayout& layout, const unsigned char* image) {
@@ -203,7 +197,8 @@ private:
                 continue;
             }
             if (file.error()) {
-                if (checkKeys) problem(layout, "reading after record " + std::to_string(pos_) + ": " + file.errorText());
+                if (checkKeys)
+                    problem(layout, "reading after record " + std::to_string(pos_) + ": " + file.errorText());
                 break;
             }
             pos_ = file.pointer();

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <vector>
 
-#include "data/all_files.hpp"
-#include "services/files/data_file.hpp"
 #include "admin/password_file.hpp"
 #include "admin/settings_template.hpp"
+#include "data/all_files.hpp"
+#include "services/files/data_file.hpp"
 
 namespace zor::admin {
 namespace {
@@ -147,7 +147,9 @@ int initDirectory(const InitOptions& options, std::ostream& out, std::ostream& e
         const fs::path file = dir / entry.layout->fileName;
         if (storage.engine == files::Storage::Engine::Sqlite) undo.made(file);
         if (files::DataFile::create(env, *entry.layout, &text) != files::OK)
-            return failed(storage.engine == files::Storage::Engine::Sqlite ? file.string() : std::string(entry.layout->fileName), text);
+            return failed(
+                storage.engine == files::Storage::Engine::Sqlite ? file.string() : std::string(entry.layout->fileName),
+                text);
         ++made;
     }
     if (options.demo) {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "admin/demo_company.hpp"
 #include "services/files/kdf_cost.hpp"
 #include "services/files/storage.hpp"
 #include "station/password.hpp"
-#include "admin/demo_company.hpp"
 
 namespace zor::admin {
 

@@ -18,7 +18,7 @@ std::unique_ptr<Installation> openInstallation(const std::filesystem::path& dir,
     inst->dir = dir;
     inst->settings = std::move(loaded.settings);
     inst->env = std::make_unique<files::FileEnv>(dir, std::move(password.password), files::KdfCost::standard(),
-                                                inst->settings.storage);
+                                                 inst->settings.storage);
     return inst;
 }
 

@@ -53,7 +53,8 @@ std::string targetIsFree(files::FileEnv& target, const std::string& where) {
         if (file.error() == files::FILE_NOT_FOUND) continue;
         if (file.error() == files::OK || file.error() == files::KEYS_MUST_BE_REBUILT ||
             file.error() == files::WRONG_PASSWORD)
-            return std::string(entry.layout->fileName) + " exists in " + where + "; migrate writes only into a storage without the files";
+            return std::string(entry.layout->fileName) + " exists in " + where +
+                   "; migrate writes only into a storage without the files";
         return failure(file);
     }
     return "";
@@ -94,7 +95,8 @@ std::string copyFile(files::FileEnv& source, files::FileEnv& target, const files
         const auto before = sources[i]->storedDigest(), after = targets[i]->storedDigest();
         if (sources[i]->error()) return failure(*sources[i]);
         if (targets[i]->error()) return failure(*targets[i]);
-        if (before != after) return name + ": the copy's records differ from the source's (did a station write meanwhile?)";
+        if (before != after)
+            return name + ": the copy's records differ from the source's (did a station write meanwhile?)";
         out << name << ": " << copied << " record(s) copied, every stored body the same\n";
     }
     return "";
@@ -164,8 +166,7 @@ int migrateStorage(const std::string& from, const std::string& to, const std::st
     out << "Copied the " << data::ALL_FILES.size() << " data files into " << targetName << ".\n";
     if (fromServer)
         out << "The stations of " << dir.string() << " use them once [storage] is taken out of its zor.toml.\n";
-    else
-        out << "Point every station's zor.toml at them:\n" << storageSection(server);
+    else out << "Point every station's zor.toml at them:\n" << storageSection(server);
     return 0;
 }
 

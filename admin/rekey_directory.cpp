@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/all_files.hpp"
 #include "admin/bulk_add.hpp"
 #include "admin/installation.hpp"
 #include "admin/password_file.hpp"
+#include "data/all_files.hpp"
 #include "station/rekey_journal.hpp"
 
 namespace zor::admin {
@@ -62,7 +62,8 @@ std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files
 }
 
 station::PasswordResult newPassword(const station::Settings& settings, const station::PasswordPrompt& prompt) {
-    if (auto fromEnvironment = process::takeSecretVariable(NEW_PASSWORD_VARIABLE)) return {std::move(*fromEnvironment), {}};
+    if (auto fromEnvironment = process::takeSecretVariable(NEW_PASSWORD_VARIABLE))
+        return {std::move(*fromEnvironment), {}};
     if (settings.ownerPasswordFile) return {randomPassword(), {}};
     auto first = prompt("New owner password: ");
     if (!first.ok()) return first;
@@ -77,8 +78,8 @@ station::PasswordResult newPassword(const station::Settings& settings, const sta
 bool finishEarlierRekey(const fs::path& dir, std::ostream& out, std::ostream& err) {
     const auto loaded = station::loadSettings(dir);
     std::string detail;
-    switch (station::finishInterruptedRekey(dir, loaded.ok() ? loaded.settings.ownerPasswordFile : std::nullopt,
-                                            detail)) {
+    switch (
+        station::finishInterruptedRekey(dir, loaded.ok() ? loaded.settings.ownerPasswordFile : std::nullopt, detail)) {
     case station::RekeyRecovery::Nothing: return true;
     case station::RekeyRecovery::Failed: err << "zoradmin: " << dir.string() << ": " << detail << "\n"; return false;
     case station::RekeyRecovery::RolledBack:
@@ -148,7 +149,8 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
             << " finishes it.\n";
         return 1;
     }
-    out << "The " << data::ALL_FILES.size() << " data files in " << dir.string() << " now open with the new owner password"
+    out << "The " << data::ALL_FILES.size() << " data files in " << dir.string()
+        << " now open with the new owner password"
         << (inst->settings.ownerPasswordFile ? " (written to " + inst->settings.ownerPasswordFile->string() + ")" : "")
         << "\n";
     return 0;

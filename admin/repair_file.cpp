@@ -44,8 +44,8 @@ bool agreed(std::istream& answers) {
 
 }  // namespace
 
-int repairFile(const data::DataFileEntry& entry, const std::filesystem::path& dir, std::ostream& out,
-               std::ostream& err, std::istream& answers, const station::PasswordPrompt& prompt) {
+int repairFile(const data::DataFileEntry& entry, const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
+               std::istream& answers, const station::PasswordPrompt& prompt) {
     const files::FileLayout& layout = *entry.layout;
     std::string problem;
     auto inst = openInstallation(dir, problem, prompt);

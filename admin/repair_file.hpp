@@ -11,7 +11,7 @@
 namespace zor::admin {
 
 // Exit status: 0 repaired (or nothing to move), 1 refused, declined or failed.
-int repairFile(const data::DataFileEntry& entry, const std::filesystem::path& dir, std::ostream& out,
-               std::ostream& err, std::istream& answers, const station::PasswordPrompt& prompt);
+int repairFile(const data::DataFileEntry& entry, const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
+               std::istream& answers, const station::PasswordPrompt& prompt);
 
 }  // namespace zor::admin

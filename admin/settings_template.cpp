@@ -73,7 +73,8 @@ std::string settingsTemplate(const station::Company& company, const std::string&
     t += "#   Letter paper:\n";
     t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=Letter\"] }\n";
     t += "#   A4 paper:\n";
-    t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=A4\", \"-o\", \"lpi=5.65\"] }\n";
+    t += "# LPT1 = { command = [\"lp\", \"-d\", \"office\", \"-t\", \"{title}\", \"-o\", \"media=A4\", \"-o\", "
+         "\"lpi=5.65\"] }\n";
     t += "#   a printer with margins: \"-o\", \"lpi=N\" where N = 66 / printable height in inches, rounded up\n";
     t += "#   a raw line printer set to 66-line forms:\n";
     t += "# LPT1 = { command = [\"lp\", \"-d\", \"dotmatrix\", \"-t\", \"{title}\", \"-o\", \"raw\"] }\n";

@@ -26,8 +26,8 @@ void BASEMENU(station::Station& st, std::span<const BaseMenuItem> items);
 // A main menu drawn as BASEMENU is, under its own title and help topic; its last item has
 // no procedure and ends the menu.
 struct MainMenuLook {
-    std::string_view title;  // "BASE FILES MENU"
-    std::string_view help;   // "admmain"
+    std::string_view title;    // "BASE FILES MENU"
+    std::string_view help;     // "admmain"
     std::string bottomNote{};  // right-aligned on the bottom bar
 };
 void runMainMenu(station::Station& st, const MainMenuLook& look, std::span<const BaseMenuItem> items);

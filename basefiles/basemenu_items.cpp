@@ -10,17 +10,17 @@ namespace zor::basefiles {
 namespace {
 
 const std::array ITEMS = {
-    BaseMenuItem{"Labels & Descriptions", SHOWLABEL},  // SHOWLABEL
-    BaseMenuItem{"Customers & Accounts", maintainAccounts},  // SHOWACCT
-    BaseMenuItem{"Pay To Company File", SHOPAYCODE},  // SHOPAYCODE
-    BaseMenuItem{"Trip Lease Drivers", maintainTlDrivers},     // SHOWTLD
-    BaseMenuItem{"Trip Lease Carriers", maintainTlCarriers},    // SHOWTLC
-    BaseMenuItem{"Brokerage Carriers", maintainBrokers},     // SHOWBRC
-    BaseMenuItem{"Update Trailer Types", SHOTRLR},    // SHOTRLR
-    BaseMenuItem{"Sales & Agents", maintainAgents},         // SHOWAGT
-    BaseMenuItem{"Company Drivers", maintainDrivers},        // SHOWDRV
-    BaseMenuItem{"Rate Data File", SHOWRATE},        // SHOWRATE
-    BaseMenuItem{"Exit Base Files", nullptr},        // ends the menu
+    BaseMenuItem{"Labels & Descriptions", SHOWLABEL},         // SHOWLABEL
+    BaseMenuItem{"Customers & Accounts", maintainAccounts},   // SHOWACCT
+    BaseMenuItem{"Pay To Company File", SHOPAYCODE},          // SHOPAYCODE
+    BaseMenuItem{"Trip Lease Drivers", maintainTlDrivers},    // SHOWTLD
+    BaseMenuItem{"Trip Lease Carriers", maintainTlCarriers},  // SHOWTLC
+    BaseMenuItem{"Brokerage Carriers", maintainBrokers},      // SHOWBRC
+    BaseMenuItem{"Update Trailer Types", SHOTRLR},            // SHOTRLR
+    BaseMenuItem{"Sales & Agents", maintainAgents},           // SHOWAGT
+    BaseMenuItem{"Company Drivers", maintainDrivers},         // SHOWDRV
+    BaseMenuItem{"Rate Data File", SHOWRATE},                 // SHOWRATE
+    BaseMenuItem{"Exit Base Files", nullptr},                 // ends the menu
 };
 static_assert(ITEMS.size() == BASEMENU_EXIT);
 

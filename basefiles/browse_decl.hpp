@@ -30,8 +30,8 @@ struct ListColumn {
 // The type-ahead text that positions the list on a name.
 struct LocatorDecl {
     int row = 4;
-    int col = 4;      // first column of the text
-    int length = 25;  // characters kept; further ones are ignored
+    int col = 4;          // first column of the text
+    int length = 25;      // characters kept; further ones are ignored
     bool digits = false;  // a number key: only digits are taken, and the list goes to that number
 };
 
@@ -46,24 +46,24 @@ enum class AddRule {
 };
 
 struct NumberDecl {
-    int key;                  // the unique number key, to find the highest number in use
-    std::uint16_t field;      // the number field (16- or 32-bit)
-    std::int32_t first = 1;   // the number of the first record of an empty file
+    int key;                 // the unique number key, to find the highest number in use
+    std::uint16_t field;     // the number field (16- or 32-bit)
+    std::int32_t first = 1;  // the number of the first record of an empty file
 };
 
 struct BrowseDecl {
     std::string name{};  // the procedure's name, for messages
 
     const files::FileLayout* layout = nullptr;  // the station's file of it is listed
-    int listKey = 0;             // the key the list is read in (the name key)
+    int listKey = 0;                            // the key the list is read in (the name key)
     std::vector<ListColumn> columns{};
 
     // The window: place, size, colours, help topic and what is drawn on it.
     screen::WindowDecl window{};
-    int listRow = 8;             // first list row
+    int listRow = 8;  // first list row
     int barCol = 3;
     int barWidth = 57;
-    int pageSize = 10;           // N: list rows
+    int pageSize = 10;  // N: list rows
     screen::Attr barAttr = 0x71;
 
     std::optional<LocatorDecl> locator{};  // none: character keys and Backspace do nothing
@@ -77,14 +77,14 @@ struct BrowseDecl {
 
     BrowseRole role = BrowseRole::Maintenance;
     AddRule addRule = AddRule::NextNumber;
-    std::optional<NumberDecl> number{};  // with AddRule::NextNumber
+    std::optional<NumberDecl> number{};             // with AddRule::NextNumber
     std::function<void(station::Station&)> form{};  // the update form (maintenance)
 
     // Hooks of members that need more than the common browse.
-    std::function<void(Browse&)> onOpen{};         // instead of the common opening read
-    std::function<void(Browse&)> onLoopTop{};      // after the request code is restored
+    std::function<void(Browse&)> onOpen{};              // instead of the common opening read
+    std::function<void(Browse&)> onLoopTop{};           // after the request code is restored
     std::function<void(Browse&, int field)> onField{};  // an extra field was completed
-    std::function<void(Browse&)> beforeAddForm{};  // the buffer is ready for the add form
+    std::function<void(Browse&)> beforeAddForm{};       // the buffer is ready for the add form
     // A key of the member's own on the bar (F7 copies on the freight bills): true when it
     // took the key.
     std::function<bool(Browse&, int key)> onKey{};

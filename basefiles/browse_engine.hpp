@@ -71,7 +71,7 @@ public:
     void fillNext();
     void fillPrev();
     void showPage();
-    bool getRecord();  // the record under the bar into the buffer; false when it is gone or damaged
+    bool getRecord();              // the record under the bar into the buffer; false when it is gone or damaged
     bool damagedUnderBar() const;  // the row under the bar is a damaged record
 
     // Adding: the placeholder with the next number (false: nothing written), its removal
@@ -104,7 +104,7 @@ private:
     Entry entryFromBuffer();
     void putKey(const std::string& key);
     bool inScope();
-    bool fileOk();  // the last operation succeeded; an unexpected error stops the program
+    bool fileOk();      // the last operation succeeded; an unexpected error stops the program
     bool readListed();  // fileOk(), or a damaged record (in the buffer as its key value only)
 
     station::Station& st_;

@@ -83,9 +83,11 @@ void putKeyText(files::DataFile& file, int key, std::string_view text) {
         // A number key takes the digits as a number; too many digits is the largest number.
         std::int64_t value = 0;
         for (char c : text)
-            if (c >= '0' && c <= '9') value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
-        return writeNumber(file, file.layout().keys[static_cast<std::size_t>(key)].field,
-                           std::min(value, largestNumber(file, file.layout().keys[static_cast<std::size_t>(key)].field)));
+            if (c >= '0' && c <= '9')
+                value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
+        return writeNumber(
+            file, file.layout().keys[static_cast<std::size_t>(key)].field,
+            std::min(value, largestNumber(file, file.layout().keys[static_cast<std::size_t>(key)].field)));
     }
     if (d.type != FieldType::Text) throw std::logic_error("the key field " + std::string(d.name) + " is no text");
     unsigned char* p = at(file, d);

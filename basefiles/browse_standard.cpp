@@ -30,34 +30,37 @@ BrowseDecl namedFileBrowse(const NamedFileBrowse& m) {
         .name = m.name,
         .layout = m.layout,
         .listKey = m.nameKey,
-        .columns = {
-            {NUMBER_COL, fieldNamed(layout, m.numberField), pic::number("####0")},
-            {m.nameCol, fieldNamed(layout, m.nameField), pic::text(25)},
-            {m.cityCol, fieldNamed(layout, m.cityField), pic::text(20)},
-            {m.stateCol, fieldNamed(layout, m.stateField), pic::text(2)},
-        },
-        .window = {
-            .row = m.row,
-            .col = m.col,
-            .height = m.height,
-            .width = m.width,
-            .attr = WINDOW_ATTR,
-            .help = "t",
-            // Texts first, then the bars painted over them: a text shows in the bar's colours
-            // where it lies on a bar.
-            .items = {
-                box(1, 1, m.height, m.width),
-                hrule(SEPARATOR_ROW, 1, m.width, Line::Double),
-                text(2, m.titleCol, m.title),
-                text(LOCATOR_ROW, m.bracketCol, "["),
-                text(LOCATOR_ROW, labelCol, m.locatorLabel),
-                text(HEADING_ROW, m.headingCol, m.heading),
-                bar(m.titleBar.row, m.titleBar.col, m.titleBar.width, BAR_ATTR),
-                bar(LOCATOR_ROW, m.bracketCol, 1, BAR_ATTR),
-                bar(m.labelBar.row, m.labelBar.col, m.labelBar.width, BAR_ATTR),
-                bar(m.headingBar.row, m.headingBar.col, m.headingBar.width, BAR_ATTR),
+        .columns =
+            {
+                {NUMBER_COL, fieldNamed(layout, m.numberField), pic::number("####0")},
+                {m.nameCol, fieldNamed(layout, m.nameField), pic::text(25)},
+                {m.cityCol, fieldNamed(layout, m.cityField), pic::text(20)},
+                {m.stateCol, fieldNamed(layout, m.stateField), pic::text(2)},
             },
-        },
+        .window =
+            {
+                .row = m.row,
+                .col = m.col,
+                .height = m.height,
+                .width = m.width,
+                .attr = WINDOW_ATTR,
+                .help = "t",
+                // Texts first, then the bars painted over them: a text shows in the bar's colours
+                // where it lies on a bar.
+                .items =
+                    {
+                        box(1, 1, m.height, m.width),
+                        hrule(SEPARATOR_ROW, 1, m.width, Line::Double),
+                        text(2, m.titleCol, m.title),
+                        text(LOCATOR_ROW, m.bracketCol, "["),
+                        text(LOCATOR_ROW, labelCol, m.locatorLabel),
+                        text(HEADING_ROW, m.headingCol, m.heading),
+                        bar(m.titleBar.row, m.titleBar.col, m.titleBar.width, BAR_ATTR),
+                        bar(LOCATOR_ROW, m.bracketCol, 1, BAR_ATTR),
+                        bar(m.labelBar.row, m.labelBar.col, m.labelBar.width, BAR_ATTR),
+                        bar(m.headingBar.row, m.headingBar.col, m.headingBar.width, BAR_ATTR),
+                    },
+            },
         .listRow = FIRST_LIST_ROW,
         .barCol = LIST_BAR_COL,
         .barWidth = m.barWidth,

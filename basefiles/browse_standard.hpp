@@ -20,8 +20,8 @@ struct NamedFileBrowse {
     int height, width, row, col;  // the window
     std::string title;
     int titleCol;
-    std::string locatorLabel;     // "] COMPANY NAME", right after the locator text
-    int bracketCol;               // "[", then the 25 characters of the locator
+    std::string locatorLabel;  // "] COMPANY NAME", right after the locator text
+    int bracketCol;            // "[", then the 25 characters of the locator
     std::string heading;
     int headingCol;
     int pageSize;

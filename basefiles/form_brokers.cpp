@@ -113,16 +113,17 @@ FormPage brokersPage3(station::Station& st) {
         .items = choiceBrackets(10, 24, 31),
         .firstRow = 1,
         .firstCol = 36,
-        .fields = {
-            field(4, 19, "Liab Company", pic::text(20), bind(b.LIABCOMPANY)),
-            field(5, 19, "Liab Policy", pic::text(15), bind(b.LIABPOLICY)),
-            field(6, 19, "Liab Amt", pic::dollars(), bind(b.LIABAMT)),
-            expiryDate(7, 19, "Liab X Date", bind(b.LIABXDATE), station::warningDaysAhead(st)),
-            field(9, 19, "Fed ID Number", pic::text(12), bind(b.FEDID)),
-            choice(10, 19, "Cont In File", bind(b.CONTINFILE), {{"YES", 25}, {"NO", 29}}),
-            field(11, 19, "ICC MC Number", pic::text(6), bind(b.ICCMC)),
-            field(12, 19, "Fax Number", pic::phone(), bind(b.FAX)),
-        },
+        .fields =
+            {
+                field(4, 19, "Liab Company", pic::text(20), bind(b.LIABCOMPANY)),
+                field(5, 19, "Liab Policy", pic::text(15), bind(b.LIABPOLICY)),
+                field(6, 19, "Liab Amt", pic::dollars(), bind(b.LIABAMT)),
+                expiryDate(7, 19, "Liab X Date", bind(b.LIABXDATE), station::warningDaysAhead(st)),
+                field(9, 19, "Fed ID Number", pic::text(12), bind(b.FEDID)),
+                choice(10, 19, "Cont In File", bind(b.CONTINFILE), {{"YES", 25}, {"NO", 29}}),
+                field(11, 19, "ICC MC Number", pic::text(6), bind(b.ICCMC)),
+                field(12, 19, "Fax Number", pic::phone(), bind(b.FAX)),
+            },
         .save = {.text = LAST_PAGE_PROMPT, .row = 13, .col = 3, .saveRow = 13, .saveCol = 28},
     });
 }

@@ -80,10 +80,8 @@ void keepMyChanges(PageRun& r) {
     }
     c.kept = true;
     r.setBuffer(kept);
-    if (both > 0)
-        showBottom(r, std::to_string(both) + CHANGED_BY_BOTH_TEXT);
-    else
-        restoreBottom(r);
+    if (both > 0) showBottom(r, std::to_string(both) + CHANGED_BY_BOTH_TEXT);
+    else restoreBottom(r);
 }
 
 void endCollision(PageRun& r) {

@@ -71,17 +71,18 @@ FormPage driversPage2(station::Station& st) {
         .labelCol = 3,
         .firstRow = 1,
         .firstCol = 35,
-        .fields = {
-            field(4, 16, "Insur Co", pic::text(20), bind(d.INSURCO)),
-            field(5, 16, "Insur Amt", pic::dollars(), bind(d.INSURAMT)),
-            field(6, 16, "Ins Policy", pic::text(15), bind(d.INSPOLICY)),
-            expiryDate(7, 16, "Ins X Date", bind(d.INSXDATE), warnDays),
-            field(8, 16, "Fed ID SS", pic::text(15), bind(d.FEDID)),
-            expiryDate(9, 16, "LIC X Date", bind(d.LICXDATE), warnDays),
-            expiryDate(10, 16, "DOT X Date", bind(d.DOTXDATE), warnDays),
-            expiryDate(11, 16, "Phys X Date", bind(d.PHYSXDATE), warnDays),
-            expiryDate(12, 16, "Test X Date", bind(d.TESTXDATE), warnDays),
-        },
+        .fields =
+            {
+                field(4, 16, "Insur Co", pic::text(20), bind(d.INSURCO)),
+                field(5, 16, "Insur Amt", pic::dollars(), bind(d.INSURAMT)),
+                field(6, 16, "Ins Policy", pic::text(15), bind(d.INSPOLICY)),
+                expiryDate(7, 16, "Ins X Date", bind(d.INSXDATE), warnDays),
+                field(8, 16, "Fed ID SS", pic::text(15), bind(d.FEDID)),
+                expiryDate(9, 16, "LIC X Date", bind(d.LICXDATE), warnDays),
+                expiryDate(10, 16, "DOT X Date", bind(d.DOTXDATE), warnDays),
+                expiryDate(11, 16, "Phys X Date", bind(d.PHYSXDATE), warnDays),
+                expiryDate(12, 16, "Test X Date", bind(d.TESTXDATE), warnDays),
+            },
         .save = {.text = LAST_PAGE_PROMPT, .row = 13, .col = 3, .saveRow = 13, .saveCol = 28},
     });
 }

@@ -27,9 +27,9 @@ using Check = std::function<bool(CheckContext&)>;
 
 struct FormField {
     screen::FieldDecl decl{};  // the entry: row, column, picture, variable, help topic
-    std::string label{};     // on the same row; empty: none
-    int labelCol = 0;        // 0: the page's label column
-    Check check{};           // empty: none
+    std::string label{};       // on the same row; empty: none
+    int labelCol = 0;          // 0: the page's label column
+    Check check{};             // empty: none
     // What the message line says while the cursor is on the field; "" (or none) keeps the
     // page's own text there.
     std::function<std::string()> messageOnEntry{};
@@ -105,7 +105,7 @@ struct FormPage {
     std::vector<screen::Item> items{};     // further texts and rules
 
     int firstRow = 1, firstCol = 1;   // the hidden first field
-    std::vector<FormField> fields{};    // fields 2 .. k
+    std::vector<FormField> fields{};  // fields 2 .. k
     SavePrompt save{};
 
     std::vector<KeyAction> keys{};
@@ -121,7 +121,7 @@ struct PageFields {
     int lastData = 1;
     int savePrompt = 0;  // 0: none
     int save = 0;
-    int confirm = 0;     // the delete confirmation
+    int confirm = 0;  // the delete confirmation
 };
 
 PageFields fieldNumbers(const FormPage& page);

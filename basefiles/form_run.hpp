@@ -19,7 +19,7 @@ struct Collision {
     RecordImage before;
     RecordImage mine;
     std::vector<std::size_t> changedFields;  // indexes into the layout's fields
-    bool kept = false;  // F5 has put the user's changes back
+    bool kept = false;                       // F5 has put the user's changes back
 };
 
 // The file operation a page's save performs.
@@ -32,12 +32,12 @@ struct PageRun {
     screen::Screen& scr;
     PageFields n;
     PageMode mode = PageMode::Add;
-    std::int32_t position = 0;  // of the record worked on; 0 for an add until it is saved
+    std::int32_t position = 0;                               // of the record worked on; 0 for an add until it is saved
     station::Request savedRequest = station::Request::Done;  // the request at the top of the accept loop
-    RecordImage base{};         // the record as read when the page opened (or last saved)
-    bool companionFound = false;  // the companion record was on disk when last read
-    RecordImage companionBase{};  // the companion as read (or last saved)
-    std::optional<Collision> collision{};  // since the last save refused for another station's change
+    RecordImage base{};                                      // the record as read when the page opened (or last saved)
+    bool companionFound = false;                             // the companion record was on disk when last read
+    RecordImage companionBase{};                             // the companion as read (or last saved)
+    std::optional<Collision> collision{};                    // since the last save refused for another station's change
     std::optional<std::vector<screen::Cell>> bottomUnder{};  // row 25 as it was before a notice there
 
     RecordImage buffer() const;

@@ -25,7 +25,8 @@ screen::WindowDecl windowOf(const FormPage& page) {
     };
 
     w.items.push_back(box(1, 1, page.height, page.width));
-    if (page.line) w.items.push_back(vrule(page.line->fromRow, page.line->col, page.line->toRow - page.line->fromRow + 1));
+    if (page.line)
+        w.items.push_back(vrule(page.line->fromRow, page.line->col, page.line->toRow - page.line->fromRow + 1));
     if (!page.title.empty()) w.items.push_back(text(page.titleRow, page.titleCol, page.title));
     if (page.number && !page.number->label.empty())
         w.items.push_back(text(page.number->row, page.number->labelCol, page.number->label));

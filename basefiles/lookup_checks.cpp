@@ -42,12 +42,13 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
 }
 
 Check trailerLookup(LookupProc SHOTRLR) {
-    return lookupCheck({.layout = &data::TRLRTYPE,
-                        .key = data::TTY_TYPEKEY,
-                        .skip = blankText,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.TTY.TRLRTYPE = f.text().substr(0, 8); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setText(st.TTY.TRLRTYPE.str()); }},
-                       std::move(SHOTRLR));
+    return lookupCheck(
+        {.layout = &data::TRLRTYPE,
+         .key = data::TTY_TYPEKEY,
+         .skip = blankText,
+         .seek = [](station::Station& st, const screen::Var& f) { st.TTY.TRLRTYPE = f.text().substr(0, 8); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setText(st.TTY.TRLRTYPE.str()); }},
+        std::move(SHOTRLR));
 }
 
 Check labelLookup(LookupProc SHOWLABEL) {
@@ -60,57 +61,63 @@ Check labelLookup(LookupProc SHOWLABEL) {
 }
 
 Check agentLookup(LookupProc lookUpAgent) {
-    return lookupCheck({.layout = &data::AGTSLS,
-                        .key = data::AGT_CODEKEY,
-                        .skip = zeroNumber,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.AGT.AGTCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.AGT.AGTCODE.value()); }},
-                       std::move(lookUpAgent));
+    return lookupCheck(
+        {.layout = &data::AGTSLS,
+         .key = data::AGT_CODEKEY,
+         .skip = zeroNumber,
+         .seek = [](station::Station& st, const screen::Var& f) { st.AGT.AGTCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.AGT.AGTCODE.value()); }},
+        std::move(lookUpAgent));
 }
 
 Check carrierLookup(LookupProc lookUpTlCarrier) {
-    return lookupCheck({.layout = &data::TLCAR,
-                        .key = data::TLC_CODEKEY,
-                        .skip = nullptr,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
-                       std::move(lookUpTlCarrier));
+    return lookupCheck(
+        {.layout = &data::TLCAR,
+         .key = data::TLC_CODEKEY,
+         .skip = nullptr,
+         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
+        std::move(lookUpTlCarrier));
 }
 
 Check driverLookup(LookupProc lookUpDriver) {
-    return lookupCheck({.layout = &data::DRVRCONT,
-                        .key = data::DRV_CODEKEY,
-                        .skip = zeroNumber,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.DRV.DRVCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.DRV.DRVCODE.value()); }},
-                       std::move(lookUpDriver));
+    return lookupCheck(
+        {.layout = &data::DRVRCONT,
+         .key = data::DRV_CODEKEY,
+         .skip = zeroNumber,
+         .seek = [](station::Station& st, const screen::Var& f) { st.DRV.DRVCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.DRV.DRVCODE.value()); }},
+        std::move(lookUpDriver));
 }
 
 Check brokerLookup(LookupProc lookUpBroker) {
-    return lookupCheck({.layout = &data::BRKCAR,
-                        .key = data::BRC_CODEKEY,
-                        .skip = zeroNumber,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.BRC.BRKCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.BRC.BRKCODE.value()); }},
-                       std::move(lookUpBroker));
+    return lookupCheck(
+        {.layout = &data::BRKCAR,
+         .key = data::BRC_CODEKEY,
+         .skip = zeroNumber,
+         .seek = [](station::Station& st, const screen::Var& f) { st.BRC.BRKCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.BRC.BRKCODE.value()); }},
+        std::move(lookUpBroker));
 }
 
 Check carrierOrNoneLookup(LookupProc lookUpTlCarrier) {
-    return lookupCheck({.layout = &data::TLCAR,
-                        .key = data::TLC_CODEKEY,
-                        .skip = zeroNumber,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
-                       std::move(lookUpTlCarrier));
+    return lookupCheck(
+        {.layout = &data::TLCAR,
+         .key = data::TLC_CODEKEY,
+         .skip = zeroNumber,
+         .seek = [](station::Station& st, const screen::Var& f) { st.TLC.TLCCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.TLC.TLCCODE.value()); }},
+        std::move(lookUpTlCarrier));
 }
 
 Check accountLookup(LookupProc lookUpAccount, bool zeroAccepted) {
-    return lookupCheck({.layout = &data::ACCOUNTS,
-                        .key = data::ACC_CODEKEY,
-                        .skip = zeroAccepted ? zeroNumber : nullptr,
-                        .seek = [](station::Station& st, const screen::Var& f) { st.ACC.ACCTCODE = shortOf(f); },
-                        .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.ACC.ACCTCODE.value()); }},
-                       std::move(lookUpAccount));
+    return lookupCheck(
+        {.layout = &data::ACCOUNTS,
+         .key = data::ACC_CODEKEY,
+         .skip = zeroAccepted ? zeroNumber : nullptr,
+         .seek = [](station::Station& st, const screen::Var& f) { st.ACC.ACCTCODE = shortOf(f); },
+         .pick = [](station::Station& st, const screen::Var& f) { f.setNumber(st.ACC.ACCTCODE.value()); }},
+        std::move(lookUpAccount));
 }
 
 }  // namespace zor::basefiles

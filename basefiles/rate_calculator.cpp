@@ -58,11 +58,11 @@ const std::vector<DisplayCell>& displayCells() {
 const std::vector<screen::Item>& colourAreas() {
     using screen::paint;
     static const std::vector<screen::Item> areas = {
-        paint(2, 15, 1, 41, TITLE_ATTR), paint(2, 56, 1, 1, BLINK_ATTR),
-        paint(4, 8, 2, 4, VALUE_ATTR),   paint(4, 21, 2, 7, VALUE_ATTR),
-        paint(4, 32, 1, 1, VALUE_ATTR),  paint(4, 46, 1, 1, VALUE_ATTR), paint(4, 58, 1, 1, VALUE_ATTR),
-        paint(5, 34, 1, 1, VALUE_ATTR),  paint(5, 47, 1, 1, VALUE_ATTR), paint(5, 59, 1, 1, VALUE_ATTR),
-        paint(7, 25, 6, 7, VALUE_ATTR),  paint(7, 56, 4, 1, VALUE_ATTR), paint(12, 59, 3, 7, VALUE_ATTR),
+        paint(2, 15, 1, 41, TITLE_ATTR), paint(2, 56, 1, 1, BLINK_ATTR), paint(4, 8, 2, 4, VALUE_ATTR),
+        paint(4, 21, 2, 7, VALUE_ATTR),  paint(4, 32, 1, 1, VALUE_ATTR), paint(4, 46, 1, 1, VALUE_ATTR),
+        paint(4, 58, 1, 1, VALUE_ATTR),  paint(5, 34, 1, 1, VALUE_ATTR), paint(5, 47, 1, 1, VALUE_ATTR),
+        paint(5, 59, 1, 1, VALUE_ATTR),  paint(7, 25, 6, 7, VALUE_ATTR), paint(7, 56, 4, 1, VALUE_ATTR),
+        paint(12, 59, 3, 7, VALUE_ATTR),
     };
     return areas;
 }

@@ -20,8 +20,8 @@ struct RateCalcResults {
     Decimal minimumCharge;  // HIGH when the over break is cheaper below its weight
     Decimal truckload;      // "T/L Rate On Actual": over rate x weight above the over break
     int breakToUse = 0;
-    Decimal rateToUse;      // dollars per hundred
-    Decimal ratePerMile;    // the rate file's, else the break's charge over the miles
+    Decimal rateToUse;    // dollars per hundred
+    Decimal ratePerMile;  // the rate file's, else the break's charge over the miles
 };
 
 RateCalcResults calculateRates(const station::Station::RateCalcEntries& in, const Decimal& ratePerMile, int miles);

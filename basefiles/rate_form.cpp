@@ -78,8 +78,10 @@ std::vector<screen::Item> fixedTexts() {
         const char* labels[3];
     };
     static constexpr BreakRow rows[] = {
-        {15, 18, {"5M", "10M", "24M"}},  {16, 18, {"30M", "36M", "40M"}},
-        {19, 17, {"MIN", "L500", "500"}}, {20, 17, {"1M", "2M", "3M"}},
+        {15, 18, {"5M", "10M", "24M"}},
+        {16, 18, {"30M", "36M", "40M"}},
+        {19, 17, {"MIN", "L500", "500"}},
+        {20, 17, {"1M", "2M", "3M"}},
     };
     for (const BreakRow& r : rows) {
         const int cols[3] = {4, r.middleCol, 31};
@@ -98,7 +100,9 @@ FormPage ratePage(station::Station& st) {
     using namespace screen;
     data::RatesRecord& r = st.RAT;
     const Picture rate = pic::number("$##0.00");
-    auto plain = [](FieldDecl decl, Check check = {}) { return FormField{.decl = std::move(decl), .check = std::move(check)}; };
+    auto plain = [](FieldDecl decl, Check check = {}) {
+        return FormField{.decl = std::move(decl), .check = std::move(check)};
+    };
     // clang-format off
     return FormPage{
         .file = &st.rates,

@@ -69,14 +69,9 @@ const BrowseDecl& SHOTRLR_BROWSE() {
         b.window.width = 16;
         b.window.attr = LIST_WINDOW_ATTR;
         b.window.items = {
-            box(1, 1, 14, 16),
-            hrule(5, 1, 16, Line::Double),
-            hrule(12, 1, 16),
-            text(2, 3, "TRAILER TYPE"),
-            text(3, 6, "UPDATE"),
-            text(4, 4, "["),
-            text(4, 13, "]"),
-            text(13, 4, "INS = ADD"),
+            box(1, 1, 14, 16),          hrule(5, 1, 16, Line::Double), hrule(12, 1, 16),
+            text(2, 3, "TRAILER TYPE"), text(3, 6, "UPDATE"),          text(4, 4, "["),
+            text(4, 13, "]"),           text(13, 4, "INS = ADD"),
         };
         b.listRow = 6;
         b.barCol = 4;

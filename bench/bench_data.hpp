@@ -12,11 +12,11 @@ namespace zor::bench {
 
 struct DataSets {
     std::filesystem::path root;
-    std::filesystem::path million() const { return root / "orders-1m"; }      // 1M orders, 30k accounts, 1M labels
-    std::filesystem::path hundredK() const { return root / "orders-100k"; }   // 100k orders, 30k accounts
-    std::filesystem::path smallFiles() const { return root / "accounts-1k"; } // 1k accounts
+    std::filesystem::path million() const { return root / "orders-1m"; }       // 1M orders, 30k accounts, 1M labels
+    std::filesystem::path hundredK() const { return root / "orders-100k"; }    // 100k orders, 30k accounts
+    std::filesystem::path smallFiles() const { return root / "accounts-1k"; }  // 1k accounts
     std::filesystem::path ordersCsv() const { return root / "orders-1m.csv"; }
-    std::filesystem::path scratch() const { return root / "scratch"; }        // emptied by whoever uses it
+    std::filesystem::path scratch() const { return root / "scratch"; }  // emptied by whoever uses it
 };
 
 const DataSets& dataSets();

@@ -70,7 +70,8 @@ std::string runLength() {
     if (!started) return "";
     const long seconds = static_cast<long>(std::time(nullptr)) - std::atol(started);
     return "This run took " + std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s in all" +
-           (made && std::strcmp(made, "1") == 0 ? ", generating the data included" : ", on data made by an earlier run") +
+           (made && std::strcmp(made, "1") == 0 ? ", generating the data included"
+                                                : ", on data made by an earlier run") +
            ".\n";
 }
 
@@ -122,9 +123,9 @@ int main(int argc, char** argv) {
         std::ofstream out(results, std::ios::trunc);
         out << "# Benchmark results\n\n"
             << "Written by `make bench` on " << today() << ", on " << coresUsed() << " of the machine's "
-            << std::thread::hardware_concurrency() << " cores (the project's machines have 2). " << runLength()
-            << "\n"
-            << table.markdown << "\n" << summary << (failures.empty() ? "" : "\nNot measured:\n" + failures) << "\n"
+            << std::thread::hardware_concurrency() << " cores (the project's machines have 2). " << runLength() << "\n"
+            << table.markdown << "\n"
+            << summary << (failures.empty() ? "" : "\nNot measured:\n" + failures) << "\n"
             << notes;
     }
     return measured.failed.empty() ? 0 : 1;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_data.hpp"
-#include "bench/bench_registry.hpp"
-#include "bench/bench_station.hpp"
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/browses.hpp"
 #include "basefiles/small_file_browses.hpp"
 #include "basefiles/zorfiles_program.hpp"
+#include "bench/bench_data.hpp"
+#include "bench/bench_registry.hpp"
+#include "bench/bench_station.hpp"
 
 using zor::station::Request;
 
@@ -39,11 +39,13 @@ std::vector<std::string> locatorWords(files::DataFile& file, std::uint16_t field
     std::vector<std::string> words;
     const auto& f = file.layout().fields[field];
     const std::int64_t n = file.records();
-    for (std::int64_t pos = 1; pos <= n && static_cast<int>(words.size()) < want; pos += std::max<std::int64_t>(1, n / (want * 2))) {
+    for (std::int64_t pos = 1; pos <= n && static_cast<int>(words.size()) < want;
+         pos += std::max<std::int64_t>(1, n / (want * 2))) {
         file.getAt(static_cast<std::int32_t>(pos));
         if (file.error() != files::OK) continue;
         const std::string w(reinterpret_cast<const char*>(file.buffer()) + f.offset, 6);
-        if (std::all_of(w.begin(), w.end(), [](char ch) { return keys::isCharacter(static_cast<unsigned char>(ch)); }) &&
+        if (std::all_of(w.begin(), w.end(),
+                        [](char ch) { return keys::isCharacter(static_cast<unsigned char>(ch)); }) &&
             w.front() != ' ' && w.back() != ' ')
             words.push_back(w);
     }
@@ -136,7 +138,9 @@ void registerBrowseBenchmarks() {
             const Script* s = &script;
             benchmark::RegisterBenchmark(("browse/" + key + "/" + fc.name).c_str(),
                                          [f, s](benchmark::State& st) { browseKeys(st, *f, *s); })
-                ->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMicrosecond);
         }
 }
 

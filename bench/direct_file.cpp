@@ -5,14 +5,14 @@
 #include <sodium.h>
 
 #include <array>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace zor::bench {
@@ -96,7 +96,8 @@ void DirectFile::decipher(std::int64_t pos, const void* sealed, int size, unsign
     unsigned char ad[64];
     const std::size_t n = prefix_.size();
     std::memcpy(ad, prefix_.data(), n);
-    for (int i = 0; i < 8; ++i) ad[n + static_cast<std::size_t>(i)] = static_cast<unsigned char>(static_cast<std::uint64_t>(pos) >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        ad[n + static_cast<std::size_t>(i)] = static_cast<unsigned char>(static_cast<std::uint64_t>(pos) >> (8 * i));
     const auto* s = static_cast<const unsigned char*>(sealed);
     constexpr std::size_t NONCE = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
     unsigned long long written = 0;

@@ -25,8 +25,8 @@ public:
     // plain) sees each. The number of records read.
     template <class F>
     std::int64_t scan(const std::string& keyName, F&& perRecord) {
-        sqlite3_stmt* stmt = prepare("SELECT pos, body FROM records INDEXED BY ix_" + keyName + " WHERE k_" +
-                                     keyName + " IS NOT NULL ORDER BY k_" + keyName + ", pos");
+        sqlite3_stmt* stmt = prepare("SELECT pos, body FROM records INDEXED BY ix_" + keyName + " WHERE k_" + keyName +
+                                     " IS NOT NULL ORDER BY k_" + keyName + ", pos");
         std::int64_t n = 0;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

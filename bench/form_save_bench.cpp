@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "basefiles/form_small_files.hpp"
+#include "basefiles/zorfiles_program.hpp"
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
-#include "basefiles/form_small_files.hpp"
-#include "basefiles/zorfiles_program.hpp"
 
 using zor::station::Request;
 
@@ -62,7 +62,9 @@ void formSave(benchmark::State& state) {
 
 void registerFormSaveBenchmarks() {
     benchmark::RegisterBenchmark("form-save/labels-1m", formSave)
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace zor::bench

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "admin/admin_cli.hpp"
+#include "admin/init_directory.hpp"
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "data/orders.hpp"
 #include "services/files/data_file.hpp"
-#include "admin/admin_cli.hpp"
-#include "admin/init_directory.hpp"
 
 namespace zor::bench {
 namespace {

@@ -27,8 +27,7 @@ void counted() {
     if (fd < 0) return;
     char text[16];
     const int n = std::snprintf(text, sizeof text, "%d\n", derivations);
-    if (write(fd, text, static_cast<std::size_t>(n)) < 0) {
-    }
+    if (write(fd, text, static_cast<std::size_t>(n)) < 0) {}
     close(fd);
 }
 

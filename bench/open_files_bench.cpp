@@ -6,12 +6,12 @@
 
 #include <chrono>
 
+#include "basefiles/zorfiles_program.hpp"
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
 #include "bench/bench_station.hpp"
-#include "services/files/cipher.hpp"
-#include "basefiles/zorfiles_program.hpp"
 #include "reports/zorrpt_program.hpp"
+#include "services/files/cipher.hpp"
 
 namespace zor::bench {
 namespace {

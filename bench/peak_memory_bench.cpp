@@ -17,7 +17,6 @@
 #include "bench/bench_registry.hpp"
 #include "bench/report_runs.hpp"
 
-
 namespace zor::bench {
 namespace {
 
@@ -78,10 +77,12 @@ void registerPeakMemoryBenchmarks() {
         const BenchReport* p = &r;
         benchmark::RegisterBenchmark(("peak/" + r.name + "/100k").c_str(),
                                      [p](benchmark::State& s) { peak(s, *p, dataSets().hundredK()); })
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("peak/" + r.name + "/1m").c_str(),
                                      [p](benchmark::State& s) { peak(s, *p, dataSets().million()); })
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
 }
 

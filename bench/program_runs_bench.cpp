@@ -63,8 +63,9 @@ bool onDateMenu(const std::string& report) {
 void reportOnPty(benchmark::State& state, const BenchReport& r) {
     const auto dir = dataSets().million();
     mapLpt1(dir);
-    PtyScript script{program("ZORRPT"), dir, "Billing Ready Report", keysFor(r.name), dir / REPORT_FILE,
-                     std::string(onDateMenu(r.name) ? tty::F12 : "") + tty::F12};
+    PtyScript script{program("ZORRPT"),      dir,
+                     "Billing Ready Report", keysFor(r.name),
+                     dir / REPORT_FILE,      std::string(onDateMenu(r.name) ? tty::F12 : "") + tty::F12};
     double cpu = 0;
     PtyRun run;
     for (auto _ : state) {

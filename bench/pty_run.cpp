@@ -161,12 +161,9 @@ PtyRun runOnPty(const PtyScript& script) {
     if (!run.why.empty()) return run;
     if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         run.why = script.program.filename().string() + " ended with status " + std::to_string(status);
-    else if (!ready)
-        run.why = "\"" + script.marker + "\" never showed";
-    else if (!left)
-        run.why = script.report.string() + " was never printed";
-    else
-        run.ok = true;
+    else if (!ready) run.why = "\"" + script.marker + "\" never showed";
+    else if (!left) run.why = script.report.string() + " was never printed";
+    else run.ok = true;
     return run;
 }
 

@@ -31,11 +31,11 @@ struct PtyScript {
 
 struct PtyRun {
     bool ok = false;
-    std::string why;             // when not ok
-    double toMarker = 0;         // seconds from exec until the marker showed
-    double wall = 0;             // seconds from exec to exit
-    double cpu = 0;              // user and system seconds of the process
-    int derivations = -1;        // key derivations made, -1 when not counted
+    std::string why;       // when not ok
+    double toMarker = 0;   // seconds from exec until the marker showed
+    double wall = 0;       // seconds from exec to exit
+    double cpu = 0;        // user and system seconds of the process
+    int derivations = -1;  // key derivations made, -1 when not counted
 };
 
 PtyRun runOnPty(const PtyScript& script);

@@ -47,7 +47,8 @@ void report(benchmark::State& state, const BenchReport& r, const files::Storage&
     std::int64_t bytes = 0;
     for (auto _ : state) bytes = runReport(station.st, r, out);
     state.counters["bytes_printed"] = static_cast<double>(bytes);
-    state.counters["orders_read"] = static_cast<double>(station.st.orders.recordsRead()) / static_cast<double>(state.iterations());
+    state.counters["orders_read"] =
+        static_cast<double>(station.st.orders.recordsRead()) / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // progress line on a (headless) screen and without one. Registered by its BENCHMARK lines.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "reports/report_frame.hpp"
 #include "reports/screen_report_console.hpp"
@@ -57,10 +57,12 @@ void runFrame(benchmark::State& state, ReportConsole& console) {
             .title = "BENCH",
             .source = &source,
             .pageLength = 60,
-            .pageHeader = {6, {constant(3, 20, "BENCH REPORT"), date(3, 50, frame.headerDate),
-                               number(3, 60, g.page, "##0")}},
-            .detail = {1, {number(1, 13, source.code, "#####0", Zero::Blank), text(1, 21, source.name, 20),
-                           number(1, 70, source.amount, "$##,##0.00", Zero::Blank)}},
+            .pageHeader = {6,
+                           {constant(3, 20, "BENCH REPORT"), date(3, 50, frame.headerDate),
+                            number(3, 60, g.page, "##0")}},
+            .detail = {1,
+                       {number(1, 13, source.code, "#####0", Zero::Blank), text(1, 21, source.name, 20),
+                        number(1, 70, source.amount, "$##,##0.00", Zero::Blank)}},
         };
         frame.run(d);
     }
@@ -84,4 +86,3 @@ BENCHMARK(BM_FrameQuiet)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithProgressOnScreen)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -30,12 +30,13 @@ long privateKB() {
 // millisecond.
 class PrivatePeak {
 public:
-    PrivatePeak() : sampler_([this] {
-        while (!stop_) {
-            sample();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }) {}
+    PrivatePeak()
+        : sampler_([this] {
+              while (!stop_) {
+                  sample();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
     ~PrivatePeak() {
         stop_ = true;
         sampler_.join();
@@ -50,8 +51,7 @@ public:
 private:
     void sample() {
         const long now = privateKB();
-        for (long seen = peak_; now > seen && !peak_.compare_exchange_weak(seen, now);) {
-        }
+        for (long seen = peak_; now > seen && !peak_.compare_exchange_weak(seen, now);) {}
     }
 
     std::atomic<long> peak_{0};

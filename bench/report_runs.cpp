@@ -46,7 +46,7 @@ std::int64_t runReport(station::Station& st, const BenchReport& report, const st
     g.company = "MIDWEST FREIGHT LINES";
     g.city = "DES MOINES";
     g.state = "IA";
-    g.startDate = 1;        // every bill date the day numbers hold
+    g.startDate = 1;  // every bill date the day numbers hold
     g.endDate = 109211;
     print::Printer printer({{"LPT1", print::Destination::file(out)}}, outDir);
     reports::ScreenReportConsole console(st.screen());

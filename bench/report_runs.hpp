@@ -1,9 +1,9 @@
 #pragma once
 // The reports the benchmarks run, each with the file and key it reads and the look-ups it
 // makes by code, which is what its floor reads without the file layer.
+#include <cstdint>
 #include <filesystem>
 #include <span>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,15 +12,15 @@
 namespace zor::bench {
 
 struct LookUp {
-    std::string file;   // "ACCOUNTS.DAT"
-    std::string key;    // "CODEKEY"
-    int codeOffset;     // where the code (a 16-bit field) stands in the listed record
+    std::string file;  // "ACCOUNTS.DAT"
+    std::string key;   // "CODEKEY"
+    int codeOffset;    // where the code (a 16-bit field) stands in the listed record
 };
 
 struct BenchReport {
     std::string name;
     reports::ReportProc proc;
-    std::string file, key;  // what it lists, in which key's order
+    std::string file, key;        // what it lists, in which key's order
     std::vector<LookUp> lookUps;  // per record listed (the floor makes them for every record)
 };
 

@@ -15,20 +15,20 @@ enum class Unit { Ms, Us, S, MB, Count };
 
 const char* unitName(Unit u) {
     switch (u) {
-        case Unit::Ms: return "ms";
-        case Unit::Us: return "µs";
-        case Unit::S: return "s";
-        case Unit::MB: return "MB";
-        case Unit::Count: return "";
+    case Unit::Ms: return "ms";
+    case Unit::Us: return "µs";
+    case Unit::S: return "s";
+    case Unit::MB: return "MB";
+    case Unit::Count: return "";
     }
     return "";
 }
 
 double scaled(Unit u, double seconds) {
     switch (u) {
-        case Unit::Ms: return seconds * 1e3;
-        case Unit::Us: return seconds * 1e6;
-        default: return seconds;
+    case Unit::Ms: return seconds * 1e3;
+    case Unit::Us: return seconds * 1e6;
+    default: return seconds;
     }
 }
 
@@ -89,8 +89,10 @@ const Goal INFO{"—", {}};
 
 const char* const BROWSE_KEYS[] = {"Down", "Up", "PgDn", "PgUp", "Ctrl-PgDn", "Ctrl-PgUp", "locator"};
 // Each file a browse is timed on, with the file of 1,000 records of the same browse.
-const std::pair<const char*, const char*> BROWSE_FILES[] = {
-    {"accounts-1k", "accounts-1k"}, {"accounts-30k", "accounts-1k"}, {"labels-1k", "labels-1k"}, {"labels-1m", "labels-1k"}};
+const std::pair<const char*, const char*> BROWSE_FILES[] = {{"accounts-1k", "accounts-1k"},
+                                                            {"accounts-30k", "accounts-1k"},
+                                                            {"labels-1k", "labels-1k"},
+                                                            {"labels-1m", "labels-1k"}};
 
 // clang-format off
 std::vector<Row> rows() {
@@ -224,8 +226,8 @@ Table resultsTable(const Measured& m) {
         auto shown = [&](double x) {
             return row.unit == Unit::Count ? std::to_string(static_cast<long long>(x + 0.5)) : number(x) + " " + unit;
         };
-        t.markdown += "| " + row.figure + " | " + (v ? shown(*v) : "—") + " | " + (f ? shown(*f) : "—") + " | " + (v && f && *f > 0 ? number(*v / *f) + "x" : "—") +
-                      " | " + row.goal.text + " | " + met + " |\n";
+        t.markdown += "| " + row.figure + " | " + (v ? shown(*v) : "—") + " | " + (f ? shown(*f) : "—") + " | " +
+                      (v && f && *f > 0 ? number(*v / *f) + "x" : "—") + " | " + row.goal.text + " | " + met + " |\n";
     }
     return t;
 }

@@ -11,7 +11,7 @@ struct Measured {
     std::map<std::string, double> seconds;     // wall time per iteration, by benchmark name
     std::map<std::string, double> cpuSeconds;  // CPU time of the process per iteration
     std::map<std::string, std::map<std::string, double>> counters;
-    std::set<std::string> failed;           // with the reason in `why`
+    std::set<std::string> failed;  // with the reason in `why`
     std::map<std::string, std::string> why;
 };
 

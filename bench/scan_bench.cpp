@@ -98,6 +98,6 @@ void registerScanBenchmarks() {
     benchmark::RegisterBenchmark("scan/two-threads/SHIPKEY", [](benchmark::State& s) { twoThreadScan(s, "SHIPKEY"); })
         ->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 }
-    // clang-format on
+// clang-format on
 
 }  // namespace zor::bench

@@ -93,9 +93,13 @@ void viewer(benchmark::State& state, const std::filesystem::path& dir) {
 
 void registerViewerBenchmarks() {
     benchmark::RegisterBenchmark("viewer/SHIPACTIV/100k", [](benchmark::State& s) { viewer(s, dataSets().hundredK()); })
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("viewer/SHIPACTIV/1m", [](benchmark::State& s) { viewer(s, dataSets().million()); })
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
 }
 
 }  // namespace zor::bench

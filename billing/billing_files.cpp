@@ -8,16 +8,11 @@ namespace {
 using station::SharedFile;
 
 const std::array LIST = {
-    SharedFile{"accounts", &data::ACCOUNTS},
-    SharedFile{"agtsls", &data::AGTSLS},
-    SharedFile{"drvrcont", &data::DRVRCONT},
-    SharedFile{"tlcar", &data::TLCAR},
-    SharedFile{"brkcar", &data::BRKCAR},
-    SharedFile{"rates", &data::RATES},
-    SharedFile{"labels", &data::LABELS},
-    SharedFile{"trlrtype", &data::TRLRTYPE},
-    SharedFile{"orders", &data::ORDERS},
-    SharedFile{"orx", &data::ORX},
+    SharedFile{"accounts", &data::ACCOUNTS}, SharedFile{"agtsls", &data::AGTSLS},
+    SharedFile{"drvrcont", &data::DRVRCONT}, SharedFile{"tlcar", &data::TLCAR},
+    SharedFile{"brkcar", &data::BRKCAR},     SharedFile{"rates", &data::RATES},
+    SharedFile{"labels", &data::LABELS},     SharedFile{"trlrtype", &data::TRLRTYPE},
+    SharedFile{"orders", &data::ORDERS},     SharedFile{"orx", &data::ORX},
 };
 
 }  // namespace

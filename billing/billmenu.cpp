@@ -12,10 +12,8 @@ namespace {
 using basefiles::BaseMenuItem;
 
 const std::array ITEMS = {
-    BaseMenuItem{"Freight Bills", SHOWORD},
-    BaseMenuItem{"Bill Ready Orders", BILLREADY},
-    BaseMenuItem{"Record Payments", RECPAY},
-    BaseMenuItem{"Exit Freight Bills", nullptr},  // ends the menu
+    BaseMenuItem{"Freight Bills", SHOWORD}, BaseMenuItem{"Bill Ready Orders", BILLREADY},
+    BaseMenuItem{"Record Payments", RECPAY}, BaseMenuItem{"Exit Freight Bills", nullptr},  // ends the menu
 };
 
 }  // namespace

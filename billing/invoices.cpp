@@ -78,7 +78,7 @@ public:
                            constant(20, 5, "AMOUNT PAID"), number(20, 57, o.AMTPAID, "$##,##0.00"),
                            constant(21, 5, "BALANCE DUE"), balance_.at(21, 56),
                        }},
-                       // clang-format on
+            // clang-format on
             .afterDetail = {},
             .group = {},
             .closing = {},

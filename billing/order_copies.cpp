@@ -116,9 +116,10 @@ void F7COPY(station::Station& st) {
     if (copies == 0) return;
     const auto made = copyOrder(st, copies);
     if (made.empty()) return;
-    tell(st.screen(), made.size() == 1 ? "COPY MADE: PRO " + std::to_string(made.front())
-                                       : std::to_string(made.size()) + " COPIES MADE: PRO " + std::to_string(made.front()) +
-                                             " TO " + std::to_string(made.back()),
+    tell(st.screen(),
+         made.size() == 1 ? "COPY MADE: PRO " + std::to_string(made.front())
+                          : std::to_string(made.size()) + " COPIES MADE: PRO " + std::to_string(made.front()) + " TO " +
+                                std::to_string(made.back()),
          "billcopy");
 }
 

@@ -11,9 +11,9 @@
 namespace zor::billing {
 
 struct OrderFigures {
-    Decimal gross;   // REV1 + REV2 + REV3
-    Decimal pay;     // driver + trip-lease carrier + broker + agent
-    Decimal margin;  // gross - pay
+    Decimal gross;                         // REV1 + REV2 + REV3
+    Decimal pay;                           // driver + trip-lease carrier + broker + agent
+    Decimal margin;                        // gross - pay
     std::optional<Decimal> marginPercent;  // of the gross, to one place; none on a zero gross
 };
 

@@ -45,7 +45,8 @@ bool refuse(CheckContext& ctx, const char* text) {
 Check pickupNotBeforeBooked() {
     return [](CheckContext& ctx) {
         const auto& o = ctx.st.ORD;
-        if (o.PUDATE.value() != 0 && o.PUDATE.value() < o.BOOKDATE.value()) return refuse(ctx, PICKUP_BEFORE_BOOKED_TEXT);
+        if (o.PUDATE.value() != 0 && o.PUDATE.value() < o.BOOKDATE.value())
+            return refuse(ctx, PICKUP_BEFORE_BOOKED_TEXT);
         return true;
     };
 }
@@ -151,7 +152,6 @@ void showAccount(Station& st, int row, std::int16_t code) {
     scr.show(row, 52, accountCity(st, code, 24));
 }
 
-
 basefiles::CompanionRecord orderExtras(Station& st) {
     return {.file = &st.orderExtras, .link = [](Station& t) { t.ORX.PRONUM = t.ORD.PRONUM.value(); }};
 }
@@ -194,7 +194,8 @@ FormPage orderPage1(Station& st) {
                   basefiles::labelLookup(SHOWLABEL_ADDING)),
             field(14, 19, "Trailer Type", pic::text(8), bind(x.TRLRTYPE), "billgoods",
                   basefiles::trailerLookup(SHOTRLR_ADDING)),
-            field(15, 19, "Weight (lb)", pic::number("###,##0"), bind(x.WEIGHT), "billgoods", basefiles::inRange(0, 9999999)),
+            field(15, 19, "Weight (lb)", pic::number("###,##0"), bind(x.WEIGHT), "billgoods",
+                  basefiles::inRange(0, 9999999)),
             field(16, 19, "Pieces", pic::number("#,##0"), bind(x.PIECES), "billgoods", basefiles::inRange(0, 9999)),
             field(17, 19, "Miles", pic::number("#,##0"), bind(x.MILES), "billgoods", basefiles::inRange(0, 9999)),
             field(18, 19, "BOL Number", pic::text(20), bind(x.BOLNUM), "billpapers"),
@@ -202,7 +203,8 @@ FormPage orderPage1(Station& st) {
             field(21, 17, "Notes", pic::text(60), bind(x.NOTES), "billpapers"),
         }}),
         .save = {.text = NEXT_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29},
-        .keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder}, basefiles::KeyAction{.key = keys::F7, .run = F7COPY}},
+        .keys = {basefiles::KeyAction{.key = keys::F8, .run = rateOrder},
+                 basefiles::KeyAction{.key = keys::F7, .run = F7COPY}},
         .onDisplay =
             [](Station& t) {
                 showAccount(t, 9, t.ORD.SHIPACCT.value());
@@ -265,27 +267,32 @@ FormPage orderPage2(Station& st) {
             field(10, 19, "Co. Driver", CODE, bind(o.DRVCODE), "billpayee",
                   basefiles::allOf({basefiles::driverLookup(SHODRV_ADDING), ORD_GUARD(s, DRVCODE)})),
             field(10, 26, "", pic::text(11), bind(s->drvPay, 11), "billpay",
-                  basefiles::allOf({payEntry(&s->drvPay, &OrdersRecord::DRVGROSS, &OrdersRecord::DRVCODE), ORD_GUARD(s, DRVGROSS)})),
+                  basefiles::allOf(
+                      {payEntry(&s->drvPay, &OrdersRecord::DRVGROSS, &OrdersRecord::DRVCODE), ORD_GUARD(s, DRVGROSS)})),
             field(11, 19, "T/L Carrier", CODE, bind(o.TLCCODE), "billpayee",
                   basefiles::allOf({basefiles::carrierOrNoneLookup(SHOTLC_ADDING), ORD_GUARD(s, TLCCODE)})),
             field(11, 26, "", pic::text(11), bind(s->tlcPay, 11), "billpay",
-                  basefiles::allOf({payEntry(&s->tlcPay, &OrdersRecord::TLCGROSS, &OrdersRecord::TLCCODE), ORD_GUARD(s, TLCGROSS)})),
+                  basefiles::allOf(
+                      {payEntry(&s->tlcPay, &OrdersRecord::TLCGROSS, &OrdersRecord::TLCCODE), ORD_GUARD(s, TLCGROSS)})),
             field(12, 19, "Broker", CODE, bind(o.BRKCODE), "billpayee",
                   basefiles::allOf({basefiles::brokerLookup(SHOBRC_ADDING), ORD_GUARD(s, BRKCODE)})),
             field(12, 26, "", pic::text(11), bind(s->brkPay, 11), "billpay",
-                  basefiles::allOf({payEntry(&s->brkPay, &OrdersRecord::BRKGROSS, &OrdersRecord::BRKCODE), ORD_GUARD(s, BRKGROSS)})),
+                  basefiles::allOf(
+                      {payEntry(&s->brkPay, &OrdersRecord::BRKGROSS, &OrdersRecord::BRKCODE), ORD_GUARD(s, BRKGROSS)})),
             field(13, 19, "Sales Agent", CODE, bind(o.AGTCODE), "billpayee",
                   basefiles::allOf({basefiles::agentLookup(SHOAGT_ADDING), ORD_GUARD(s, AGTCODE)})),
             field(13, 26, "", pic::text(11), bind(s->agtPay, 11), "billpay",
-                  basefiles::allOf({payEntry(&s->agtPay, &OrdersRecord::AGTGROSS, &OrdersRecord::AGTCODE), ORD_GUARD(s, AGTGROSS)})),
+                  basefiles::allOf(
+                      {payEntry(&s->agtPay, &OrdersRecord::AGTGROSS, &OrdersRecord::AGTCODE), ORD_GUARD(s, AGTGROSS)})),
         }}),
         .save = {.text = LAST_PAGE_PROMPT, .row = 22, .col = 4, .saveRow = 22, .saveCol = 29},
-        .keys = {basefiles::KeyAction{.key = keys::F8,
-                                      .run =
-                                          [s](Station& t) {
-                                              rateOrder(t);
-                                              s->totalFollows = t.ORD.TOTALBILL.value() == figuresOf(t.ORD).gross;
-                                          }},
+        .keys = {basefiles::KeyAction{
+                     .key = keys::F8,
+                     .run =
+                         [s](Station& t) {
+                             rateOrder(t);
+                             s->totalFollows = t.ORD.TOTALBILL.value() == figuresOf(t.ORD).gross;
+                         }},
                  basefiles::KeyAction{.key = keys::F7, .run = F7COPY}},
         .onDisplay =
             [](Station& t) {
@@ -301,8 +308,9 @@ FormPage orderPage2(Station& st) {
                 scr.show(17, 19, f.gross, SIGNED_MONEY);
                 scr.show(18, 19, f.pay, SIGNED_MONEY);
                 scr.show(19, 19, f.margin, SIGNED_MONEY);
-                scr.show(19, 35, f.marginPercent ? pic::number("-##0.0").formatNumber(*f.marginPercent) + " %"
-                                                 : std::string(8, ' '));
+                scr.show(19, 35,
+                         f.marginPercent ? pic::number("-##0.0").formatNumber(*f.marginPercent) + " %"
+                                         : std::string(8, ' '));
             },
     });
 }

@@ -25,9 +25,7 @@ constexpr std::array<RateBreak, 9> BREAKS = {{
 }};
 // clang-format on
 
-std::int16_t centsPerHundred(const Packed<5, 2>& rate) {
-    return static_cast<std::int16_t>(rate.value().unitsAt(2));
-}
+std::int16_t centsPerHundred(const Packed<5, 2>& rate) { return static_cast<std::int16_t>(rate.value().unitsAt(2)); }
 
 const Decimal LARGEST_FIRST_CHARGE = Decimal::fromUnits(99999, 2);
 

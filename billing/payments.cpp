@@ -25,15 +25,9 @@ WindowDecl paymentWindow(std::int32_t& pro, Decimal& amount) {
     d.attr = 0x3F;
     d.help = "billpay";
     d.items = {
-        box(1, 1, 13, 54, Line::Double),
-        text(2, 18, "RECORD A PAYMENT"),
-        text(4, 4, "PRO Number"),
-        text(6, 4, "Bill To"),
-        text(7, 4, "Total Bill"),
-        text(8, 4, "Amount Paid"),
-        text(9, 4, "Balance Due"),
-        text(11, 4, "Payment"),
-        text(12, 4, "Esc on the PRO number leaves"),
+        box(1, 1, 13, 54, Line::Double), text(2, 18, "RECORD A PAYMENT"), text(4, 4, "PRO Number"),
+        text(6, 4, "Bill To"),           text(7, 4, "Total Bill"),        text(8, 4, "Amount Paid"),
+        text(9, 4, "Balance Due"),       text(11, 4, "Payment"),          text(12, 4, "Esc on the PRO number leaves"),
     };
     d.fields = {hidden(4, 30), entry(4, 18, pic::number("#####0"), bind(pro), "billpay"),
                 entry(11, 18, MONEY, bind(amount, 2), "billpay")};

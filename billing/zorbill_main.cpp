@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
     return zor::station::runProgram(
         argc, argv,
-        {"ZORBILL", "Enters the freight bills of the trucking office, rates them, bills the orders ready\n"
-                    "to bill and records their payments.",
+        {"ZORBILL",
+         "Enters the freight bills of the trucking office, rates them, bills the orders ready\n"
+         "to bill and records their payments.",
          zor::billing::ZORBILL_FILES, zor::billing::BILLMENU});
 }

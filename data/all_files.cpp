@@ -63,11 +63,9 @@ const DataFileEntry* findFile(std::string_view nameOrLabel) {
     if (auto slash = nameOrLabel.find_last_of('/'); slash != std::string_view::npos)
         nameOrLabel.remove_prefix(slash + 1);
     for (const auto& entry : ALL_FILES)
-        if (sameLetters(nameOrLabel, entry.layout->fileName) || sameLetters(nameOrLabel, entry.label))
-            return &entry;
+        if (sameLetters(nameOrLabel, entry.layout->fileName) || sameLetters(nameOrLabel, entry.label)) return &entry;
     for (const auto& entry : COMPANION_FILES)
-        if (sameLetters(nameOrLabel, layoutName(*entry.layout)) || sameLetters(nameOrLabel, entry.label))
-            return &entry;
+        if (sameLetters(nameOrLabel, layoutName(*entry.layout)) || sameLetters(nameOrLabel, entry.label)) return &entry;
     return nullptr;
 }
 

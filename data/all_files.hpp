@@ -10,7 +10,7 @@
 namespace zor::data {
 
 struct DataFileEntry {
-    std::string_view label;            // "accounts", "drvrcont", ...
+    std::string_view label;  // "accounts", "drvrcont", ...
     const files::FileLayout* layout;
 };
 

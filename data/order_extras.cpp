@@ -6,9 +6,8 @@ namespace zor::data {
 namespace {
 using R = OrderExtrasRecord;
 constexpr files::FieldDesc fields[] = {
-    ZOR_FIELD(R, PRONUM), ZOR_FIELD(R, WEIGHT), ZOR_FIELD(R, PIECES), ZOR_FIELD(R, COMMODITY),
-    ZOR_FIELD(R, TRLRTYPE), ZOR_FIELD(R, MILES), ZOR_FIELD(R, BOLNUM), ZOR_FIELD(R, PONUM),
-    ZOR_FIELD(R, DELDATE), ZOR_FIELD(R, NOTES),
+    ZOR_FIELD(R, PRONUM), ZOR_FIELD(R, WEIGHT), ZOR_FIELD(R, PIECES), ZOR_FIELD(R, COMMODITY), ZOR_FIELD(R, TRLRTYPE),
+    ZOR_FIELD(R, MILES),  ZOR_FIELD(R, BOLNUM), ZOR_FIELD(R, PONUM),  ZOR_FIELD(R, DELDATE),   ZOR_FIELD(R, NOTES),
 };
 constexpr files::KeyDesc keys[] = {{"PROKEY", 0, true, true}};
 }  // namespace

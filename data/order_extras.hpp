@@ -9,14 +9,14 @@ namespace zor::data {
 
 struct OrderExtrasRecord {
     Long PRONUM;
-    Long WEIGHT;          // pounds
+    Long WEIGHT;  // pounds
     Short PIECES;
-    Text<25> COMMODITY;   // a label's description
-    Text<8> TRLRTYPE;     // a trailer type
+    Text<25> COMMODITY;  // a label's description
+    Text<8> TRLRTYPE;    // a trailer type
     Short MILES;
-    Text<20> BOLNUM;      // bill of lading number
-    Text<20> PONUM;       // purchase order or customer reference
-    DateField DELDATE;    // delivery date
+    Text<20> BOLNUM;    // bill of lading number
+    Text<20> PONUM;     // purchase order or customer reference
+    DateField DELDATE;  // delivery date
     Text<60> NOTES;
 };
 static_assert(sizeof(OrderExtrasRecord) == 149);

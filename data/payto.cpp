@@ -4,8 +4,8 @@ namespace zor::data {
 namespace {
 using R = PaytoRecord;
 constexpr files::FieldDesc fields[] = {
-    ZOR_FIELD(R, CODE), ZOR_FIELD(R, COMPANY), ZOR_FIELD(R, ADDRESS), ZOR_FIELD(R, CITY),
-    ZOR_FIELD(R, STATE), ZOR_FIELD(R, ZIP), ZOR_FIELD(R, XZIP),
+    ZOR_FIELD(R, CODE),  ZOR_FIELD(R, COMPANY), ZOR_FIELD(R, ADDRESS), ZOR_FIELD(R, CITY),
+    ZOR_FIELD(R, STATE), ZOR_FIELD(R, ZIP),     ZOR_FIELD(R, XZIP),
 };
 constexpr files::KeyDesc keys[] = {
     {"CODEKEY", 0, true, true},

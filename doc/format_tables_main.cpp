@@ -31,13 +31,12 @@ std::string code(std::string_view s) { return "`" + std::string(s) + "`"; }
 
 std::string typeOf(const FieldDesc& f) {
     switch (f.type) {
-        case FieldType::Short: return "short";
-        case FieldType::Long: return "long";
-        case FieldType::Byte: return "byte";
-        case FieldType::Date: return "date";
-        case FieldType::Decimal:
-            return "decimal(" + std::to_string(f.digits) + "," + std::to_string(f.places) + ")";
-        case FieldType::Text: return "text(" + std::to_string(f.size) + ")";
+    case FieldType::Short: return "short";
+    case FieldType::Long: return "long";
+    case FieldType::Byte: return "byte";
+    case FieldType::Date: return "date";
+    case FieldType::Decimal: return "decimal(" + std::to_string(f.digits) + "," + std::to_string(f.places) + ")";
+    case FieldType::Text: return "text(" + std::to_string(f.size) + ")";
     }
     return "?";
 }
@@ -45,8 +44,8 @@ std::string typeOf(const FieldDesc& f) {
 void fieldTable(std::ostream& out, const FileLayout& layout) {
     out << "| Offset | Bytes | Field | Type |\n|---:|---:|---|---|\n";
     for (const FieldDesc& f : layout.fields)
-        out << "| " << f.offset << " | " << f.size << " | " << code(std::string(layout.prefix) + "." + std::string(f.name))
-            << " | " << typeOf(f) << " |\n";
+        out << "| " << f.offset << " | " << f.size << " | "
+            << code(std::string(layout.prefix) + "." + std::string(f.name)) << " | " << typeOf(f) << " |\n";
 }
 
 void keyTable(std::ostream& out, const FileLayout& layout) {
@@ -54,8 +53,8 @@ void keyTable(std::ostream& out, const FileLayout& layout) {
            "|---|---|---|---|---|---|\n";
     for (const KeyDesc& key : layout.keys) {
         const FieldDesc& f = layout.fields[key.field];
-        out << "| " << code(key.name) << " | " << code(f.name) << " | "
-            << code(files::schema::keyColumn(key)) << (files::isTextField(f.type) ? " BLOB" : " INTEGER") << " | "
+        out << "| " << code(key.name) << " | " << code(f.name) << " | " << code(files::schema::keyColumn(key))
+            << (files::isTextField(f.type) ? " BLOB" : " INTEGER") << " | "
             << code(files::schema::indexName(layout, key)) << (key.unique ? " (unique)" : "") << " | "
             << (key.unique ? "refused (error 40)" : "in record-position order") << " | "
             << (key.leaveOutEmpty ? "left out (NULL)" : "kept") << " |\n";
@@ -81,8 +80,8 @@ std::string writtenPart() {
     for (const FileLayout* layout : data::allLayouts())
         out << "| " << data::layoutName(*layout) << " | " << code(layout->prefix) << " | " << layout->recordLength
             << " | " << layout->fields.size() << " | " << layout->keys.size() << " | "
-            << code(files::schema::recordsTable(*layout)) << ", " << code(files::schema::holdsTable(*layout))
-            << " in " << layout->fileName << " |\n";
+            << code(files::schema::recordsTable(*layout)) << ", " << code(files::schema::holdsTable(*layout)) << " in "
+            << layout->fileName << " |\n";
     for (const FileLayout* layout : data::allLayouts()) {
         out << "\n### " << data::layoutName(*layout) << "\n\n";
         if (layout->host)
@@ -93,7 +92,8 @@ std::string writtenPart() {
         keyTable(out, *layout);
         out << "\nThe meta row " << code(files::schema::metaName(*layout, "keys")) << " holds:\n\n```\n"
             << files::schema::keyDeclarations(*layout) << "\n```\n\n";
-        sqlOf(out, layout->host ? files::schema::createRecordTablesSql(*layout) : files::schema::createTablesSql(*layout));
+        sqlOf(out,
+              layout->host ? files::schema::createRecordTablesSql(*layout) : files::schema::createTablesSql(*layout));
     }
     return out.str();
 }
@@ -139,8 +139,9 @@ int check(const std::string& path) {
         if (!moreA && !moreB) break;
         if (a != b || moreA != moreB) {
             std::cerr << path << " does not match the layouts of data/; run `make doc`.\n"
-                      << "First difference, line " << line << " of the written part:\n  document: "
-                      << (moreA ? a : "(ends)") << "\n  layouts:  " << (moreB ? b : "(ends)") << "\n";
+                      << "First difference, line " << line
+                      << " of the written part:\n  document: " << (moreA ? a : "(ends)")
+                      << "\n  layouts:  " << (moreB ? b : "(ends)") << "\n";
             break;
         }
     }

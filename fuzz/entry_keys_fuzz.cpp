@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,7 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkField(scr, kind);
             scr.select(1);
         }
-    } catch (const KeysExhausted&) {
-    }
+    } catch (const KeysExhausted&) {}
     return 0;
 }

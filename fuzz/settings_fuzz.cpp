@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fault("a company text longer than its field", text);
     for (const auto& [port, destination] : s.printers) {
         if (destination.kind == zor::print::Destination::Kind::Command) {
-            if (destination.command.empty() || destination.command.front().empty()) fault("a command without a program", text);
+            if (destination.command.empty() || destination.command.front().empty())
+                fault("a command without a program", text);
             for (const auto& word : destination.command)
                 if (word.find('\0') != std::string::npos) fault("a command word cut short", text);
         } else if (!handedOn(destination.path)) {

@@ -16,7 +16,7 @@ using data::OrdersRecord;
 // What sets the three reports apart.
 struct ActivityKind {
     TitlePlace title;
-    const char* procedure;  // the name the menu calls it by
+    const char* procedure;    // the name the menu calls it by
     const char* accountWord;  // first word of the column heading
     Short OrdersRecord::*groupField;
     int key;
@@ -133,23 +133,24 @@ private:
             .beforeDetail = [this] { last_.remember(); },
             .detail = {.lines = 1,
                        .fields = {number(1, 13, o.PRONUM, "#####0", Zero::Blank), text(1, 21, origin_.city, 20),
-                        text(1, 42, origin_.state, 2), text(1, 45, destination_.city, 20),
-                        text(1, 66, destination_.state, 2),
-                        number(1, kind_.totalBillColumn, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
+                                  text(1, 42, origin_.state, 2), text(1, 45, destination_.city, 20),
+                                  text(1, 66, destination_.state, 2),
+                                  number(1, kind_.totalBillColumn, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
             .afterDetail = [this, &o] { accountTotal_ += o.TOTALBILL; },
             .group =
                 GroupBands{
                     .value = [this, &o] { return static_cast<std::int64_t>(o.*kind_.groupField); },
-                    .heading = {.lines = 4,
-                                .fields = {constant(1, 3,
-                                          std::string(kind_.accountWord) +
-                                              "  PRONUM  ORIGIN                  DESTINATION           TOTAL BILL"),
-                                 rule(2, 3, 76), number(3, 4, o.*kind_.groupField, "####0", Zero::Blank),
-                                 constant(3, paren, "("), text(3, paren + 1, accountName_, 25),
-                                 constant(3, paren + 26, ")")}},
+                    .heading =
+                        {.lines = 4,
+                         .fields = {constant(1, 3,
+                                             std::string(kind_.accountWord) +
+                                                 "  PRONUM  ORIGIN                  DESTINATION           TOTAL BILL"),
+                                    rule(2, 3, 76), number(3, 4, o.*kind_.groupField, "####0", Zero::Blank),
+                                    constant(3, paren, "("), text(3, paren + 1, accountName_, 25),
+                                    constant(3, paren + 26, ")")}},
                     .footer = {.lines = 4,
                                .fields = {constant(2, 40, "TOTAL BILLING THIS PERIOD"),
-                                number(2, kind_.accountTotalColumn, accountTotal_, "$#,###,##0.00")}},
+                                          number(2, kind_.accountTotalColumn, accountTotal_, "$#,###,##0.00")}},
                     .beforeHeading = [this] { startAccount(); },
                     .beforeFooter = [this] { last_.refill(); },
                     .afterFooter = [this] { last_.readStoppedAgain(); },

@@ -34,8 +34,8 @@ namespace zor::reports {
 struct Field {
     int line = 1;
     int column = 1;
-    int width = 0;                       // characters the field takes on its line
-    std::function<void(char*)> write;    // writes exactly `width` characters there
+    int width = 0;                     // characters the field takes on its line
+    std::function<void(char*)> write;  // writes exactly `width` characters there
     // An amount's text beyond its mask (empty for other fields). An amount too wide for its
     // mask extends to the left over blank columns of its line, keeping at least one blank
     // before it, and prints as asterisks only when there is no such room.
@@ -61,7 +61,9 @@ inline std::string_view textOf(const std::string& s) { return s; }
 inline std::string_view textOf(std::string_view s) { return s; }
 inline std::string_view textOf(const char* s) { return s; }
 template <std::size_t N>
-std::string_view textOf(const Text<N>& t) { return t.view(); }
+std::string_view textOf(const Text<N>& t) {
+    return t.view();
+}
 
 template <class T>
 Decimal numberOf(const T& v) {
@@ -70,7 +72,9 @@ Decimal numberOf(const T& v) {
 }
 
 template <class T>
-std::int32_t dayOf(const T& v) { return static_cast<std::int32_t>(v); }
+std::int32_t dayOf(const T& v) {
+    return static_cast<std::int32_t>(v);
+}
 
 // Every source becomes a getter: a getter is kept as it is, a variable is read through its
 // address when the band prints.
@@ -96,9 +100,8 @@ Field rule(int line, int column, int count, char c = '-');
 template <class S>
 Field text(int line, int column, const S& source, int width) {
     width = std::max(width, 0);
-    return {line, column, width, [src = detail::hold(source), width](char* out) {
-                detail::fitText(out, detail::textOf(src()), width);
-            }};
+    return {line, column, width,
+            [src = detail::hold(source), width](char* out) { detail::fitText(out, detail::textOf(src()), width); }};
 }
 
 // A number through a mask (services/values/masks.hpp), right-aligned in the mask.

@@ -10,15 +10,11 @@ namespace zor::reports {
 namespace {
 
 const std::array ITEMS = {
-    DateMenuItem{"Revenue By Dates", DAYREVRPT},
-    DateMenuItem{"Shipper Activity", SHIPACTIV},
-    DateMenuItem{"Bill To Activity", BILLACTIV},
-    DateMenuItem{"Consignee Activity", CONSACTIV},
-    DateMenuItem{"Agent Commsion Report", AGTCOMMRPT},
-    DateMenuItem{"Brokerage Settlements", BRKSETRPT},
-    DateMenuItem{"Trip Lease Settlements", TLCSETRPT},
-    DateMenuItem{"Company Drv Settlements", DRVSETRPT},
-    DateMenuItem{"EXIT THIS MENU", nullptr},          // leaves the menu
+    DateMenuItem{"Revenue By Dates", DAYREVRPT},       DateMenuItem{"Shipper Activity", SHIPACTIV},
+    DateMenuItem{"Bill To Activity", BILLACTIV},       DateMenuItem{"Consignee Activity", CONSACTIV},
+    DateMenuItem{"Agent Commsion Report", AGTCOMMRPT}, DateMenuItem{"Brokerage Settlements", BRKSETRPT},
+    DateMenuItem{"Trip Lease Settlements", TLCSETRPT}, DateMenuItem{"Company Drv Settlements", DRVSETRPT},
+    DateMenuItem{"EXIT THIS MENU", nullptr},  // leaves the menu
 };
 static_assert(ITEMS.size() == DATEMENU_EXIT);
 

@@ -21,21 +21,23 @@ WindowDecl daysWindow(std::int16_t& days) {
         .width = 28,
         .attr = 0x17,
         .help = "expdochlp",
-        .items = {
-            box(1, 1, 7, 28),
-            hrule(3, 4, 22),
-            bar(2, 4, 22, LABEL),
-            screen::text(2, 4, "  EXPIRING DOCUMENTS", LABEL),
-            screen::text(4, 4, "[", LABEL),
-            screen::text(4, 8, "]", LABEL),
-            screen::text(4, 10, "DAYS AHEAD", LABEL),
-            bar(6, 4, 22, LABEL),
-            screen::text(6, 4, "ENTER=Print  ESC=Leave", LABEL),
-        },
-        .fields = {
-            hidden(6, 25),
-            entry(4, 5, pic::number("##0", pic::Zero::Shown), bind(days), "expdays"),
-        },
+        .items =
+            {
+                box(1, 1, 7, 28),
+                hrule(3, 4, 22),
+                bar(2, 4, 22, LABEL),
+                screen::text(2, 4, "  EXPIRING DOCUMENTS", LABEL),
+                screen::text(4, 4, "[", LABEL),
+                screen::text(4, 8, "]", LABEL),
+                screen::text(4, 10, "DAYS AHEAD", LABEL),
+                bar(6, 4, 22, LABEL),
+                screen::text(6, 4, "ENTER=Print  ESC=Leave", LABEL),
+            },
+        .fields =
+            {
+                hidden(6, 25),
+                entry(4, 5, pic::number("##0", pic::Zero::Shown), bind(days), "expdays"),
+            },
     };
 }
 

@@ -22,8 +22,7 @@ constexpr int PAGE_LENGTH = 66 - HEADER_LINES;
 struct {
     int days = 1, date = 7, what = 16, holder = 26, code = 34, name = 40, phone = 66;
 } constexpr COL;
-constexpr const char* HEADING =
-    " DAYS EXPIRES  DOCUMENT  HOLDER   CODE NAME                      PHONE";
+constexpr const char* HEADING = " DAYS EXPIRES  DOCUMENT  HOLDER   CODE NAME                      PHONE";
 
 // The documents found, in the order printed; the detail band shows `current`.
 class DueList : public RecordSource {
@@ -71,9 +70,9 @@ void EXPDOCRPT(station::Station& st, ReportEnv& env, int daysAhead) {
     const std::string within = "EXPIRED OR DUE WITHIN " + std::to_string(daysAhead) + " DAYS";
 
     ReportFrame frame(env);
-    std::vector<Field> header = companyHeading({.title = "EXPIRING DOCUMENTS", .line = 3, .titleColumn = 26,
-                                                .dateColumn = 51},
-                                               frame.headerDate, env.settings);
+    std::vector<Field> header =
+        companyHeading({.title = "EXPIRING DOCUMENTS", .line = 3, .titleColumn = 26, .dateColumn = 51},
+                       frame.headerDate, env.settings);
     header.push_back(constant(6, 40 - static_cast<int>(within.size()) / 2, within));
     header.push_back(constant(8, 1, HEADING));
     header.push_back(rule(9, 1, 79));
@@ -91,12 +90,15 @@ void EXPDOCRPT(station::Station& st, ReportEnv& env, int daysAhead) {
             },
         .detail = {.lines = 1,
                    .fields = {text(1, COL.days, daysText, 5), date(1, COL.date, line.date),
-                              text(1, COL.what, [&line] { return line.what; }, 9),
+                              text(
+                                  1, COL.what, [&line] { return line.what; }, 9),
                               text(1, COL.holder, holderText, 7),
-                              number(1, COL.code, [&line] { return line.code; }, "####0"),
+                              number(
+                                  1, COL.code, [&line] { return line.code; }, "####0"),
                               text(1, COL.name, line.name, 25),
-                              number(1, COL.phone, [&line] { return masks::phoneDigits(line.phone); },
-                                     "(000) 000-0000", Zero::Blank)}},
+                              number(
+                                  1, COL.phone, [&line] { return masks::phoneDigits(line.phone); }, "(000) 000-0000",
+                                  Zero::Blank)}},
         .afterDetail = [&] { ++(line.daysLeft < 0 ? expired : due); },
         .closing = {Band{.lines = 2,
                          .fields = {constant(2, 2, "DOCUMENTS EXPIRED:"), number(2, 21, expired, "##,##0"),

@@ -22,7 +22,7 @@ struct ListedFields {
 struct ListMember {
     std::string_view title;
     std::string_view procedure;  // the name the menu calls it by
-    int pageLength = 0;   // body lines; with the header lines 66
+    int pageLength = 0;          // body lines; with the header lines 66
     int headerLines = 0;
     int titleColumn = 0, dateColumn = 0;
     int titleLine = 0, companyLine = 0, headingLine = 0, ruleLine = 0;

@@ -26,19 +26,21 @@ WindowDecl printerChoiceWindow(ReportSettings& g) {
         .width = 41,
         .attr = 0x17,
         .help = "prnhlp",
-        .items = {
-            box(1, 1, 5, 41),
-            bar(2, 4, 36, TITLE),
-            screen::text(2, 12, "SELECT PRINTER PORT", TITLE),
-            bar(4, 3, 37, TITLE),
-            screen::text(4, 5, select, TITLE),
-        },
-        .fields = {
-            hidden(4, 38),
-            menu(bind(g.port, PORT_WIDTH),
-                 {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
-            hidden(3, 39),
-        },
+        .items =
+            {
+                box(1, 1, 5, 41),
+                bar(2, 4, 36, TITLE),
+                screen::text(2, 12, "SELECT PRINTER PORT", TITLE),
+                bar(4, 3, 37, TITLE),
+                screen::text(4, 5, select, TITLE),
+            },
+        .fields =
+            {
+                hidden(4, 38),
+                menu(bind(g.port, PORT_WIDTH),
+                     {{3, 10, "LPT1:"}, {3, 16, "LPT2:"}, {3, 22, "LPT3:"}, {3, 28, "COM1:"}, {3, 34, "COM2:"}}),
+                hidden(3, 39),
+            },
     };
 }
 
@@ -64,9 +66,7 @@ void PRN_CHOICE(Screen& scr, ReportSettings& g) {
             if (key == keys::ESC) return;
             break;
         case PORT_MENU: break;  // the menu has put the port into port; on to the last field
-        case LAST_FIELD:
-            g.device = trimmed(g.port);
-            return;
+        case LAST_FIELD: g.device = trimmed(g.port); return;
         default: break;
         }
     }

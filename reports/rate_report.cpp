@@ -33,18 +33,18 @@ Band pageHeader(const RateMember& m, const ReportFrame& frame, const ReportSetti
 
 Band shipperHeading(const RateMember& m, const data::RatesRecord& rate, const Shipper& shipper) {
     return {4,
-            {rule(1, m.headingRuleColumn, m.headingRuleLength),
-             number(2, 6, rate.SHIPACCT, ACCOUNT_MASK, Zero::Blank), constant(2, 13, "(SHIPACCT)"),
-             text(2, 25, shipper.name, 25), text(2, 52, shipper.city, 20), text(2, 74, shipper.state, 2),
-             constant(3, m.columnHeadingColumn, std::string(m.columnHeading)),
+            {rule(1, m.headingRuleColumn, m.headingRuleLength), number(2, 6, rate.SHIPACCT, ACCOUNT_MASK, Zero::Blank),
+             constant(2, 13, "(SHIPACCT)"), text(2, 25, shipper.name, 25), text(2, 52, shipper.city, 20),
+             text(2, 74, shipper.state, 2), constant(3, m.columnHeadingColumn, std::string(m.columnHeading)),
              rule(4, m.headingRuleColumn, m.headingRuleLength)}};
 }
 
 Band rateLines(const RateMember& m, const data::RatesRecord& rate) {
     Band band{.lines = 2, .fields = {constant(1, m.kindColumn, std::string(m.kind))}};
     for (const RateCharge& charge : m.charges)
-        band.fields.push_back(number(1, charge.column, [&rate, value = charge.value] { return value(rate); },
-                                     std::string(charge.mask), Zero::Blank));
+        band.fields.push_back(number(
+            1, charge.column, [&rate, value = charge.value] { return value(rate); }, std::string(charge.mask),
+            Zero::Blank));
     band.fields.push_back(constant(2, m.codeLine.label, "***RCODE**"));
     band.fields.push_back(number(2, m.codeLine.code, rate.RCODE, RATE_CODE_MASK, Zero::Blank));
     band.fields.push_back(constant(2, m.codeLine.destin, "(DESTIN)"));

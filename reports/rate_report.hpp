@@ -25,12 +25,12 @@ Decimal rateCharge(const data::RatesRecord& rate) {
 
 struct RateMember {
     std::string_view title;
-    std::string_view procedure;  // the name the menu calls it by
-    int titleColumn = 0, dateColumn = 0;       // on line 3 of the page header
+    std::string_view procedure;           // the name the menu calls it by
+    int titleColumn = 0, dateColumn = 0;  // on line 3 of the page header
     int headingRuleColumn = 0, headingRuleLength = 0;
     std::string_view columnHeading;
     int columnHeadingColumn = 0;
-    std::string_view kind;                     // "TL", "LTL": first on the charges line
+    std::string_view kind;  // "TL", "LTL": first on the charges line
     int kindColumn = 0;
     std::span<const RateCharge> charges;
     struct {

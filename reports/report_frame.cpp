@@ -4,8 +4,8 @@
 #include <ctime>
 #include <exception>
 #include <functional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "services/screen/end_signal.hpp"
 #include "services/screen/grid.hpp"
@@ -59,8 +59,8 @@ print::PrintRun printRun(const ReportDeclaration& report, const ReportSettings& 
     std::string name = report.procedure;
     if (name.empty())
         for (char c : report.title) name += c == ' ' || c == '/' ? '-' : c;
-    return {.report = name, .title = report.title, .author = g.company,
-            .day = dates::today(), .began = std::time(nullptr)};
+    return {
+        .report = name, .title = report.title, .author = g.company, .day = dates::today(), .began = std::time(nullptr)};
 }
 
 bool isStopKey(int key) { return key == screen::keys::CTRL_ESC || key == screen::keys::F12; }
@@ -97,7 +97,8 @@ bool ReportFrame::run(const ReportDeclaration& report) {
     lastLook_ = env_.pace.now();
     showProgress();
     bool finished = false;
-    runOnPrinter(printRun(report, env_.settings), [this] { return print(); }, finished);
+    runOnPrinter(
+        printRun(report, env_.settings), [this] { return print(); }, finished);
     if (auto shown = env_.printer.takeShown()) {
         env_.console.view(*shown, env_.settings,
                           [this, &shown](const std::string& device) { return printAgain(*shown, device); });
@@ -131,21 +132,24 @@ bool ReportFrame::printAgain(const print::ReportPages& pages, const std::string&
     constexpr std::size_t CHUNK = 256 * 1024;
     const std::string title = pages.run().title.substr(0, 30);
     bool finished = false;
-    const bool told = runOnPrinter(pages.run(), [&] {
-        auto out = env_.printer.open(device);
-        for (std::uint64_t at = 0; at < pages.size(); at += CHUNK) {
-            env_.console.showProgress("PRINTING " + title + " - " + std::to_string(at * 100 / pages.size()) +
-                                      "% SENT - F12 STOPS");
-            out->write(pages.bytes(at, CHUNK));
-            if (!lookAtKeyboard()) {
-                out->close();
-                env_.printer.stopRun();
-                return false;
+    const bool told = runOnPrinter(
+        pages.run(),
+        [&] {
+            auto out = env_.printer.open(device);
+            for (std::uint64_t at = 0; at < pages.size(); at += CHUNK) {
+                env_.console.showProgress("PRINTING " + title + " - " + std::to_string(at * 100 / pages.size()) +
+                                          "% SENT - F12 STOPS");
+                out->write(pages.bytes(at, CHUNK));
+                if (!lookAtKeyboard()) {
+                    out->close();
+                    env_.printer.stopRun();
+                    return false;
+                }
             }
-        }
-        out->close();
-        return true;
-    }, finished);
+            out->close();
+            return true;
+        },
+        finished);
     env_.printer.takeShown();  // a port that shows its reports too has them on the screen already
     return told && finished;
 }
@@ -203,8 +207,7 @@ bool ReportFrame::printBody(print::PageLayout& page) {
     }
     if (grouped && !closeGroup(page)) return false;
     for (const Band& band : r.closing) printBand(page, band, false);
-    if (const long damaged = r.source->damagedSkipped())
-        page.print(damagedLine(damaged));
+    if (const long damaged = r.source->damagedSkipped()) page.print(damagedLine(damaged));
     return lookAtKeyboard();
 }
 

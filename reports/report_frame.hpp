@@ -39,9 +39,9 @@ namespace zor::reports {
 // read of the terminal and a redraw a screen update, too dear for every record of a long
 // report; Ctrl-Esc (F12) still stops it within `look`.
 struct ReportPace {
-    int bandsPerLook = 256;                      // detail bands printed between looks at most
-    std::chrono::milliseconds look{50};          // time between looks at most
-    std::chrono::milliseconds progress{100};     // time between redraws of the progress line at least
+    int bandsPerLook = 256;                   // detail bands printed between looks at most
+    std::chrono::milliseconds look{50};       // time between looks at most
+    std::chrono::milliseconds progress{100};  // time between redraws of the progress line at least
     std::chrono::steady_clock::time_point (*now)() = &std::chrono::steady_clock::now;
 
     // A look after every band and every redraw made: what a test of the frame's steps wants.
@@ -80,17 +80,17 @@ struct GroupBands {
 };
 
 struct ReportDeclaration {
-    std::string title{};             // for the progress line, and the title of a PDF
-    std::string procedure{};         // what a PDF file or a print job is named by; the title when empty
+    std::string title{};      // for the progress line, and the title of a PDF
+    std::string procedure{};  // what a PDF file or a print job is named by; the title when empty
     RecordSource* source = nullptr;
-    int pageLength = 60;             // body lines; page length plus header lines make 66
+    int pageLength = 60;  // body lines; page length plus header lines make 66
     Band pageHeader{};
-    Band pageFooter{};               // a single carriage return unless a report says otherwise
-    Hook beforeRun{};                // reset the report's totals
-    std::function<bool()> take{};    // look-ups and filter for the record just read; empty takes all
+    Band pageFooter{};             // a single carriage return unless a report says otherwise
+    Hook beforeRun{};              // reset the report's totals
+    std::function<bool()> take{};  // look-ups and filter for the record just read; empty takes all
     Hook beforeDetail{};
     Band detail{};
-    Hook afterDetail{};              // add the printed record to the totals
+    Hook afterDetail{};  // add the printed record to the totals
     std::optional<GroupBands> group{};
     std::vector<Band> closing{};
 };
@@ -132,8 +132,8 @@ private:
     // the progress line.
     print::Wait whileWaiting(std::string_view what);
     void showProgress();
-    void showProgressSoon();    // when the pace allows a redraw now
-    void lookAtDate();          // headerDate, when DATE_LOOKS have passed since the last look
+    void showProgressSoon();  // when the pace allows a redraw now
+    void lookAtDate();        // headerDate, when DATE_LOOKS have passed since the last look
     static constexpr std::chrono::seconds DATE_LOOKS{1};
 
     ReportEnv& env_;

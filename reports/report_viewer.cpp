@@ -119,9 +119,10 @@ private:
     }
 
     std::string statusLine() const {
-        std::string status = " " + (message_.empty() ? pages_.run().report + "  PAGE " + std::to_string(top_ / PAGE_LINES + 1) +
-                                                           " OF " + std::to_string(pages_.pages())
-                                                     : message_);
+        std::string status =
+            " " + (message_.empty() ? pages_.run().report + "  PAGE " + std::to_string(top_ / PAGE_LINES + 1) + " OF " +
+                                          std::to_string(pages_.pages())
+                                    : message_);
         const std::size_t keysAt = COLS - KEYS.size() - 1;
         if (status.size() < keysAt) {
             status.resize(keysAt, ' ');
@@ -205,7 +206,8 @@ std::string shownLine(std::string_view printed) {
     return cells;
 }
 
-void viewReport(Screen& scr, const print::ReportPages& pages, ReportSettings& g, const ReportConsole::PrintOn& printOn) {
+void viewReport(Screen& scr, const print::ReportPages& pages, ReportSettings& g,
+                const ReportConsole::PrintOn& printOn) {
     Viewer(scr, pages, g, printOn).run();
 }
 

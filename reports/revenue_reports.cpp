@@ -30,7 +30,8 @@ Band pageHeader(const TitlePlace& title, ColumnHeading heading, const ReportFram
 
 class RevenueByDates {
 public:
-    RevenueByDates(station::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
+    RevenueByDates(station::Station& st, ReportEnv& env)
+        : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
 
     void print() {
         const OrdersRecord& o = st_.ORD;
@@ -40,8 +41,9 @@ public:
             .procedure = "DAYREVRPT",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
-            .pageHeader = pageHeader({.title = "DATE RANGE REVENUE REPORT", .line = 3, .titleColumn = 24, .dateColumn = 51},
-                                     {11, "PRONUM  BILLDATE  BOOKDATE  PUDATE      GROSS REV  TOTAL BILL", 61}, frame_, g),
+            .pageHeader =
+                pageHeader({.title = "DATE RANGE REVENUE REPORT", .line = 3, .titleColumn = 24, .dateColumn = 51},
+                           {11, "PRONUM  BILLDATE  BOOKDATE  PUDATE      GROSS REV  TOTAL BILL", 61}, frame_, g),
             .pageFooter = {},
             .beforeRun =
                 [this] {
@@ -56,8 +58,8 @@ public:
             .beforeDetail = {},
             .detail = {.lines = 1,
                        .fields = {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 18, o.BILLDATE),
-                        date(1, 28, o.BOOKDATE), date(1, 38, o.PUDATE), gross_.at(1, 49),
-                        number(1, 62, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
+                                  date(1, 28, o.BOOKDATE), date(1, 38, o.PUDATE), gross_.at(1, 49),
+                                  number(1, 62, o.TOTALBILL, "$##,##0.00", Zero::Blank)}},
             .afterDetail =
                 [this, &o] {
                     revenueTotal_ += gross_;
@@ -66,7 +68,7 @@ public:
             .group = {},
             .closing = {{.lines = 5,
                          .fields = {constant(2, 34, "GROSS REVENUE THIS PERIOD"), revenueTotal_.at(2, 60),
-                          constant(3, 34, "TOTAL BILLING THIS PERIOD"), billingTotal_.at(3, 61)}}},
+                                    constant(3, 34, "TOTAL BILLING THIS PERIOD"), billingTotal_.at(3, 61)}}},
         });
     }
 
@@ -82,7 +84,8 @@ private:
 
 class ReadyToBill {
 public:
-    ReadyToBill(station::Station& st, ReportEnv& env) : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
+    ReadyToBill(station::Station& st, ReportEnv& env)
+        : st_(st), env_(env), frame_(env), orders_(st.orders, data::ORD_PROKEY) {}
 
     void print() {
         const OrdersRecord& o = st_.ORD;
@@ -91,9 +94,9 @@ public:
             .procedure = "READYBILLRPT",
             .source = &orders_,
             .pageLength = PAGE_LENGTH,
-            .pageHeader = pageHeader({.title = "ORDERS READY TO BILL ON -", .line = 3, .titleColumn = 24, .dateColumn = 51},
-                                     {10, "PRONUM  BILLDATE  BOOKDATE  PUDATE    READY TO BILL  BALANCE DUE", 64},
-                                     frame_, env_.settings),
+            .pageHeader = pageHeader(
+                {.title = "ORDERS READY TO BILL ON -", .line = 3, .titleColumn = 24, .dateColumn = 51},
+                {10, "PRONUM  BILLDATE  BOOKDATE  PUDATE    READY TO BILL  BALANCE DUE", 64}, frame_, env_.settings),
             .pageFooter = {},
             .beforeRun = [this] { balanceTotal_ = 0; },
             .take =
@@ -105,7 +108,7 @@ public:
             // Nothing prints under BILLDATE: every order listed has none.
             .detail = {.lines = 1,
                        .fields = {number(1, 10, o.PRONUM, "#####0", Zero::Blank), date(1, 28, o.BOOKDATE),
-                        date(1, 38, o.PUDATE), text(1, 53, o.READYBILL, 3), balance_.at(1, 63)}},
+                                  date(1, 38, o.PUDATE), text(1, 53, o.READYBILL, 3), balance_.at(1, 63)}},
             .afterDetail = [this] { balanceTotal_ += balance_; },
             .group = {},
             .closing = {{.lines = 5, .fields = {constant(3, 34, "TOTAL BILLING FOR TODAY"), balanceTotal_.at(3, 62)}}},

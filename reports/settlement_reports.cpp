@@ -18,7 +18,7 @@ struct SettlementKind {
     const char* procedure;  // the name the menu calls it by
     int pageLength;
     int headerLines;
-    int headingLine;  // the column heading; the rule is on the line after it
+    int headingLine;        // the column heading; the rule is on the line after it
     const char* payeeWord;  // first word of the column heading ("AGT" in "AGTCODE", "AGTGROSS")
     int ruleLength;
     Short OrdersRecord::*payee;
@@ -119,7 +119,7 @@ public:
     void print() { frame_.run(declaration()); }
 
 private:
-// clang-format on
+    // clang-format on
     bool take() {
         const OrdersRecord& o = st_.ORD;
         gross_ = Decimal(o.REV1) + o.REV2 + o.REV3;
@@ -156,9 +156,9 @@ private:
             .beforeDetail = [this] { last_.remember(); },
             .detail = {.lines = 1,
                        .fields = {number(1, 13, o.PRONUM, "#####0", Zero::Blank), date(1, 22, o.BILLDATE),
-                        number(1, 33, o.SHIPACCT, "####0", Zero::Blank),
-                        number(1, 41, o.CONSACCT, "####0", Zero::Blank), gross_.at(1, 49), pay_.at(1, 63),
-                        rate_.at(1, 75)}},
+                                  number(1, 33, o.SHIPACCT, "####0", Zero::Blank),
+                                  number(1, 41, o.CONSACCT, "####0", Zero::Blank), gross_.at(1, 49), pay_.at(1, 63),
+                                  rate_.at(1, 75)}},
             .afterDetail = [this] { addPrinted(); },
             .group =
                 GroupBands{
@@ -166,16 +166,16 @@ private:
                     .heading = {.lines = 1, .fields = {number(1, k.payeeColumn, o.*k.payee, "####0", Zero::Blank)}},
                     .footer = {.lines = 2,
                                .fields = {constant(2, k.payeeLabelColumn, k.payeeTotalsLabel),
-                                payee_.gross.at(2, k.payeeGrossColumn), payee_.pay.at(2, k.payeePayColumn),
-                                payee_.averageRate.at(2, 75)}},
+                                          payee_.gross.at(2, k.payeeGrossColumn), payee_.pay.at(2, k.payeePayColumn),
+                                          payee_.averageRate.at(2, 75)}},
                     .beforeHeading = [this] { payee_.reset(); },
                     .beforeFooter = [this] { last_.refill(); },
                     .afterFooter = [this] { last_.readStoppedAgain(); },
                 },
             .closing = {{.lines = 6,
-                         .fields = {constant(3, k.reportLabelColumn, "REPORT TOTALS"), report_.gross.at(3, k.reportGrossColumn),
-                          report_.pay.at(3, k.reportPayColumn), constant(4, k.reportLabelColumn, "AVERAGE RATE"),
-                          report_.averageRate.at(4, 75)}}},
+                         .fields = {constant(3, k.reportLabelColumn, "REPORT TOTALS"),
+                                    report_.gross.at(3, k.reportGrossColumn), report_.pay.at(3, k.reportPayColumn),
+                                    constant(4, k.reportLabelColumn, "AVERAGE RATE"), report_.averageRate.at(4, 75)}}},
         };
     }
 

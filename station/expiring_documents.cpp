@@ -29,12 +29,9 @@ constexpr std::array<DocumentKind<data::BrokersRecord>, 2> CARRIER_DOCUMENTS{{
 
 // Every record of the file in name order; a file error other than the end stops the program.
 template <class Record, std::size_t N, class Fields>
-void walk(files::TypedFile<Record>& file, int nameKey, const std::array<DocumentKind<Record>, N>& kinds,
-          Holder holder, std::int32_t today, int daysAhead, Fields fieldsOf,
-          const std::function<void(const DueDocument&)>& due) {
-    auto stop = [&file] {
-        throw std::runtime_error(std::string(file.layout().fileName) + ": " + file.errorText());
-    };
+void walk(files::TypedFile<Record>& file, int nameKey, const std::array<DocumentKind<Record>, N>& kinds, Holder holder,
+          std::int32_t today, int daysAhead, Fields fieldsOf, const std::function<void(const DueDocument&)>& due) {
+    auto stop = [&file] { throw std::runtime_error(std::string(file.layout().fileName) + ": " + file.errorText()); };
     file.set(nameKey);
     if (file.error() != files::OK) stop();
     for (;;) {
@@ -85,27 +82,28 @@ std::string expiryMessage(ExpiryState state) {
 
 void forEachDueDocument(Station& st, std::int32_t today, int daysAhead,
                         const std::function<void(const DueDocument&)>& due) {
-    walk(st.drivers, data::DRV_NAMEKEY, DRIVER_DOCUMENTS, Holder::Driver, today, daysAhead,
-         [](const data::DriversRecord& r, DueDocument& doc) {
-             doc.code = r.DRVCODE;
-             doc.name = std::string(r.NAME.view());
-             doc.phone = std::string(r.PHONE1.view());
-         },
-         due);
-    walk(st.brokers, data::BRC_NAMEKEY, CARRIER_DOCUMENTS, Holder::Carrier, today, daysAhead,
-         [](const data::BrokersRecord& r, DueDocument& doc) {
-             doc.code = r.BRKCODE;
-             doc.name = std::string(r.COMPANY.view());
-             doc.phone = std::string(r.PHONE1.view());
-         },
-         due);
+    walk(
+        st.drivers, data::DRV_NAMEKEY, DRIVER_DOCUMENTS, Holder::Driver, today, daysAhead,
+        [](const data::DriversRecord& r, DueDocument& doc) {
+            doc.code = r.DRVCODE;
+            doc.name = std::string(r.NAME.view());
+            doc.phone = std::string(r.PHONE1.view());
+        },
+        due);
+    walk(
+        st.brokers, data::BRC_NAMEKEY, CARRIER_DOCUMENTS, Holder::Carrier, today, daysAhead,
+        [](const data::BrokersRecord& r, DueDocument& doc) {
+            doc.code = r.BRKCODE;
+            doc.name = std::string(r.COMPANY.view());
+            doc.phone = std::string(r.PHONE1.view());
+        },
+        due);
 }
 
 DueCounts countDueDocuments(Station& st, std::int32_t today, int daysAhead) {
     DueCounts counts;
-    forEachDueDocument(st, today, daysAhead, [&counts](const DueDocument& doc) {
-        ++(doc.daysLeft < 0 ? counts.expired : counts.due);
-    });
+    forEachDueDocument(st, today, daysAhead,
+                       [&counts](const DueDocument& doc) { ++(doc.daysLeft < 0 ? counts.expired : counts.due); });
     return counts;
 }
 

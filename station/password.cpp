@@ -16,7 +16,9 @@ namespace {
 struct Fd {
     int fd;
     explicit Fd(int f) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
 };
@@ -34,7 +36,9 @@ struct TerminalMode {
         quiet.c_cc[VTIME] = 0;
         changed = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
     }
-    ~TerminalMode() { if (changed) ::tcsetattr(fd, TCSAFLUSH, &saved); }
+    ~TerminalMode() {
+        if (changed) ::tcsetattr(fd, TCSAFLUSH, &saved);
+    }
     TerminalMode(const TerminalMode&) = delete;
     TerminalMode& operator=(const TerminalMode&) = delete;
 };
@@ -64,8 +68,9 @@ PasswordResult readPasswordFile(const std::filesystem::path& file) {
     if (::fstat(fd.fd, &st) != 0) return {{}, "Owner password file " + name + ": " + std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return {{}, "Owner password file " + name + " is not a plain file"};
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {{}, "Owner password file " + name +
-                        " may be read by others: allow only its owner (chmod 600 " + name + ")"};
+        return {
+            {},
+            "Owner password file " + name + " may be read by others: allow only its owner (chmod 600 " + name + ")"};
     std::string content;
     char chunk[256];
     for (;;) {
@@ -93,8 +98,9 @@ PasswordResult readPasswordFile(const std::filesystem::path& file) {
 PasswordResult promptPassword(const std::string& prompt) {
     Fd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.fd < 0)
-        return {{}, std::string("No owner password: set ") + PASSWORD_VARIABLE +
-                        " or owner_password_file in zor.toml, or start the program on a terminal"};
+        return {{},
+                std::string("No owner password: set ") + PASSWORD_VARIABLE +
+                    " or owner_password_file in zor.toml, or start the program on a terminal"};
     PasswordResult result;
     {
         TerminalMode quiet(tty.fd);

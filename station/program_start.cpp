@@ -50,12 +50,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
     process::refuseCoreDumps();
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.action) {
-    case CommandLine::Action::Help:
-        std::cout << usageText(program.name, program.purpose);
-        return 0;
-    case CommandLine::Action::Version:
-        std::cout << program.name << " " << ZOR_VERSION << "\n";
-        return 0;
+    case CommandLine::Action::Help: std::cout << usageText(program.name, program.purpose); return 0;
+    case CommandLine::Action::Version: std::cout << program.name << " " << ZOR_VERSION << "\n"; return 0;
     case CommandLine::Action::Usage:
         std::cerr << program.name << ": " << cl.error << "\n" << usageText(program.name, program.purpose);
         return 2;

@@ -47,7 +47,8 @@ std::string journalText(const RekeyPlan& plan) {
 std::optional<RekeyPlan> readJournal(const fs::path& dir, std::string& error) {
     std::ifstream in(dir / REKEY_WORK_DIR / JOURNAL_NAME);
     std::string line;
-    if (!std::getline(in, line) || line != JOURNAL_HEADING) return error = "the rekey journal cannot be read", std::nullopt;
+    if (!std::getline(in, line) || line != JOURNAL_HEADING)
+        return error = "the rekey journal cannot be read", std::nullopt;
     RekeyPlan plan;
     plan.dir = dir;
     bool ended = false;

@@ -20,8 +20,8 @@ inline constexpr const char* REKEY_WORK_DIR = ".rekey";
 
 struct RekeyPlan {
     std::filesystem::path dir;
-    std::vector<std::string> files;                      // data file names, staged in dir/.rekey
-    std::optional<std::filesystem::path> passwordFile;   // staged beside it as NAME.rekey
+    std::vector<std::string> files;                     // data file names, staged in dir/.rekey
+    std::optional<std::filesystem::path> passwordFile;  // staged beside it as NAME.rekey
 };
 
 std::filesystem::path stagedPassword(const std::filesystem::path& passwordFile);

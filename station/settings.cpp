@@ -27,9 +27,8 @@ std::size_t lineOf(const toml::node& node) { return node.source().begin.line; }
 }
 
 std::size_t characters(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string textValue(const toml::node& node, std::string_view name, std::size_t maxLength) {
@@ -64,8 +63,9 @@ std::string printedText(const toml::node& node, std::string_view name, std::size
         for (std::size_t i = 0; i < stored.badAt; ++i) cp437::nextUtf8(utf8, at);
         std::size_t end = at;
         const bool character = cp437::nextUtf8(utf8, end).has_value();
-        refuse(node, std::string(name) + (character ? " has \"" + utf8.substr(at, end - at) + "\", which code page 437 lacks"
-                                                    : " is not UTF-8 text"));
+        refuse(node,
+               std::string(name) + (character ? " has \"" + utf8.substr(at, end - at) + "\", which code page 437 lacks"
+                                              : " is not UTF-8 text"));
     }
     return std::move(stored.bytes);
 }
@@ -97,7 +97,8 @@ bool readView(const std::string& printer, const toml::node& node) {
 }
 
 print::Destination readDestination(const std::string& printer, const toml::node& node) {
-    const std::string shapes = printer +
+    const std::string shapes =
+        printer +
         " must be { file = \"...\" }, { device = \"...\" }, { command = [...] }, { pdf = \"...\" } or { view = true }";
     const auto* table = node.as_table();
     if (!table || table->empty()) refuse(node, shapes);
@@ -122,8 +123,7 @@ print::Destination readDestination(const std::string& printer, const toml::node&
                                        : print::Destination::pdf(path);
         } else if (kind == "command") {
             const auto* argv = value.as_array();
-            if (!argv || argv->empty())
-                refuse(value, printer + " command must be a list of texts, the program first");
+            if (!argv || argv->empty()) refuse(value, printer + " command must be a list of texts, the program first");
             std::vector<std::string> words;
             for (const auto& word : *argv) words.push_back(textValue(word, printer + " command word", 4096));
             if (words.front().empty()) refuse(value, printer + " command must name a program");
@@ -134,7 +134,9 @@ print::Destination readDestination(const std::string& printer, const toml::node&
         }
     }
     if (!where && view) {
-        if (encoding) refuse(*table->get("encoding"), printer + " view alone takes no encoding: the screen shows the characters themselves");
+        if (encoding)
+            refuse(*table->get("encoding"),
+                   printer + " view alone takes no encoding: the screen shows the characters themselves");
         return print::Destination::screen();
     }
     if (!where) refuse(node, shapes);
@@ -163,7 +165,8 @@ Warnings readWarnings(const toml::node& node) {
     if (!table) refuse(node, "[warnings] must be a table");
     Warnings warnings;
     for (const auto& [key, value] : *table) {
-        if (key != "days_ahead") refuse(value, "unknown warnings setting \"" + std::string(key.str()) + "\" (days_ahead)");
+        if (key != "days_ahead")
+            refuse(value, "unknown warnings setting \"" + std::string(key.str()) + "\" (days_ahead)");
         const auto* days = value.as_integer();
         if (!days || days->get() < 0 || days->get() > 365)
             refuse(value, "days_ahead must be a whole number of days from 0 to 365");
@@ -184,14 +187,16 @@ files::Storage readStorage(const toml::node& node) {
     for (const auto& [key, value] : *table) {
         if (key == "engine") continue;
         if (storage.engine == files::Storage::Engine::Sqlite)
-            refuse(value, "engine \"sqlite\" keeps the files in the data directory and takes no " + std::string(key.str()));
+            refuse(value,
+                   "engine \"sqlite\" keeps the files in the data directory and takes no " + std::string(key.str()));
         if (key == "connection") {
             storage.connection = textValue(value, "storage connection", 4096);
             if (auto problem = connectionProblem(storage.connection); !problem.empty())
                 refuse(value, "storage connection " + problem);
         } else if (key == "schema") {
             storage.schema = textValue(value, "storage schema", 63);
-            if (auto problem = schemaProblem(storage.schema); !problem.empty()) refuse(value, "storage schema " + problem);
+            if (auto problem = schemaProblem(storage.schema); !problem.empty())
+                refuse(value, "storage schema " + problem);
         } else {
             refuse(value, "unknown storage setting \"" + std::string(key.str()) + "\" (engine, connection or schema)");
         }
@@ -246,9 +251,8 @@ std::string connectionProblem(const std::string& connection) {
 
 std::string schemaProblem(const std::string& schema) {
     const bool plain = !schema.empty() && schema.size() <= 63 && !std::isdigit(static_cast<unsigned char>(schema[0])) &&
-                       std::all_of(schema.begin(), schema.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-                       });
+                       std::all_of(schema.begin(), schema.end(),
+                                   [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
     return plain ? std::string() : "must be a lower-case name of letters, digits and _, not starting with a digit";
 }
 

@@ -26,7 +26,7 @@ struct Warnings {
 struct Settings {
     Company company;
     Warnings warnings;
-    print::PrinterTable printers;                          // only the names the file sets
+    print::PrinterTable printers;                            // only the names the file sets
     std::optional<std::filesystem::path> ownerPasswordFile;  // made absolute against the data directory
     files::Storage storage;  // without [storage]: the SQLite files of the data directory
 };

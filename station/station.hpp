@@ -43,7 +43,7 @@ struct Station {
           rates(env, data::RATES), tlcarriers(env, data::TLCAR), tldrivers(env, data::TLDRV),
           labels(env, data::LABELS), trailerTypes(env, data::TRLRTYPE), orderExtras(orders, data::ORX) {}
     Station(const Station&) = delete;
-        // clang-format on
+    // clang-format on
     Station& operator=(const Station&) = delete;
 
     files::FileEnv& env;
@@ -63,8 +63,8 @@ struct Station {
 
     // Every data file of the station, a companion after its host.
     std::array<files::DataFile*, 12> allFiles() {
-        return {&accounts, &agents, &brokers, &drivers, &orders, &payto, &rates, &tlcarriers, &tldrivers, &labels,
-                &trailerTypes, &orderExtras};
+        return {&accounts, &agents,     &brokers,   &drivers, &orders,       &payto,
+                &rates,    &tlcarriers, &tldrivers, &labels,  &trailerTypes, &orderExtras};
     }
     // The station's file of a layout: browses, look-ups, lists and the programs' file lists
     // name a layout, and this is the one place that knows which member holds it.

@@ -2,10 +2,10 @@
 
 #include <sodium.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace zor::files {
@@ -88,8 +88,8 @@ std::size_t sealedSize(std::size_t plainSize) {
     return crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plainSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
 }
 
-void sealBody(const CipherKey& key, std::string_view prefix, std::int64_t pos,
-              std::span<const unsigned char> plain, std::vector<unsigned char>& out) {
+void sealBody(const CipherKey& key, std::string_view prefix, std::int64_t pos, std::span<const unsigned char> plain,
+              std::vector<unsigned char>& out) {
     unsigned char ad[AD_MAX];
     const std::size_t adSize = associatedData(prefix, pos, ad);
     out.resize(sealedSize(plain.size()));
@@ -100,8 +100,8 @@ void sealBody(const CipherKey& key, std::string_view prefix, std::int64_t pos,
                                                plain.data(), plain.size(), ad, adSize, nullptr, nonce, key.data());
 }
 
-bool openBody(const CipherKey& key, std::string_view prefix, std::int64_t pos,
-              std::span<const unsigned char> sealed, std::span<unsigned char> plain) {
+bool openBody(const CipherKey& key, std::string_view prefix, std::int64_t pos, std::span<const unsigned char> sealed,
+              std::span<unsigned char> plain) {
     if (sealed.size() != sealedSize(plain.size())) return false;
     unsigned char ad[AD_MAX];
     const std::size_t adSize = associatedData(prefix, pos, ad);

@@ -17,7 +17,6 @@ constexpr std::size_t SALT_BYTES = 16;
 constexpr std::size_t VERIFIER_BYTES = 32;
 using CipherKey = std::array<unsigned char, KEY_BYTES>;
 
-
 void initCrypto();  // stops the program when libsodium cannot start
 std::array<unsigned char, SALT_BYTES> randomSalt();
 bool deriveKey(std::string_view password, std::span<const unsigned char> salt, KdfCost cost,
@@ -34,10 +33,10 @@ std::array<unsigned char, VERIFIER_BYTES> verifierFor(const CipherKey& key);
 
 std::size_t sealedSize(std::size_t plainSize);
 // out = nonce || ciphertext || tag
-void sealBody(const CipherKey& key, std::string_view prefix, std::int64_t pos,
-              std::span<const unsigned char> plain, std::vector<unsigned char>& out);
+void sealBody(const CipherKey& key, std::string_view prefix, std::int64_t pos, std::span<const unsigned char> plain,
+              std::vector<unsigned char>& out);
 // false when the body was not sealed under this key, prefix and position
-bool openBody(const CipherKey& key, std::string_view prefix, std::int64_t pos,
-              std::span<const unsigned char> sealed, std::span<unsigned char> plain);
+bool openBody(const CipherKey& key, std::string_view prefix, std::int64_t pos, std::span<const unsigned char> sealed,
+              std::span<unsigned char> plain);
 
 }  // namespace zor::files

@@ -6,8 +6,8 @@
 
 #include "services/files/data_file_impl.hpp"
 #include "services/files/field_image.hpp"
-#include "services/files/schema.hpp"
 #include "services/files/pg_engine.hpp"
+#include "services/files/schema.hpp"
 #include "services/files/sqlite_engine.hpp"
 
 namespace zor::files {
@@ -50,8 +50,7 @@ void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* valu
         const FieldDesc& f = layout.fields[layout.keys[static_cast<std::size_t>(key)].field];
         if (value->text)
             std::memcpy(buffer + f.offset, value->bytes.data(), std::min<std::size_t>(f.size, value->bytes.size()));
-        else
-            setNumber(f, buffer + f.offset, value->number);
+        else setNumber(f, buffer + f.offset, value->number);
     }
     current = 0;
     lastPointer = pos;
@@ -287,7 +286,8 @@ DataFile::DataFile(DataFile& host, const FileLayout& layout, unsigned char* buff
     : impl_(std::make_unique<Impl>(host.impl_->env, layout, buffer)) {
     schema::requireValidNames(layout);
     if (layout.host != &host.layout())
-        throw std::logic_error(std::string(layout.prefix) + " is no companion of " + std::string(host.layout().fileName));
+        throw std::logic_error(std::string(layout.prefix) + " is no companion of " +
+                               std::string(host.layout().fileName));
     impl_->host = host.impl_.get();
     impl_->host->companions.push_back(impl_.get());
 }
@@ -443,7 +443,9 @@ int DataFile::create(FileEnv& env, const FileLayout& layout, std::string* text) 
     schema::requireValidNames(layout);
     if (layout.host) throw std::logic_error(std::string(layout.prefix) + " is created with its host file");
     auto report = [&](int code, const std::string& detail) {
-        if (text) *text = detail.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + detail;
+        if (text)
+            *text = detail.empty() ? std::string(files::errorText(code))
+                                   : std::string(files::errorText(code)) + ": " + detail;
         return code;
     };
     const KdfCost cost = env.createCost();

@@ -13,15 +13,15 @@
 // get()/getAt() fill the buffer and make the record current for put()/del() without
 // moving the cursor. Reads see what other stations have committed.
 #include <array>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 #include <string_view>
-#include <filesystem>
+#include <vector>
 
 #include "services/files/errors.hpp"
 #include "services/files/kdf_cost.hpp"
@@ -46,7 +46,7 @@ public:
     const std::filesystem::path& dataDir() const;
     const Storage& storage() const;
     const std::string& stationId() const;  // unique per FileEnv, also across processes
-    void setLockTimeout(int seconds);       // a hold unchanged this long is abandoned
+    void setLockTimeout(int seconds);      // a hold unchanged this long is abandoned
     int lockTimeout() const;
     // Internal: the key for a salt and cost, derived once per environment and kept in
     // locked memory until the environment goes.
@@ -106,7 +106,7 @@ public:
     unsigned char* buffer();
 
     // --- opening ---
-    void open();          // shared; 2 missing, 46 keys to rebuild, 47 foreign, 48 password
+    void open();  // shared; 2 missing, 46 keys to rebuild, 47 foreign, 48 password
     // The part of open() that needs no key, done ahead: the connection, the file's own rows
     // and the keys' quick check, with the password's key derived meanwhile on another thread
     // (once per salt). A program that opens several files prepares them all first, so that
@@ -116,7 +116,7 @@ public:
     void prepareOpen();
     void close();
     bool isOpen() const;
-    void rebuildKeys();   // needs the file to itself (63 otherwise); file must be closed or open
+    void rebuildKeys();  // needs the file to itself (63 otherwise); file must be closed or open
     // rebuildKeys() that also moves every damaged record, its position and sealed body as
     // they were, into the file's quarantine table; the number moved.
     std::int64_t repair();
@@ -129,19 +129,19 @@ public:
     void clear(Clear how = Clear::Blank);
 
     // --- positioning and reading in key order (key = index into layout.keys, or RECORD_ORDER)
-    void set(int key);                       // start of the key's order
-    void setAt(int key);                     // at the buffer's value of the key
-    void setAt(int key, std::int32_t pos);   // at (buffer's value, pos)
-    void next();                             // 33 without a set, 35 past the end
-    void previous();                         // 35 before the start
-    void skip(int n);                        // moves without reading: n>0 forward, n<0 back
+    void set(int key);                      // start of the key's order
+    void setAt(int key);                    // at the buffer's value of the key
+    void setAt(int key, std::int32_t pos);  // at (buffer's value, pos)
+    void next();                            // 33 without a set, 35 past the end
+    void previous();                        // 35 before the start
+    void skip(int n);                       // moves without reading: n>0 forward, n<0 back
     bool eof();
     bool bof();
 
     // --- direct reads ---
-    void get(int key);                       // record whose key equals the buffer's; 35
-    void getAt(std::int32_t pos);            // record at a position; 35 (0: no current record after)
-    std::int32_t pointer() const;            // position of the record last read or added
+    void get(int key);             // record whose key equals the buffer's; 35
+    void getAt(std::int32_t pos);  // record at a position; 35 (0: no current record after)
+    std::int32_t pointer() const;  // position of the record last read or added
     // A look-up that leaves the buffer alone, for one that needs a field or two of a record:
     // the record whose (numeric) key equals `number`, read through the read cache without
     // filling the buffer, moving the cursor or changing the current record (an armed hold
@@ -150,10 +150,10 @@ public:
     const unsigned char* find(int key, std::int64_t number);
 
     // --- writing ---
-    void add();                              // 40 and nothing written on a unique clash
-    void put();                              // rewrites the current record
-    void del();                              // deletes the current record
-    bool duplicate(int key);                 // another record already has the buffer's value
+    void add();               // 40 and nothing written on a unique clash
+    void put();               // rewrites the current record
+    void del();               // deletes the current record
+    bool duplicate(int key);  // another record already has the buffer's value
 
     // --- holds ---
     // Arms the next read to hold its record. limitSeconds < 0: wait until it can be held
@@ -224,9 +224,9 @@ public:
     // while its host's runs joins the host's transaction: its commitBulk() comes first and
     // the host's commits both.
     void beginBulk();
-    void bulkAdd();          // the buffer as a new record; pointer() is its position
-    void commitBulk();       // 40 and nothing written when a unique key would hold a value twice
-    void abandonBulk();      // nothing written
+    void bulkAdd();      // the buffer as a new record; pointer() is its position
+    void commitBulk();   // 40 and nothing written when a unique key would hold a value twice
+    void abandonBulk();  // nothing written
     bool inBulk() const;
 
     int error() const;
@@ -242,8 +242,7 @@ private:
 template <class Rec>
 class TypedFile : public DataFile {
 public:
-    TypedFile(FileEnv& env, const FileLayout& layout)
-        : DataFile(env, layout, reinterpret_cast<unsigned char*>(&rec)) {
+    TypedFile(FileEnv& env, const FileLayout& layout) : DataFile(env, layout, reinterpret_cast<unsigned char*>(&rec)) {
         clear();
     }
     TypedFile(DataFile& host, const FileLayout& layout)

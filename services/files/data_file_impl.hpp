@@ -11,8 +11,8 @@
 #include "services/files/batch_decipher.hpp"
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
-#include "services/files/key_value.hpp"
 #include "services/files/engine.hpp"
+#include "services/files/key_value.hpp"
 #include "services/files/read_cache.hpp"
 
 namespace zor::files {
@@ -178,6 +178,5 @@ struct DataFile::Impl {
     }
 };
 // clang-format on
-
 
 }  // namespace zor::files

@@ -71,7 +71,8 @@ bool DataFile::Impl::imageHoldsKeyValue(int key, const KeyValue& foundBy, const 
 
 namespace {
 std::string foundByText(const FileLayout& layout, int key) {
-    return ": it does not hold the " + std::string(layout.keys[static_cast<std::size_t>(key)].name) + " it was found by";
+    return ": it does not hold the " + std::string(layout.keys[static_cast<std::size_t>(key)].name) +
+           " it was found by";
 }
 }  // namespace
 

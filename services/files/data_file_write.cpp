@@ -31,9 +31,9 @@ bool DataFile::Impl::insertRow(std::int64_t pos) {
     computeKeys(keyScratch);
     sealBody(cipherKey, layout.prefix, pos, {buffer, layout.recordLength}, sealScratch);
     switch (engine->insert(pos, keyScratch, sealScratch)) {
-        case Written::Done: return true;
-        case Written::Duplicate: return fail(DUPLICATE_KEY), false;
-        case Written::Failed: break;
+    case Written::Done: return true;
+    case Written::Duplicate: return fail(DUPLICATE_KEY), false;
+    case Written::Failed: break;
     }
     return failStorage(), false;
 }
@@ -83,13 +83,12 @@ void DataFile::put() {
     if (found == Found::Failed) return d.failStorage(), abandon();
     std::uint32_t changed = 0;
     for (std::size_t i = 0; i < d.layout.keys.size(); ++i)
-        if (!sameKeyValue(d.storedScratch[i], d.keyScratch[i]))
-            changed |= 1u << i;
+        if (!sameKeyValue(d.storedScratch[i], d.keyScratch[i])) changed |= 1u << i;
     sealBody(d.cipherKey, d.layout.prefix, pos, {d.buffer, d.layout.recordLength}, d.sealScratch);
     switch (d.engine->update(pos, changed, d.keyScratch, d.sealScratch)) {
-        case Written::Done: break;
-        case Written::Duplicate: return abandon(), d.fail(DUPLICATE_KEY);
-        case Written::Failed: return d.failStorage(), abandon();
+    case Written::Done: break;
+    case Written::Duplicate: return abandon(), d.fail(DUPLICATE_KEY);
+    case Written::Failed: return d.failStorage(), abandon();
     }
     if (!d.bulk && !d.commit()) return;
     d.wrote(pos);
@@ -144,7 +143,8 @@ void DataFile::beginBulk() {
     std::int64_t count = 0;
     if (!d.engine->count(count)) return d.failStorage();
     d.bulkIndexesDropped = count == 0;
-    if (!d.engine->beginBulk(d.bulkJoined, d.bulkIndexesDropped)) return d.failStorage(), d.engine->abandonBulk(d.bulkJoined);
+    if (!d.engine->beginBulk(d.bulkJoined, d.bulkIndexesDropped))
+        return d.failStorage(), d.engine->abandonBulk(d.bulkJoined);
     bool failed = false;
     d.bulkNextPos = d.nextPosition(failed);
     if (failed) return d.engine->abandonBulk(d.bulkJoined);

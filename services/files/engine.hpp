@@ -59,8 +59,8 @@ enum class Written { Done, Duplicate, Failed };
 enum class HoldTry { Taken, HeldByOther, Gone, Refused, Failed };
 
 // A sealed body opened into out (recordLength bytes) for the layout; false: damaged.
-using OpenSealed = std::function<bool(const FileLayout&, std::int64_t pos, std::span<const unsigned char> sealed,
-                                      unsigned char* out)>;
+using OpenSealed =
+    std::function<bool(const FileLayout&, std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out)>;
 
 class Engine {
 public:
@@ -106,13 +106,14 @@ public:
     virtual Found findOther(int key, const KeyValue& value, std::int64_t notPos) = 0;
     virtual bool count(std::int64_t& n) = 0;
     // Every row in position order with its key columns as stored (checks and copies).
-    using RowVisit = std::function<bool(std::int64_t pos, std::span<const unsigned char> sealed,
-                                        const std::vector<KeyValue>& keys)>;
+    using RowVisit =
+        std::function<bool(std::int64_t pos, std::span<const unsigned char> sealed, const std::vector<KeyValue>& keys)>;
     virtual bool everyRow(const RowVisit& visit) = 0;
 
     // --- writing (inside a transaction)
     virtual bool nextPosition(std::int64_t& pos) = 0;
-    virtual Written insert(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) = 0;
+    virtual Written insert(std::int64_t pos, const std::vector<KeyValue>& keys,
+                           std::span<const unsigned char> sealed) = 0;
     virtual Found keysAt(std::int64_t pos, const std::vector<KeyValue>& like, std::vector<KeyValue>& stored) = 0;
     // Rewrites the body and the key columns whose bit is set in `changed`.
     virtual Written update(std::int64_t pos, std::uint32_t changed, const std::vector<KeyValue>& keys,
@@ -130,7 +131,8 @@ public:
     virtual void holdEnded(std::int64_t pos) = 0;
     virtual bool releaseAll(const std::string& station, const std::unordered_set<std::int64_t>& held) = 0;
     // Inside the add's transaction: pos is the placeholder of this station's add form.
-    virtual bool markPlaceholder(std::int64_t pos, const std::string& station, std::span<const unsigned char> sealed) = 0;
+    virtual bool markPlaceholder(std::int64_t pos, const std::string& station,
+                                 std::span<const unsigned char> sealed) = 0;
     // On open: holds left longer than the lock time-out, and placeholders of stopped stations.
     virtual DataFile::Sweep sweepAbandoned(double lockTimeout) = 0;
     virtual bool holdsNow(std::vector<DataFile::HoldRow>& rows) = 0;

@@ -53,24 +53,22 @@ std::int64_t largestDecimal(int digits) {
 void clearField(const FieldDesc& f, unsigned char* at, Clear how) {
     const bool low = how == Clear::Lowest, high = how == Clear::Highest;
     switch (f.type) {
-        case FieldType::Text:
-            std::memset(at, low ? 0x00 : (high ? 0xFF : ' '), f.size);
-            return;
-        case FieldType::Byte:
-            at[0] = high ? 0xFF : 0x00;
-            return;
-        case FieldType::Short:
-            putLittleEndian(at, f.size, low ? std::numeric_limits<std::int16_t>::min()
-                                            : (high ? std::numeric_limits<std::int16_t>::max() : 0));
-            return;
-        case FieldType::Long:
-        case FieldType::Date:
-            putLittleEndian(at, f.size, low ? std::numeric_limits<std::int32_t>::min()
-                                            : (high ? std::numeric_limits<std::int32_t>::max() : 0));
-            return;
-        case FieldType::Decimal:
-            packDecimal(at, f.size, low ? -largestDecimal(f.digits) : (high ? largestDecimal(f.digits) : 0));
-            return;
+    case FieldType::Text: std::memset(at, low ? 0x00 : (high ? 0xFF : ' '), f.size); return;
+    case FieldType::Byte: at[0] = high ? 0xFF : 0x00; return;
+    case FieldType::Short:
+        putLittleEndian(
+            at, f.size,
+            low ? std::numeric_limits<std::int16_t>::min() : (high ? std::numeric_limits<std::int16_t>::max() : 0));
+        return;
+    case FieldType::Long:
+    case FieldType::Date:
+        putLittleEndian(
+            at, f.size,
+            low ? std::numeric_limits<std::int32_t>::min() : (high ? std::numeric_limits<std::int32_t>::max() : 0));
+        return;
+    case FieldType::Decimal:
+        packDecimal(at, f.size, low ? -largestDecimal(f.digits) : (high ? largestDecimal(f.digits) : 0));
+        return;
     }
 }
 
@@ -78,24 +76,24 @@ void clearField(const FieldDesc& f, unsigned char* at, Clear how) {
 
 std::int64_t numberOf(const FieldDesc& field, const unsigned char* at) {
     switch (field.type) {
-        case FieldType::Byte: return at[0];
-        case FieldType::Short:
-        case FieldType::Long:
-        case FieldType::Date: return littleEndian(at, field.size);
-        case FieldType::Decimal: return unpackDecimal(at, field.size);
-        case FieldType::Text: break;
+    case FieldType::Byte: return at[0];
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::Date: return littleEndian(at, field.size);
+    case FieldType::Decimal: return unpackDecimal(at, field.size);
+    case FieldType::Text: break;
     }
     return 0;
 }
 
 void setNumber(const FieldDesc& field, unsigned char* at, std::int64_t value) {
     switch (field.type) {
-        case FieldType::Byte: at[0] = static_cast<unsigned char>(value); return;
-        case FieldType::Short:
-        case FieldType::Long:
-        case FieldType::Date: putLittleEndian(at, field.size, value); return;
-        case FieldType::Decimal: packDecimal(at, field.size, value); return;
-        case FieldType::Text: return;
+    case FieldType::Byte: at[0] = static_cast<unsigned char>(value); return;
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::Date: putLittleEndian(at, field.size, value); return;
+    case FieldType::Decimal: packDecimal(at, field.size, value); return;
+    case FieldType::Text: return;
     }
 }
 

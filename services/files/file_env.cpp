@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
@@ -113,9 +113,10 @@ void FileEnv::deriveAhead(std::span<const unsigned char> salt, KdfCost cost) {
     auto pending = std::make_unique<Impl::Pending>();
     Impl::Pending* p = pending.get();
     try {
-        p->worker = std::thread([p, &password = impl_->password, salt = std::vector<unsigned char>(salt.begin(), salt.end()),
-                                 cost] {
-            p->ok = deriveKey(password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(p->key.data(), KEY_BYTES));
+        p->worker = std::thread([p, &password = impl_->password,
+                                 salt = std::vector<unsigned char>(salt.begin(), salt.end()), cost] {
+            p->ok =
+                deriveKey(password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(p->key.data(), KEY_BYTES));
         });
     } catch (const std::system_error&) {
         return;  // keyFor derives it
@@ -141,7 +142,8 @@ const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCos
             found = impl_->keys.emplace(identity, std::move(p->key)).first;
         } else {
             process::LockedBytes key(KEY_BYTES);
-            if (!deriveKey(impl_->password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(key.data(), KEY_BYTES))) {
+            if (!deriveKey(impl_->password.text(), salt, cost,
+                           std::span<unsigned char, KEY_BYTES>(key.data(), KEY_BYTES))) {
                 ok = false;
                 return nullptr;
             }

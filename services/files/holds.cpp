@@ -39,8 +39,8 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
     holdArmed = false;
     // Waiting without a limit lasts until an abandoned hold is cleared, at the lock time-out;
     // where holds die with their station's connection, a hold still there is not abandoned.
-    const double unlimited = engine->holdsDieWithConnection() ? nowSeconds() + env.lockTimeout()
-                                                              : std::numeric_limits<double>::infinity();
+    const double unlimited =
+        engine->holdsDieWithConnection() ? nowSeconds() + env.lockTimeout() : std::numeric_limits<double>::infinity();
     const double deadline = holdLimit < 0 ? unlimited : nowSeconds() + static_cast<double>(holdLimit);
     const double started = nowSeconds();
     WaitTold told(env, layout.fileName);
@@ -48,18 +48,18 @@ bool DataFile::Impl::holdAndRead(std::int64_t pos, KeyValue* cursorValue, int cu
     for (;;) {
         if (owner().unit && owner().unitFailed) return failStorage("an earlier write of this change failed"), false;
         switch (engine->tryHold(pos, env.stationId(), env.lockTimeout(), accept)) {
-            case HoldTry::Taken: break;
-            case HoldTry::Gone: return fail(RECORD_NOT_FOUND), false;
-            case HoldTry::Refused: return false;  // damaged: the error is set
-            case HoldTry::Failed: return failStorage(), false;
-            case HoldTry::HeldByOther: {
-                const double now = nowSeconds();
-                if (now >= deadline) return fail(RECORD_HELD), false;
-                told.waited(now - started);
-                const double wait = std::min(RETRY_SECONDS, deadline - now);
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-                continue;
-            }
+        case HoldTry::Taken: break;
+        case HoldTry::Gone: return fail(RECORD_NOT_FOUND), false;
+        case HoldTry::Refused: return false;  // damaged: the error is set
+        case HoldTry::Failed: return failStorage(), false;
+        case HoldTry::HeldByOther: {
+            const double now = nowSeconds();
+            if (now >= deadline) return fail(RECORD_HELD), false;
+            told.waited(now - started);
+            const double wait = std::min(RETRY_SECONDS, deadline - now);
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            continue;
+        }
         }
         heldHere.insert(pos);
         if (cursorValue) {

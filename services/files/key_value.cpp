@@ -32,12 +32,10 @@ void keyValueOf(const FieldDesc& field, const KeyDesc& key, const unsigned char*
 }
 
 void bindKeyValue(Stmt& stmt, int index, const KeyValue& value) {
-    if (value.null)
-        stmt.bindNull(index);
+    if (value.null) stmt.bindNull(index);
     else if (value.text)
         stmt.bindBlob(index, {reinterpret_cast<const unsigned char*>(value.bytes.data()), value.bytes.size()});
-    else
-        stmt.bindInt(index, value.number);
+    else stmt.bindInt(index, value.number);
 }
 
 void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out) {

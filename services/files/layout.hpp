@@ -23,10 +23,10 @@ struct FieldDesc {
 };
 
 struct KeyDesc {
-    std::string_view name;    // "NAMEKEY"
-    std::uint16_t field;      // index into the layout's fields
-    bool unique;              // refuses a second record with an equal value
-    bool leaveOutEmpty;       // records whose value is 0 or blanks are not in this key
+    std::string_view name;  // "NAMEKEY"
+    std::uint16_t field;    // index into the layout's fields
+    bool unique;            // refuses a second record with an equal value
+    bool leaveOutEmpty;     // records whose value is 0 or blanks are not in this key
 };
 
 struct FileLayout {
@@ -57,11 +57,10 @@ template <int N, int P> struct FieldTraits<Packed<N, P>> { static constexpr Fiel
 }  // namespace zor::files
 
 // One row of a layout's field table, taken from the record struct itself.
-#define ZOR_FIELD(Rec, NAME)                                                                      \
-    ::zor::files::FieldDesc {                                                                     \
-        #NAME, ::zor::files::FieldTraits<decltype(Rec::NAME)>::type,                              \
-            static_cast<std::uint16_t>(offsetof(Rec, NAME)),                                      \
-            static_cast<std::uint16_t>(sizeof(Rec::NAME)),                                        \
-            static_cast<std::uint8_t>(::zor::files::FieldTraits<decltype(Rec::NAME)>::digits),    \
-            static_cast<std::uint8_t>(::zor::files::FieldTraits<decltype(Rec::NAME)>::places)     \
+#define ZOR_FIELD(Rec, NAME)                                                                                    \
+    ::zor::files::FieldDesc {                                                                                   \
+#NAME, ::zor::files::FieldTraits < decltype(Rec::NAME)> ::type,                                         \
+            static_cast < std::uint16_t>(offsetof(Rec, NAME)), static_cast < std::uint16_t>(sizeof(Rec::NAME)), \
+            static_cast < std::uint8_t>(::zor::files::FieldTraits <decltype(Rec::NAME)>::digits),               \
+            static_cast < std::uint8_t>(::zor::files::FieldTraits <decltype(Rec::NAME)>::places)                \
     }

@@ -45,7 +45,8 @@ std::string asText(std::int64_t v) { return std::to_string(v); }
 
 std::int64_t parseInt(std::span<const unsigned char> bytes) {
     std::int64_t v = 0;
-    std::from_chars(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<const char*>(bytes.data()) + bytes.size(), v);
+    std::from_chars(reinterpret_cast<const char*>(bytes.data()),
+                    reinterpret_cast<const char*>(bytes.data()) + bytes.size(), v);
     return v;
 }
 
@@ -91,8 +92,8 @@ bool PgEngine::keyIsUnique(int key) const {
 }
 
 std::int32_t PgEngine::lockSpace() const {
-    return static_cast<std::int32_t>(
-        hashOf(env_.storage().schema, layout_.fileName, schema::recordsTable(layout_)) & 0x7FFFFFFF);
+    return static_cast<std::int32_t>(hashOf(env_.storage().schema, layout_.fileName, schema::recordsTable(layout_)) &
+                                     0x7FFFFFFF);
 }
 
 int PgEngine::open(StoredMeta& meta, bool& heldElsewhere) {
@@ -140,7 +141,9 @@ int PgEngine::openCompanion(Engine& hostEngine, std::string& prefix, std::int64_
     link_ = host.link_;
     conn_ = &link_->conn;
     pg::Params p;
-    p.text(schema::metaName(layout_, "prefix")).text(schema::metaName(layout_, "record_length")).text(schema::metaName(layout_, "keys"));
+    p.text(schema::metaName(layout_, "prefix"))
+        .text(schema::metaName(layout_, "record_length"))
+        .text(schema::metaName(layout_, "keys"));
     pg::Result r = run("SELECT name, value FROM " + meta_ + " WHERE name IN ($1, $2, $3)", p);
     if (failed(r)) return STORAGE_ERROR;
     recordLength = -1;
@@ -217,7 +220,8 @@ bool PgEngine::begin() {
 
 bool PgEngine::commit() {
     // The notification goes out with the commit, to every station listening on the file.
-    const std::string sql = link_->wrote ? "NOTIFY " + pg::Connection::quoteName(link_->channel) + "; COMMIT" : "COMMIT";
+    const std::string sql =
+        link_->wrote ? "NOTIFY " + pg::Connection::quoteName(link_->channel) + "; COMMIT" : "COMMIT";
     failText_.clear();
     if (!conn_) return failText_ = "not connected", false;
     pg::Result r = conn_->script(sql);
@@ -251,9 +255,8 @@ bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<R
     const std::string c = keyColumn(key);
     const bool forward = dir == Dir::Forward;
     // A unique key orders by its value alone, which its index gives as it is.
-    const std::string order = keyIsUnique(key) && key != RECORD_ORDER
-                                  ? (forward ? c : c + " DESC")
-                                  : (forward ? c + ", pos" : c + " DESC, pos DESC");
+    const std::string order = keyIsUnique(key) && key != RECORD_ORDER ? (forward ? c : c + " DESC")
+                                                                      : (forward ? c + ", pos" : c + " DESC, pos DESC");
     std::string sql = "SELECT pos, " + c + ", body FROM " + records_ + " WHERE " + c + " IS NOT NULL";
     params_.clear();
     if (from.kind == Bound::Point) {
@@ -388,7 +391,8 @@ Found PgEngine::keysAt(std::int64_t pos, const std::vector<KeyValue>& like, std:
     if (failed(r)) return Found::Failed;
     if (r.rows() == 0) return Found::No;
     stored.resize(layout_.keys.size());
-    for (std::size_t i = 0; i < layout_.keys.size(); ++i) r.keyValue(0, static_cast<int>(i) + 1, like[i].text, stored[i]);
+    for (std::size_t i = 0; i < layout_.keys.size(); ++i)
+        r.keyValue(0, static_cast<int>(i) + 1, like[i].text, stored[i]);
     return Found::Yes;
 }
 
@@ -438,8 +442,10 @@ int PgEngine::create(FileEnv& env, const FileLayout& layout, const NewFileMeta& 
     };
     if (!check(conn.script("CREATE SCHEMA IF NOT EXISTS " + pg::Connection::quoteName(s.schema)))) return STORAGE_ERROR;
     if (!check(conn.script("BEGIN"))) return STORAGE_ERROR;
-    std::string sql = "CREATE TABLE " + table(s, layout, "meta") + "(name text PRIMARY KEY, value bytea NOT NULL);"
-                      "CREATE TABLE " + table(s, layout, "positions") + "(name text PRIMARY KEY, last bigint NOT NULL)";
+    std::string sql = "CREATE TABLE " + table(s, layout, "meta") +
+                      "(name text PRIMARY KEY, value bytea NOT NULL);"
+                      "CREATE TABLE " +
+                      table(s, layout, "positions") + "(name text PRIMARY KEY, last bigint NOT NULL)";
     auto tablesOf = [&](const FileLayout& of) {
         sql += ";" + pg_layout::createRecordTablesSql(s, of);
         for (const KeyDesc& key : of.keys) sql += ";" + pg_layout::createIndexSql(s, of, key);

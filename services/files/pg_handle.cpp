@@ -191,8 +191,8 @@ Result Connection::run(const std::string& sql, const Params& params) {
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = params.nulls[i] ? nullptr : params.values[i].data();
     ++roundTrips_;
     return Result(PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
-                                 values.empty() ? nullptr : values.data(), params.lengths.data(),
-                                 params.formats.data(), 1));
+                                 values.empty() ? nullptr : values.data(), params.lengths.data(), params.formats.data(),
+                                 1));
 }
 
 Result Connection::script(const std::string& sql) {

@@ -9,7 +9,8 @@
 namespace zor::files {
 
 std::string PgEngine::liveLock(const std::string& holdsAlias) const {
-    return "EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.classid = $1::int8::oid AND l.objid = " +
+    return "EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.classid = $1::int8::oid AND l.objid "
+           "= " +
            holdsAlias + ".pos::oid AND l.objsubid = 2 AND l.granted)";
 }
 

@@ -39,8 +39,8 @@ Written PgEngine::endBulk(bool joined, bool) {
     if (joined) return Written::Done;
     pg::Params p;
     p.text(schema::recordsTable(layout_));
-    if (failed(run("UPDATE " + positions_ + " SET last = greatest(last, (SELECT coalesce(max(pos), 0) FROM " + records_ +
-                       ")) WHERE name = $1",
+    if (failed(run("UPDATE " + positions_ + " SET last = greatest(last, (SELECT coalesce(max(pos), 0) FROM " +
+                       records_ + ")) WHERE name = $1",
                    p))) {
         rollback();
         return Written::Failed;
@@ -53,14 +53,15 @@ void PgEngine::abandonBulk(bool) {
     rollback();
 }
 
-int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDamagedAside, const OpenSealed& openSealed,
-                      std::int64_t& moved, std::string& text) {
+int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDamagedAside,
+                      const OpenSealed& openSealed, std::int64_t& moved, std::string& text) {
     moved = 0;
     const Storage& s = env_.storage();
     {
         pg::Params p;
         p.text(link_->channel);
-        pg::Result others = run("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1 AND pid <> pg_backend_pid()", p);
+        pg::Result others =
+            run("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1 AND pid <> pg_backend_pid()", p);
         if (failed(others)) return text = failText_, STORAGE_ERROR;
         if (others.int64(0, 0) > 0) return EXCLUSIVE_ACCESS;
     }
@@ -74,7 +75,9 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
             const std::string state = r.sqlState();
             failed(r);
             text = failText_;
-            code = state == UNIQUE_VIOLATION ? DUPLICATE_KEY : state == LOCK_NOT_AVAILABLE ? EXCLUSIVE_ACCESS : STORAGE_ERROR;
+            code = state == UNIQUE_VIOLATION     ? DUPLICATE_KEY
+                   : state == LOCK_NOT_AVAILABLE ? EXCLUSIVE_ACCESS
+                                                 : STORAGE_ERROR;
             if (code == EXCLUSIVE_ACCESS) text.clear();
         }
         return r;
@@ -83,7 +86,9 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
     auto putMeta = [&](const std::string& name, const std::string& value) {
         pg::Params p;
         p.text(name).bytes({reinterpret_cast<const unsigned char*>(value.data()), value.size()});
-        step("INSERT INTO " + meta + "(name, value) VALUES($1, $2) ON CONFLICT (name) DO UPDATE SET value = excluded.value", p);
+        step("INSERT INTO " + meta +
+                 "(name, value) VALUES($1, $2) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+             p);
     };
 
     for (const FileLayout* t : layouts) {
@@ -91,8 +96,8 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
         const std::string records = qualified(s, *t, schema::recordsTable(*t));
         pg::Params which;
         which.text(s.schema).text(recordsName);
-        pg::Result columns =
-            step("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2", which);
+        pg::Result columns = step(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2", which);
         if (code != OK) break;
         if (columns.rows() == 0 && t->host) {
             // A companion declared after its host file was made: its tables start empty.
@@ -100,7 +105,8 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
             for (const KeyDesc& key : t->keys) step(pg_layout::createIndexSql(s, *t, key));
             pg::Params position;
             position.text(schema::recordsTable(*t));
-            step("INSERT INTO " + qualified(s, layout_, "positions") + "(name, last) VALUES($1, 0) ON CONFLICT DO NOTHING",
+            step("INSERT INTO " + qualified(s, layout_, "positions") +
+                     "(name, last) VALUES($1, 0) ON CONFLICT DO NOTHING",
                  position);
             putMeta(schema::metaName(*t, "prefix"), std::string(t->prefix));
             putMeta(schema::metaName(*t, "record_length"), std::to_string(t->recordLength));
@@ -134,7 +140,8 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
             while (code == OK && got == REWRITE_CHUNK) {
                 pg::Params chunkFrom;
                 chunkFrom.int8(after).int8(REWRITE_CHUNK);
-                pg::Result chunk = step("SELECT pos, body FROM " + records + " WHERE pos > $1 ORDER BY pos LIMIT $2", chunkFrom);
+                pg::Result chunk =
+                    step("SELECT pos, body FROM " + records + " WHERE pos > $1 ORDER BY pos LIMIT $2", chunkFrom);
                 got = chunk.rows();
                 for (int i = 0; code == OK && i < got; ++i) {
                     const std::int64_t pos = chunk.int64(i, 0);

@@ -17,7 +17,8 @@ ReadCache::SlotNo ReadCache::slotOf(std::int64_t pos) const {
 void ReadCache::remember(std::int64_t pos, SlotNo slot) {
     if (pos >= 0 && pos < DIRECT_POSITIONS) {
         const auto at = static_cast<std::size_t>(pos);
-        if (at >= slotAt_.size()) slotAt_.resize(std::max(at + 1, std::min(slotAt_.size() * 2, std::size_t{1} << 16)), NO_SLOT);
+        if (at >= slotAt_.size())
+            slotAt_.resize(std::max(at + 1, std::min(slotAt_.size() * 2, std::size_t{1} << 16)), NO_SLOT);
         slotAt_[at] = slot;
         return;
     }

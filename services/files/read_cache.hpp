@@ -8,8 +8,8 @@
 // passed it (second chance), instead of keeping a list in the order of use. Numeric key
 // values are looked up without making a string of them, and 16-bit codes (what the accounts
 // are looked up by) in a direct table of the key, without hashing.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -45,9 +45,7 @@ private:
         friend bool operator==(const NumberKey&, const NumberKey&) = default;
     };
     struct NumberKeyHash {
-        std::size_t operator()(const NumberKey& k) const {
-            return std::hash<std::int64_t>()(k.number * 31 + k.key);
-        }
+        std::size_t operator()(const NumberKey& k) const { return std::hash<std::int64_t>()(k.number * 31 + k.key); }
     };
     using SlotNo = std::uint32_t;
     static constexpr SlotNo NO_SLOT = UINT32_MAX;

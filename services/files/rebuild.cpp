@@ -51,7 +51,8 @@ std::int64_t DataFile::Impl::rebuildAll(bool moveDamagedAside) {
         return moved;
     }
     d.error = code;
-    d.errorText = text.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + text;
+    d.errorText =
+        text.empty() ? std::string(files::errorText(code)) : std::string(files::errorText(code)) + ": " + text;
     return 0;
 }
 
@@ -68,25 +69,26 @@ void DataFile::checkKeys() {
             return;
         }
     }
-    if (const int code = d.engine->probeIndexes(); code != OK) return code == STORAGE_ERROR ? d.failStorage() : d.fail(code);
+    if (const int code = d.engine->probeIndexes(); code != OK)
+        return code == STORAGE_ERROR ? d.failStorage() : d.fail(code);
     std::vector<unsigned char> record(d.layout.recordLength);
     KeyValue expected;
     bool mismatch = false;
-    const bool read = d.engine->everyRow([&](std::int64_t pos, std::span<const unsigned char> sealed,
-                                             const std::vector<KeyValue>& stored) {
-        if (!d.decipher(pos, sealed, record.data())) return true;  // counted by the reads
-        for (std::size_t i = 0; i < d.layout.keys.size(); ++i) {
-            const KeyDesc& k = d.layout.keys[i];
-            keyValueOf(d.layout.fields[k.field], k, record.data(), expected);
-            if (!sameKeyValue(expected, stored[i])) {
-                d.fail(KEYS_MUST_BE_REBUILT);
-                d.errorText += ": record " + std::to_string(pos) + ", " + std::string(k.name);
-                mismatch = true;
-                return false;
+    const bool read = d.engine->everyRow(
+        [&](std::int64_t pos, std::span<const unsigned char> sealed, const std::vector<KeyValue>& stored) {
+            if (!d.decipher(pos, sealed, record.data())) return true;  // counted by the reads
+            for (std::size_t i = 0; i < d.layout.keys.size(); ++i) {
+                const KeyDesc& k = d.layout.keys[i];
+                keyValueOf(d.layout.fields[k.field], k, record.data(), expected);
+                if (!sameKeyValue(expected, stored[i])) {
+                    d.fail(KEYS_MUST_BE_REBUILT);
+                    d.errorText += ": record " + std::to_string(pos) + ", " + std::string(k.name);
+                    mismatch = true;
+                    return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
     if (mismatch) return;
     if (!read) return d.failStorage();
     d.ok();

@@ -9,12 +9,12 @@ namespace {
 
 const char* typeName(FieldType type) {
     switch (type) {
-        case FieldType::Short: return "short";
-        case FieldType::Long: return "long";
-        case FieldType::Byte: return "byte";
-        case FieldType::Date: return "date";
-        case FieldType::Decimal: return "decimal";
-        case FieldType::Text: return "text";
+    case FieldType::Short: return "short";
+    case FieldType::Long: return "long";
+    case FieldType::Byte: return "byte";
+    case FieldType::Date: return "date";
+    case FieldType::Decimal: return "decimal";
+    case FieldType::Text: return "text";
     }
     return "?";
 }
@@ -55,8 +55,8 @@ std::string createIndexSql(const FileLayout& layout, const KeyDesc& key) {
 std::string createRecordTablesSql(const FileLayout& layout) {
     std::string sql = "CREATE TABLE " + holdsTable(layout) +
                       "(pos INTEGER PRIMARY KEY, station TEXT NOT NULL, stamp REAL NOT NULL, placeholder BLOB);"
-                      "CREATE TABLE " + recordsTable(layout) +
-                      "(pos INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB NOT NULL";
+                      "CREATE TABLE " +
+                      recordsTable(layout) + "(pos INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB NOT NULL";
     for (const KeyDesc& key : layout.keys)
         sql += ", " + keyColumn(key) + (isTextField(layout.fields[key.field].type) ? " BLOB" : " INTEGER");
     sql += ");";

@@ -101,9 +101,9 @@ int SqliteEngine::open(StoredMeta& meta, bool& heldElsewhere) {
     // A file opened read only stays in the journal mode it has (WAL, as every file is made). A
     // station's save is a person's typed work: each commit is synced to the log before it
     // returns (bulk loads relax this and end with a checkpoint instead).
-    const std::string settings = std::string(access == Db::Access::ReadWrite ? "PRAGMA journal_mode=WAL; " : "") +
-                                 "PRAGMA synchronous=FULL; PRAGMA mmap_size=" +
-                                 std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
+    const std::string settings =
+        std::string(access == Db::Access::ReadWrite ? "PRAGMA journal_mode=WAL; " : "") +
+        "PRAGMA synchronous=FULL; PRAGMA mmap_size=" + std::to_string(mapSize(std::filesystem::file_size(path(), ec)));
     if (rc == SQLITE_ROW) rc = db_.exec(settings);
     if (rc != SQLITE_OK) {
         const int code = isUnreadable(rc) ? DAMAGED_FILE : STORAGE_ERROR;
@@ -329,8 +329,7 @@ bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, std::vect
 
     if (from.kind == Bound::Start && dir == Dir::Forward)
         return run(k.sFirst, k.first, [&] { k.sFirst.bindInt(1, want); });
-    if (from.kind == Bound::End && dir == Dir::Back)
-        return run(k.sLast, k.last, [&] { k.sLast.bindInt(1, want); });
+    if (from.kind == Bound::End && dir == Dir::Back) return run(k.sLast, k.last, [&] { k.sLast.bindInt(1, want); });
     if (from.kind == Bound::Point && dir == Dir::Forward) {
         bool good = run(k.sEqualForward, k.equalForward, [&] {
             bindKeyValue(k.sEqualForward, 1, from.value);
@@ -415,7 +414,8 @@ bool SqliteEngine::everyRow(const RowVisit& visit) {
     int rc;
     while ((rc = read.step()) == SQLITE_ROW) {
         for (std::size_t i = 0; i < layout_.keys.size(); ++i)
-            readKeyValue(read, static_cast<int>(i) + 2, isTextField(layout_.fields[layout_.keys[i].field].type), keys[i]);
+            readKeyValue(read, static_cast<int>(i) + 2, isTextField(layout_.fields[layout_.keys[i].field].type),
+                         keys[i]);
         if (!visit(read.columnInt(0), read.columnBlob(1), keys)) return true;
     }
     return rc == SQLITE_DONE;
@@ -431,7 +431,8 @@ bool SqliteEngine::nextPosition(std::int64_t& pos) {
     return true;
 }
 
-Written SqliteEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) {
+Written SqliteEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys,
+                             std::span<const unsigned char> sealed) {
     if (!sInsert_.ready()) {
         std::string sql = "INSERT INTO " + recordsTable_ + "(pos, body";
         std::string values = "?1, ?2";

@@ -21,8 +21,7 @@ Stmt& Stmt::operator=(Stmt&& other) noexcept {
 int Stmt::prepare(sqlite3* db, std::string_view sql) {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                              &stmt_, nullptr);
+    return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
 }
 
 void Stmt::bindInt(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }

@@ -39,8 +39,8 @@ public:
     void bindText(int index, std::string_view text);
     void bindNull(int index);
 
-    int step();     // SQLITE_ROW, SQLITE_DONE or an error
-    void reset();   // also clears the bindings
+    int step();    // SQLITE_ROW, SQLITE_DONE or an error
+    void reset();  // also clears the bindings
 
     bool isNull(int column) const;
     std::int64_t columnInt(int column) const;

@@ -28,7 +28,8 @@ bool stationGone(const std::string& station) {
 
 bool SqliteEngine::heldByOther(std::int64_t pos, const std::string& station, double lockTimeout, bool& failed) {
     failed = false;
-    if (!prepared(sHoldOf_, "SELECT station, stamp FROM " + holdsTable_ + " WHERE pos = ?1")) return failed = true, false;
+    if (!prepared(sHoldOf_, "SELECT station, stamp FROM " + holdsTable_ + " WHERE pos = ?1"))
+        return failed = true, false;
     std::string holder;
     double stamp = 0;
     {
@@ -88,7 +89,8 @@ HoldTry SqliteEngine::tryHold(std::int64_t pos, const std::string& station, doub
 bool SqliteEngine::mayWrite(std::int64_t pos, const std::string& station, bool hadHold, double lockTimeout,
                             bool& failed) {
     failed = false;
-    if (!prepared(sHoldOf_, "SELECT station, stamp FROM " + holdsTable_ + " WHERE pos = ?1")) return failed = true, false;
+    if (!prepared(sHoldOf_, "SELECT station, stamp FROM " + holdsTable_ + " WHERE pos = ?1"))
+        return failed = true, false;
     bool mine = false;
     {
         StmtScope scope(sHoldOf_);
@@ -117,16 +119,18 @@ bool SqliteEngine::releaseAll(const std::string& station, const std::unordered_s
 
 bool SqliteEngine::hasPlaceholderColumn() {
     Stmt info;
-    return info.prepare(db_.get(), "SELECT 1 FROM pragma_table_info('" + holdsTable_ + "') WHERE name = 'placeholder'") ==
-               SQLITE_OK &&
+    return info.prepare(db_.get(), "SELECT 1 FROM pragma_table_info('" + holdsTable_ +
+                                       "') WHERE name = 'placeholder'") == SQLITE_OK &&
            info.step() == SQLITE_ROW;
 }
 
 bool SqliteEngine::ensurePlaceholderColumn() {
-    return hasPlaceholderColumn() || db_.exec("ALTER TABLE " + holdsTable_ + " ADD COLUMN placeholder BLOB") == SQLITE_OK;
+    return hasPlaceholderColumn() ||
+           db_.exec("ALTER TABLE " + holdsTable_ + " ADD COLUMN placeholder BLOB") == SQLITE_OK;
 }
 
-bool SqliteEngine::markPlaceholder(std::int64_t pos, const std::string& station, std::span<const unsigned char> sealed) {
+bool SqliteEngine::markPlaceholder(std::int64_t pos, const std::string& station,
+                                   std::span<const unsigned char> sealed) {
     failText_.clear();
     if (!ensurePlaceholderColumn()) return false;
     Stmt mark;

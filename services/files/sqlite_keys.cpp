@@ -302,7 +302,8 @@ int SqliteEngine::create(FileEnv& env, const FileLayout& layout, const NewFileMe
     std::filesystem::remove(temp.string() + "-wal", ec);
     std::filesystem::remove(temp.string() + "-shm", ec);
     if (linked != 0)
-        return text = target.string() + ": " + std::strerror(linkError), linkError == EEXIST ? FILE_EXISTS : ACCESS_DENIED;
+        return text = target.string() + ": " + std::strerror(linkError),
+               linkError == EEXIST ? FILE_EXISTS : ACCESS_DENIED;
     return OK;
 }
 

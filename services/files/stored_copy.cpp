@@ -27,7 +27,8 @@ int DataFile::createCopy(FileEnv& target, std::string* text) const {
     if (!meta.fileKeyId)
         return report(NOT_A_DATA_FILE, "written before each file had a key of its own; zoradmin rekey writes it anew");
     std::string detail;
-    const int code = createStorage(target, d.layout, NewFileMeta{meta.cost, meta.salt, meta.verifier, *meta.fileKeyId}, detail);
+    const int code =
+        createStorage(target, d.layout, NewFileMeta{meta.cost, meta.salt, meta.verifier, *meta.fileKeyId}, detail);
     if (code != OK) return report(code, detail);
     if (text) text->clear();
     return OK;
@@ -40,15 +41,15 @@ void DataFile::copyStoredInto(DataFile& target) {
     if (!t.open) return t.fail(FILE_NOT_OPEN);
     if (!t.bulk) return t.failStorage("a copy is written inside a bulk load");
     bool written = true;
-    const bool read = d.engine->everyRow([&](std::int64_t pos, std::span<const unsigned char> sealed,
-                                             const std::vector<KeyValue>& keys) {
-        const Written w = t.engine->insert(pos, keys, sealed);
-        if (w == Written::Done) return true;
-        if (w == Written::Duplicate) t.fail(DUPLICATE_KEY);
-        else t.failStorage();
-        written = false;
-        return false;
-    });
+    const bool read = d.engine->everyRow(
+        [&](std::int64_t pos, std::span<const unsigned char> sealed, const std::vector<KeyValue>& keys) {
+            const Written w = t.engine->insert(pos, keys, sealed);
+            if (w == Written::Done) return true;
+            if (w == Written::Duplicate) t.fail(DUPLICATE_KEY);
+            else t.failStorage();
+            written = false;
+            return false;
+        });
     if (!written) return d.ok();
     if (!read) return d.failStorage();
     d.ok();
@@ -70,18 +71,18 @@ std::array<unsigned char, 32> DataFile::storedDigest() {
         number(static_cast<std::int64_t>(size));
         crypto_generichash_update(&state, data, size);
     };
-    const bool read = d.engine->everyRow([&](std::int64_t pos, std::span<const unsigned char> sealed,
-                                             const std::vector<KeyValue>& keys) {
-        number(pos);
-        block(sealed.data(), sealed.size());
-        for (const KeyValue& k : keys) {
-            number(k.null ? 0 : k.text ? 1 : 2);
-            if (k.null) continue;
-            if (k.text) block(reinterpret_cast<const unsigned char*>(k.bytes.data()), k.bytes.size());
-            else number(k.number);
-        }
-        return true;
-    });
+    const bool read = d.engine->everyRow(
+        [&](std::int64_t pos, std::span<const unsigned char> sealed, const std::vector<KeyValue>& keys) {
+            number(pos);
+            block(sealed.data(), sealed.size());
+            for (const KeyValue& k : keys) {
+                number(k.null ? 0 : k.text ? 1 : 2);
+                if (k.null) continue;
+                if (k.text) block(reinterpret_cast<const unsigned char*>(k.bytes.data()), k.bytes.size());
+                else number(k.number);
+            }
+            return true;
+        });
     crypto_generichash_final(&state, digest.data(), digest.size());
     if (!read) return d.failStorage(), std::array<unsigned char, 32>{};
     d.ok();

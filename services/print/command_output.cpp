@@ -95,7 +95,8 @@ private:
             while (Clock::now() < deadline) {
                 if (reaped(status)) return true;
                 sleepFor(patience().tick);
-                std::string line = command_ + " IS STOPPED IN " + seconds(deadline - Clock::now()) + " - F12 STOPS IT NOW";
+                std::string line =
+                    command_ + " IS STOPPED IN " + seconds(deadline - Clock::now()) + " - F12 STOPS IT NOW";
                 if (patience().goOn(line) != Wait::On) break;
             }
         }
@@ -115,8 +116,7 @@ private:
             sleepFor(std::chrono::milliseconds(20));
         }
         ::kill(-pid_, SIGKILL);
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     }
 
     std::string command_;

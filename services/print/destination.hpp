@@ -38,7 +38,9 @@ struct Destination {
     static Destination device(std::string p) { return {Kind::Device, std::move(p), {}, Encoding::Cp437}; }
     static Destination pdf(std::string p) { return {Kind::Pdf, std::move(p), {}, Encoding::Cp437}; }
     static Destination screen() { return {Kind::View, {}, {}, Encoding::Cp437, true}; }
-    static Destination run(std::vector<std::string> argv) { return {Kind::Command, {}, std::move(argv), Encoding::Utf8}; }
+    static Destination run(std::vector<std::string> argv) {
+        return {Kind::Command, {}, std::move(argv), Encoding::Utf8};
+    }
     Destination in(Encoding e) const {
         Destination d = *this;
         d.encoding = e;

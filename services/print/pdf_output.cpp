@@ -23,7 +23,7 @@ namespace zor::print {
 namespace {
 
 constexpr double kPageWidth = 612, kPageHeight = 792;  // US Letter, portrait, in points
-constexpr double kMargin = 36;                           // half an inch above and below
+constexpr double kMargin = 36;                         // half an inch above and below
 constexpr int kLinesPerPage = 66, kColumns = 80;
 constexpr double kLinePitch = (kPageHeight - 2 * kMargin) / kLinesPerPage;
 constexpr const char* kFontWanted = "DejaVu Sans Mono";
@@ -61,7 +61,8 @@ const FontFace& monospaceFont() {
 
 class PdfOutput : public Output {
 public:
-    PdfOutput(int fd, std::string name, const PrintRun& run, cairo_font_face_t* face) : fd_(fd), name_(std::move(name)) {
+    PdfOutput(int fd, std::string name, const PrintRun& run, cairo_font_face_t* face)
+        : fd_(fd), name_(std::move(name)) {
         surface_ = cairo_pdf_surface_create_for_stream(&PdfOutput::toFile, this, kPageWidth, kPageHeight);
         const std::string title = cp437::toUtf8(run.title), author = cp437::toUtf8(run.author);
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());

@@ -14,9 +14,9 @@ namespace zor::print {
 struct PrintRun {
     std::string report = "REPORT";  // code page 437 texts, as the records keep theirs
     std::string title{};
-    std::string author{};           // the company that runs the system
-    std::int32_t day = 0;           // the day number of the run ({date}); 0 = today
-    std::time_t began = 0;          // when it began ({time}, the PDF's creation); 0 = now
+    std::string author{};   // the company that runs the system
+    std::int32_t day = 0;   // the day number of the run ({date}); 0 = today
+    std::time_t began = 0;  // when it began ({time}, the PDF's creation); 0 = now
 
     // The text with every placeholder replaced, in UTF-8; anything else in braces stays.
     std::string expand(std::string_view text) const;

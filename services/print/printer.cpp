@@ -68,18 +68,18 @@ std::unique_ptr<Output> Printer::openDestination(const Destination& d, bool appe
 
 std::unique_ptr<Output> Printer::openKind(const Destination& d, bool append, std::string& error) const {
     switch (d.kind) {
-        case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
-        case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, patience_, error);
-        case Destination::Kind::Command: {
-            std::vector<std::string> argv;
-            for (const auto& word : d.command) argv.push_back(run_.expand(word));
-            return startCommand(argv, patience_, error);
-        }
-        case Destination::Kind::Pdf: {
-            const std::string name = run_.expand(d.path);
-            return openPdf(dataDir_ / name, name, run_, error);
-        }
-        case Destination::Kind::View: break;  // nothing to open: open() keeps its copy alone
+    case Destination::Kind::File: return openFile(dataDir_ / d.path, d.path, append, error);
+    case Destination::Kind::Device: return openDevice(dataDir_ / d.path, d.path, append, patience_, error);
+    case Destination::Kind::Command: {
+        std::vector<std::string> argv;
+        for (const auto& word : d.command) argv.push_back(run_.expand(word));
+        return startCommand(argv, patience_, error);
+    }
+    case Destination::Kind::Pdf: {
+        const std::string name = run_.expand(d.path);
+        return openPdf(dataDir_ / name, name, run_, error);
+    }
+    case Destination::Kind::View: break;  // nothing to open: open() keeps its copy alone
     }
     error = "unknown kind of destination";
     return nullptr;

@@ -74,7 +74,7 @@ private:
     Destination jobDestination_;
     std::string problems_;
     PrintRun run_;
-    std::unique_ptr<ReportPages> view_;   // the copy for the screen, while the run goes on
+    std::unique_ptr<ReportPages> view_;  // the copy for the screen, while the run goes on
     Destination viewDestination_;
     std::unique_ptr<ReportPages> shown_;  // the copy of the run that has ended
 };

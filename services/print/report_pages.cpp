@@ -15,8 +15,8 @@ namespace zor::print {
 
 namespace {
 
-constexpr std::size_t WRITE_AT = 64 * 1024;         // bytes buffered before they go to the file
-constexpr std::size_t SEARCH_CHUNK = 1024 * 1024;   // bytes searched at a time
+constexpr std::size_t WRITE_AT = 64 * 1024;        // bytes buffered before they go to the file
+constexpr std::size_t SEARCH_CHUNK = 1024 * 1024;  // bytes searched at a time
 
 std::string temporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");

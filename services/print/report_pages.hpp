@@ -57,7 +57,7 @@ private:
     int fd_;
     PrintRun run_;
     std::string buffer_;
-    std::uint64_t size_ = 0;    // bytes written to the file, and buffered
+    std::uint64_t size_ = 0;  // bytes written to the file, and buffered
     long lineFeeds_ = 0;
     long lines_ = 0;
     std::vector<std::uint64_t> starts_{0};  // the offset of each page

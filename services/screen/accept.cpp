@@ -61,7 +61,8 @@ int itemStartingWith(const std::vector<MenuItem>& items, int from, int key) {
         const int i = (from - 1 + step) % count + 1;
         const std::string& t = items.at(static_cast<std::size_t>(i - 1)).text;
         const auto first = t.find_first_not_of(' ');
-        if (first != std::string::npos && std::toupper(static_cast<unsigned char>(t[first])) == std::toupper(key)) return i;
+        if (first != std::string::npos && std::toupper(static_cast<unsigned char>(t[first])) == std::toupper(key))
+            return i;
     }
     return 0;
 }
@@ -149,9 +150,7 @@ int Screen::accept() {
                 update(n);
                 s.choice = w.lastChoice = s.item;
                 break;
-            case FieldDecl::Kind::List:
-                s.choice = w.lastChoice = static_cast<int>(f.var.number().whole());
-                break;
+            case FieldDecl::Kind::List: s.choice = w.lastChoice = static_cast<int>(f.var.number().whole()); break;
             default: break;
             }
             m.lastKey = keys::NONE;
@@ -162,9 +161,7 @@ int Screen::accept() {
 
         switch (f.kind) {
         case FieldDecl::Kind::Display:  // never reached: not accepted
-        case FieldDecl::Kind::Hidden:
-            w.next = m.lastKey == keys::ESC ? preceding(w, n) : following(w, n);
-            return n;
+        case FieldDecl::Kind::Hidden: w.next = m.lastKey == keys::ESC ? preceding(w, n) : following(w, n); return n;
 
         case FieldDecl::Kind::Prompt: {
             // The cursor waits just after the prompt's text, inside the window.

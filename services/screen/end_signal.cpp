@@ -1,7 +1,7 @@
 #include "services/screen/end_signal.hpp"
 
-#include <csignal>
 #include <signal.h>
+#include <csignal>
 
 #include "services/screen/screen.hpp"
 

@@ -349,9 +349,7 @@ int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const
         }
         break;
     }
-    case Picture::Kind::None:
-        key = nextKey();
-        break;
+    case Picture::Kind::None: key = nextKey(); break;
     }
     m.cursor = procCursor;
     drawField(m, n, false);

@@ -8,15 +8,13 @@ std::string fieldText(const FieldDecl& f, const FieldState& s) {
     switch (p.kind) {
     case Picture::Kind::Number: return p.formatNumber(s.number);
     case Picture::Kind::Date: return p.mask.formatDate(static_cast<std::int32_t>(s.number.whole()));
-    case Picture::Kind::Phone:
-        return s.number.isZero() ? std::string(14, ' ') : masks::phoneText(s.number.whole());
+    case Picture::Kind::Phone: return s.number.isZero() ? std::string(14, ' ') : masks::phoneText(s.number.whole());
     case Picture::Kind::Text: {
         std::string t = s.text;
         t.resize(static_cast<std::size_t>(p.width), ' ');
         return t;
     }
-    case Picture::Kind::Choice:
-        return p.items.at(static_cast<std::size_t>(s.item - 1)).text;
+    case Picture::Kind::Choice: return p.items.at(static_cast<std::size_t>(s.item - 1)).text;
     case Picture::Kind::None: break;
     }
     return {};
@@ -54,12 +52,9 @@ void drawField(Screen::Impl& m, int n, bool active) {
                 if (Grid::inside(r, c)) m.grid.at(r, c).ch = static_cast<std::uint8_t>(it.text[i]);
             }
         break;
-    case FieldDecl::Kind::Prompt:
-        put(f.row, f.col, f.prompt, normal);
-        break;
+    case FieldDecl::Kind::Prompt: put(f.row, f.col, f.prompt, normal); break;
     case FieldDecl::Kind::List:
-    case FieldDecl::Kind::Hidden:
-        break;
+    case FieldDecl::Kind::Hidden: break;
     }
 }
 

@@ -78,7 +78,8 @@ void Headless::present(const Grid& grid, CursorState cursor) {
 
 int Headless::readKey() {
     for (;;) {
-        if (script_.empty()) throw KeysExhausted("the key script ran out while a key was awaited; the display:\n" + dump());
+        if (script_.empty())
+            throw KeysExhausted("the key script ran out while a key was awaited; the display:\n" + dump());
         Step step = std::move(script_.front());
         script_.pop_front();
         if (auto* key = std::get_if<int>(&step)) return *key;

@@ -29,7 +29,7 @@ public:
     Headless& type(std::string_view cp437);  // one key per character
     // Runs when the procedure asks for the next key at this point of the script.
     Headless& then(std::function<void()> check);
-    std::size_t pending() const;  // keys still queued
+    std::size_t pending() const;      // keys still queued
     std::size_t unrunChecks() const;  // checks still queued
 
     // A Headless that goes with checks it never ran tells the reporter, which a test program

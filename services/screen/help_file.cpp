@@ -1,11 +1,11 @@
 #include "services/screen/help_file.hpp"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace zor::screen {
 namespace {

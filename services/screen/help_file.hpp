@@ -22,8 +22,7 @@ public:
     std::vector<std::string> topics() const;
 
     // Where the named help file is: the data directory first, then beside the program.
-    static std::optional<std::filesystem::path> find(std::string_view name,
-                                                     const std::filesystem::path& dataDir,
+    static std::optional<std::filesystem::path> find(std::string_view name, const std::filesystem::path& dataDir,
                                                      const std::filesystem::path& programDir);
     static std::filesystem::path programDir();
 

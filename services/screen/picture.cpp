@@ -14,9 +14,7 @@ std::string fit(std::string s, int width) {
 
 }  // namespace
 
-std::string Picture::formatNumber(const Decimal& value) const {
-    return mask.format(value, blankWhenZero);
-}
+std::string Picture::formatNumber(const Decimal& value) const { return mask.format(value, blankWhenZero); }
 
 std::string Picture::format(const Var& v) const {
     switch (kind) {

@@ -18,8 +18,8 @@ struct ChoiceItem {
 struct Picture {
     enum class Kind { None, Number, Date, Text, Phone, Choice };
     Kind kind = Kind::None;
-    masks::Mask mask;          // Number: "####0", "$#,##0", ".00"; Date: "#0/00/00"
-    int width = 0;             // cells the field takes on the screen
+    masks::Mask mask;  // Number: "####0", "$#,##0", ".00"; Date: "#0/00/00"
+    int width = 0;     // cells the field takes on the screen
     bool blankWhenZero = true;
     std::vector<ChoiceItem> items;  // Choice
 
@@ -34,11 +34,11 @@ using masks::Zero;
 Picture number(std::string_view mask, Zero zero = Zero::Blank);
 Picture date(std::string_view mask = "#0/00/00");  // typed as digits, with or without '/'
 Picture text(int width);
-Picture phone();    // "(515) 555-1212": ten digits
-Picture zip();      // five digits with leading zeros, blank when 0
-Picture zip4();     // four digits with leading zeros, blank when 0
-Picture dollars();  // "$1,250,000": up to eight digits, no cents
-Picture count();    // up to four digits with a thousands comma
+Picture phone();                                // "(515) 555-1212": ten digits
+Picture zip();                                  // five digits with leading zeros, blank when 0
+Picture zip4();                                 // four digits with leading zeros, blank when 0
+Picture dollars();                              // "$1,250,000": up to eight digits, no cents
+Picture count();                                // up to four digits with a thousands comma
 Picture choice(std::vector<ChoiceItem> items);  // the chosen item's text is stored
 }  // namespace pic
 

@@ -1,12 +1,12 @@
 // Running an outside command line: the command interpreter named by COMSPEC (else /bin/sh)
 // gets the command as its one argument, so the command line is never read by a second shell.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "services/process/secret_environment.hpp"
 #include "services/screen/screen_impl.hpp"
@@ -38,11 +38,11 @@ bool Screen::run(std::string_view command, const std::filesystem::path& workDir)
     posix_spawn_file_actions_destroy(&actions);
     if (rc == 0) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         // A command that failed has said why on the screen: that stays until a key.
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            backend_.holdSuspended(cmd + " ENDED WITH STATUS " + std::to_string(WEXITSTATUS(status)) + " - PRESS A KEY");
+            backend_.holdSuspended(cmd + " ENDED WITH STATUS " + std::to_string(WEXITSTATUS(status)) +
+                                   " - PRESS A KEY");
         else if (WIFSIGNALED(status))
             backend_.holdSuspended(cmd + " ENDED BY SIGNAL " + std::to_string(WTERMSIG(status)) + " - PRESS A KEY");
     }

@@ -20,7 +20,8 @@ bool sameText(std::string_view a, std::string_view b) {
     b = trim(b);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -288,7 +289,8 @@ void Screen::erase() {
 void Screen::erase(int n) {
     OpenWindow& w = impl_->top();
     const FieldDecl& f = w.field(n);
-    if (f.kind == FieldDecl::Kind::List || f.kind == FieldDecl::Kind::Hidden || f.kind == FieldDecl::Kind::Prompt) return;
+    if (f.kind == FieldDecl::Kind::List || f.kind == FieldDecl::Kind::Hidden || f.kind == FieldDecl::Kind::Prompt)
+        return;
     f.var.clear();
     display(n);
 }

@@ -109,18 +109,18 @@ public:
     int field() const;       // the current field: the one completed or being edited
     int nextField() const;   // the field that accept() takes next
     int lastKey() const;
-    int choice() const;      // of the menu or list completed last; 0 when none
+    int choice() const;  // of the menu or list completed last; 0 when none
     int choice(int field) const;
-    int fields() const;      // number of fields
+    int fields() const;  // number of fields
     int fieldRow(int field) const;
     int fieldCol(int field) const;
     const FieldDecl& fieldDecl(int field) const;
 
     void display();  // every field from its Var
     void display(int field);
-    void update();   // every field's screen value into its Var
+    void update();  // every field's screen value into its Var
     void update(int field);
-    void erase();    // every field and its Var cleared
+    void erase();  // every field and its Var cleared
     void erase(int field);
 
     // --- help, stop, commands, system --------------------------------------------------------

@@ -13,21 +13,21 @@ namespace zor::screen {
 
 // What a field shows now: the value on the screen, which update() moves into the Var.
 struct FieldState {
-    Decimal number;         // Number, Date (day number), Phone (digits)
-    std::string text;       // Text, Choice
-    int item = 1;           // Menu: item under the bar; Choice: chosen item
-    int choice = 0;         // Menu and List: number chosen when last completed
+    Decimal number;    // Number, Date (day number), Phone (digits)
+    std::string text;  // Text, Choice
+    int item = 1;      // Menu: item under the bar; Choice: chosen item
+    int choice = 0;    // Menu and List: number chosen when last completed
 };
 
 struct OpenWindow {
     WindowDecl decl;
-    int row = 1, col = 1;     // screen position of the corner
-    Grid under;               // the display as it was before the window opened
+    int row = 1, col = 1;  // screen position of the corner
+    Grid under;            // the display as it was before the window opened
     CursorState cursorUnder;
-    int lastKeyUnder = 0;     // the last key of the window below, given back on closing
+    int lastKeyUnder = 0;           // the last key of the window below, given back on closing
     std::vector<FieldState> state;  // index 0 = field 1
-    int current = 0;          // field completed or being edited
-    int next = 0;             // field accept() takes next; 0 = the first
+    int current = 0;                // field completed or being edited
+    int next = 0;                   // field accept() takes next; 0 = the first
     int lastChoice = 0;
     bool replay = false;
     std::vector<int> alerts;
@@ -78,8 +78,8 @@ namespace zor::screen {
 // Returns the key that ended the edit; the screen value holds the edit afterwards.
 int editEntry(Screen::Impl& m, int n, const std::function<int()>& nextKey, const std::function<bool(int)>& ends,
               Backend& backend);
-bool movesBack(int key);     // Esc, Up, Shift-Tab
-bool movesOn(int key);       // Enter, Down, Tab
+bool movesBack(int key);  // Esc, Up, Shift-Tab
+bool movesOn(int key);    // Enter, Down, Tab
 // The row of a list under its bar (from 1).
 int listBarRow(const FieldDecl& list);
 // A phone's digits: all ten, or none (blank).

@@ -10,14 +10,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ncurses.h>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <ncurses.h>
 #include <stdexcept>
 #include <string>
 
@@ -58,10 +58,10 @@ struct ExtraKey {
     int key;
 };
 constexpr ExtraKey EXTRA_KEYS[] = {
-    {"\x1b[5;5~", keys::CTRL_PGUP}, {"\x1b[6;5~", keys::CTRL_PGDN}, {"\x1b[27;5;27~", keys::CTRL_ESC},
-    {"\x1b[1;5H", keys::CTRL_HOME}, {"\x1b[1;5F", keys::CTRL_END}, {"\x1b[1;5D", keys::CTRL_LEFT},
-    {"\x1b[1;5C", keys::CTRL_RIGHT}, {"\x1b[1~", keys::HOME},       {"\x1b[4~", keys::END},
-    {"\x1b[H", keys::HOME},          {"\x1b[F", keys::END},         {"\x1bOH", keys::HOME},
+    {"\x1b[5;5~", keys::CTRL_PGUP},  {"\x1b[6;5~", keys::CTRL_PGDN}, {"\x1b[27;5;27~", keys::CTRL_ESC},
+    {"\x1b[1;5H", keys::CTRL_HOME},  {"\x1b[1;5F", keys::CTRL_END},  {"\x1b[1;5D", keys::CTRL_LEFT},
+    {"\x1b[1;5C", keys::CTRL_RIGHT}, {"\x1b[1~", keys::HOME},        {"\x1b[4~", keys::END},
+    {"\x1b[H", keys::HOME},          {"\x1b[F", keys::END},          {"\x1bOH", keys::HOME},
     {"\x1bOF", keys::END},
 };
 constexpr int EXTRA_BASE = KEY_MAX + 100;
@@ -71,7 +71,7 @@ constexpr int EXTRA_BASE = KEY_MAX + 100;
 constexpr int SIGNAL_POLL_MS = 200;
 
 // PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1, blue = 4).
-constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace
@@ -91,7 +91,8 @@ Terminal::Terminal() {
     set_escdelay(40);
     curs_set(0);
     for (std::size_t i = 0; i < std::size(EXTRA_KEYS); ++i)
-        if (key_defined(EXTRA_KEYS[i].sequence) <= 0) define_key(EXTRA_KEYS[i].sequence, EXTRA_BASE + static_cast<int>(i));
+        if (key_defined(EXTRA_KEYS[i].sequence) <= 0)
+            define_key(EXTRA_KEYS[i].sequence, EXTRA_BASE + static_cast<int>(i));
 
     if (has_colors()) {
         start_color();
@@ -194,8 +195,10 @@ int Terminal::decode(int k, bool isKeyCode) {
     if (!isKeyCode) {
         switch (k) {
         case 27: return keys::ESC;
-        case '\r': case '\n': return keys::ENTER;
-        case 127: case 8: return keys::BACKSPACE;
+        case '\r':
+        case '\n': return keys::ENTER;
+        case 127:
+        case 8: return keys::BACKSPACE;
         case '\t': return keys::TAB;
         default: break;
         }

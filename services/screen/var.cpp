@@ -9,8 +9,7 @@
 namespace zor::screen {
 namespace {
 
-static_assert(std::endian::native == std::endian::little,
-              "record integers and program integers share one byte order");
+static_assert(std::endian::native == std::endian::little, "record integers and program integers share one byte order");
 
 template <class T>
 T load(const void* p) {
@@ -52,13 +51,15 @@ bool Var::numeric() const {
 Decimal Var::number() const {
     switch (type_) {
     case Type::Int16: return Decimal(load<std::int16_t>(ptr_));
-    case Type::Int32: case Type::Date: return Decimal(load<std::int32_t>(ptr_));
+    case Type::Int32:
+    case Type::Date: return Decimal(load<std::int32_t>(ptr_));
     case Type::UInt8: return Decimal(load<std::uint8_t>(ptr_));
     case Type::Packed: return get_(ptr_);
     case Type::Phone: return Decimal(static_cast<long long>(masks::phoneDigits(text())));
     case Type::Money: return Decimal(static_cast<long long>(masks::moneyDollars(text())));
     case Type::Decimal: return *static_cast<const Decimal*>(ptr_);
-    case Type::Text: case Type::String: {
+    case Type::Text:
+    case Type::String: {
         auto d = masks::parseNumber(text());
         return d ? *d : Decimal{};
     }
@@ -71,7 +72,8 @@ Decimal Var::minimum() const {
     switch (type_) {
     case Type::Int16: return Decimal(std::numeric_limits<std::int16_t>::min());
     case Type::Int32: return Decimal(std::numeric_limits<std::int32_t>::min());
-    case Type::Packed: case Type::Decimal: return -limitOfDigits(digits_, places_);
+    case Type::Packed:
+    case Type::Decimal: return -limitOfDigits(digits_, places_);
     default: return Decimal(0);
     }
 }
@@ -79,9 +81,11 @@ Decimal Var::minimum() const {
 Decimal Var::maximum() const {
     switch (type_) {
     case Type::Int16: return Decimal(std::numeric_limits<std::int16_t>::max());
-    case Type::Int32: case Type::Date: return Decimal(std::numeric_limits<std::int32_t>::max());
+    case Type::Int32:
+    case Type::Date: return Decimal(std::numeric_limits<std::int32_t>::max());
     case Type::UInt8: return Decimal(255);
-    case Type::Packed: case Type::Decimal: return limitOfDigits(digits_, places_);
+    case Type::Packed:
+    case Type::Decimal: return limitOfDigits(digits_, places_);
     case Type::Phone: return Decimal(9999999999LL);
     case Type::Money: return Decimal(99999999LL);
     default: return Decimal(0);
@@ -99,7 +103,8 @@ bool Var::setNumber(const Decimal& value) const {
     const auto whole = v.whole();
     switch (type_) {
     case Type::Int16: save(ptr_, static_cast<std::int16_t>(whole)); break;
-    case Type::Int32: case Type::Date: save(ptr_, static_cast<std::int32_t>(whole)); break;
+    case Type::Int32:
+    case Type::Date: save(ptr_, static_cast<std::int32_t>(whole)); break;
     case Type::UInt8: save(ptr_, static_cast<std::uint8_t>(whole)); break;
     case Type::Packed: set_(ptr_, v); break;
     case Type::Phone: setText(masks::phoneText(whole)); break;
@@ -112,8 +117,9 @@ bool Var::setNumber(const Decimal& value) const {
 
 std::string Var::text() const {
     switch (type_) {
-    case Type::Text: case Type::Phone: case Type::Money:
-        return std::string(static_cast<const char*>(ptr_), static_cast<std::size_t>(width_));
+    case Type::Text:
+    case Type::Phone:
+    case Type::Money: return std::string(static_cast<const char*>(ptr_), static_cast<std::size_t>(width_));
     case Type::String: return padded(*static_cast<const std::string*>(ptr_), width_);
     case Type::None: return {};
     default: return number().toString();
@@ -122,7 +128,9 @@ std::string Var::text() const {
 
 void Var::setText(std::string_view s) const {
     switch (type_) {
-    case Type::Text: case Type::Phone: case Type::Money: {
+    case Type::Text:
+    case Type::Phone:
+    case Type::Money: {
         std::string p = padded(s, width_);
         std::memcpy(ptr_, p.data(), p.size());
         break;

@@ -14,9 +14,7 @@ namespace zor::screen {
 
 class Var {
 public:
-    enum class Type : std::uint8_t {
-        None, Int16, Int32, UInt8, Date, Packed, Text, String, Phone, Money, Decimal
-    };
+    enum class Type : std::uint8_t { None, Int16, Int32, UInt8, Date, Packed, Text, String, Phone, Money, Decimal };
 
     Var() = default;
 
@@ -33,7 +31,7 @@ public:
     Decimal minimum() const;
     Decimal maximum() const;
 
-    std::string text() const;          // texts: the full padded text; numbers: plain digits
+    std::string text() const;                // texts: the full padded text; numbers: plain digits
     void setText(std::string_view s) const;  // texts: cut or blank-padded to the width
     int width() const { return width_; }
 
@@ -66,7 +64,9 @@ inline Var bind(DateField& v) { return {Var::Type::Date, &v, 0}; }
 inline Var bind(PhoneText& v) { return {Var::Type::Phone, &v, 14}; }
 inline Var bind(MoneyText& v) { return {Var::Type::Money, &v, 11}; }
 template <std::size_t N>
-Var bind(Text<N>& v) { return {Var::Type::Text, v.bytes, static_cast<int>(N)}; }
+Var bind(Text<N>& v) {
+    return {Var::Type::Text, v.bytes, static_cast<int>(N)};
+}
 template <int N, int P>
 // clang-format off
 Var bind(Packed<N, P>& v) {

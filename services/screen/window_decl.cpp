@@ -87,8 +87,8 @@ FieldDecl display(int row, int col, Picture picture, Var var) {
 }
 
 FieldDecl menu(Var var, std::vector<MenuItem> items, int width, Attr barAttr, std::string_view help) {
-    FieldDecl f = field(FieldDecl::Kind::Menu, items.empty() ? 1 : items.front().row,
-                items.empty() ? 1 : items.front().col);
+    FieldDecl f =
+        field(FieldDecl::Kind::Menu, items.empty() ? 1 : items.front().row, items.empty() ? 1 : items.front().col);
     if (width == 0)
         for (const auto& it : items) width = std::max(width, static_cast<int>(it.text.size()));
     f.width = width;

@@ -57,15 +57,15 @@ struct FieldDecl {
     };
     Kind kind = Kind::Hidden;
     int row = 1, col = 1;
-    Picture picture;            // Entry, Display
-    Var var;                    // Entry, Display, Menu (the chosen text), List (the bar row, 1..height)
-    std::string help;           // help topic; empty: the window's
-    Attr attr = DEFAULT_ATTR;   // Entry and Display when shown; Prompt text
-    Attr activeAttr = 0x70;     // Entry while edited; Menu and List bar
-    int height = 1;             // List: rows
-    int width = 0;              // Menu and List: bar width (Menu: 0 = the longest item)
+    Picture picture;              // Entry, Display
+    Var var;                      // Entry, Display, Menu (the chosen text), List (the bar row, 1..height)
+    std::string help;             // help topic; empty: the window's
+    Attr attr = DEFAULT_ATTR;     // Entry and Display when shown; Prompt text
+    Attr activeAttr = 0x70;       // Entry while edited; Menu and List bar
+    int height = 1;               // List: rows
+    int width = 0;                // Menu and List: bar width (Menu: 0 = the longest item)
     std::vector<MenuItem> items;  // Menu
-    std::string prompt;         // Prompt: its text
+    std::string prompt;           // Prompt: its text
     // Entry and Display: an attribute the field shows in, from the value it shows, in place
     // of attr while it is not being edited; 0 keeps attr.
     std::function<Attr(const Decimal& shown)> attrWhenShown{};
@@ -76,13 +76,10 @@ FieldDecl display(int row, int col, Picture picture, Var var);
 // A menu's bar width: 0 is the longest item; ITEM_WIDTH makes the bar as wide as the item
 // under it (for items in columns of different widths).
 constexpr int ITEM_WIDTH = -1;
-FieldDecl menu(Var var, std::vector<MenuItem> items, int width = 0, Attr barAttr = 0x70,
-               std::string_view help = "");
-FieldDecl list(int row, int col, int height, int width, Var barRow, Attr barAttr = 0x70,
-               std::string_view help = "");
+FieldDecl menu(Var var, std::vector<MenuItem> items, int width = 0, Attr barAttr = 0x70, std::string_view help = "");
+FieldDecl list(int row, int col, int height, int width, Var barRow, Attr barAttr = 0x70, std::string_view help = "");
 FieldDecl hidden(int row, int col);
-FieldDecl prompt(int row, int col, std::string_view text, Attr attr = DEFAULT_ATTR,
-                 std::string_view help = "");
+FieldDecl prompt(int row, int col, std::string_view text, Attr attr = DEFAULT_ATTR, std::string_view help = "");
 
 // A field declaration with its options changed, for table rows: attr(entry(...), 0x1F).
 FieldDecl withAttr(FieldDecl f, Attr attr);
@@ -93,8 +90,8 @@ struct WindowDecl {
     // else above it, else in the middle of the display.
     int row = 1, col = 1;
     int height = ROWS, width = COLS;
-    Attr attr = 0x07;       // default attribute: the window is first filled with blanks in it
-    std::string help{};     // help topic of the window
+    Attr attr = 0x07;    // default attribute: the window is first filled with blanks in it
+    std::string help{};  // help topic of the window
     std::vector<Item> items{};
     std::vector<FieldDecl> fields{};
 };

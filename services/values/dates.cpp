@@ -15,7 +15,9 @@ constexpr int LAST_YEAR = 2099;
 constexpr std::array<int, 12> MONTH_START = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 12> MONTH_LENGTH = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : MONTH_LENGTH[static_cast<std::size_t>(month - 1)]; }
+int monthLength(int year, int month) {
+    return month == 2 && isLeap(year) ? 29 : MONTH_LENGTH[static_cast<std::size_t>(month - 1)];
+}
 
 // The day-number formula itself, for a date already known to be valid.
 std::int32_t formula(int year, int month, int day) {

@@ -36,7 +36,9 @@ struct Short : IntField<std::int16_t> { using IntField::operator=; };
 struct Long : IntField<std::int32_t> { using IntField::operator=; };
 // clang-format on
 // A day number (0 = no date).
-struct DateField : IntField<std::int32_t> { using IntField::operator=; };
+struct DateField : IntField<std::int32_t> {
+    using IntField::operator=;
+};
 
 // clang-format off
 struct Byte {
@@ -65,7 +67,9 @@ struct Text {
         while (n > 0 && bytes[n - 1] == ' ') --n;
         return std::string(bytes, n);
     }
-    bool blank() const { return std::all_of(bytes, bytes + N, [](char c) { return c == ' '; }); }
+    bool blank() const {
+        return std::all_of(bytes, bytes + N, [](char c) { return c == ' '; });
+    }
     operator std::string() const { return str(); }  // NOLINT
     // Equal when the texts match once trailing blanks are dropped.
     bool operator==(std::string_view s) const {

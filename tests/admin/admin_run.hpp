@@ -54,7 +54,8 @@ inline std::vector<StoredRecord> records(const std::filesystem::path& dir, const
     std::vector<StoredRecord> all;
     file.set(files::RECORD_ORDER);
     for (file.next(); file.error() == files::OK; file.next())
-        all.push_back({file.pointer(), std::string(reinterpret_cast<const char*>(opened.image()), layout.recordLength)});
+        all.push_back(
+            {file.pointer(), std::string(reinterpret_cast<const char*>(opened.image()), layout.recordLength)});
     return all;
 }
 

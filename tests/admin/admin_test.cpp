@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
+#include "admin/admin_cli.hpp"
+#include "admin/admin_file.hpp"
+#include "admin/admin_run.hpp"
+#include "admin/installation.hpp"
 #include "data/accounts.hpp"
 #include "data/all_files.hpp"
 #include "data/order_extras.hpp"
@@ -17,20 +21,16 @@
 #include "services/values/dates.hpp"
 #include "support/damage.hpp"
 #include "support/temp_dir.hpp"
-#include "admin/admin_run.hpp"
-#include "admin/admin_cli.hpp"
-#include "admin/admin_file.hpp"
-#include "admin/installation.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zor::testing::TempDir;
-using zor::testing::readFile;
 using zor::testing::admin;
 using zor::testing::fixture;
 using zor::testing::images;
 using zor::testing::noPrompt;
+using zor::testing::readFile;
+using zor::testing::TempDir;
 
 // Changes a data file behind the file layer's back, as someone with write access could.
 void alterFile(const fs::path& file, const std::string& sql) {
@@ -73,8 +73,7 @@ TEST_F(Admin, InitDemoWritesAConsistentCompanyThatChecksSound) {
     for (const char* count : {"ACCOUNTS.DAT: 200 record(s)", "AGTSLS.DAT: 10 record(s)", "DRVRCONT.DAT: 25 record(s)",
                               "TLCAR.DAT: 15 record(s)", "TLDRV.DAT: 30 record(s)", "BRKCAR.DAT: 20 record(s)",
                               "LABELS.DAT: 40 record(s)", "TRLRTYPE.DAT: 8 record(s)", "PAYTO.DAT: 3 record(s)",
-                              "RATES.DAT: 150 record(s)", "ORDERS.DAT: 5000 record(s)",
-                              "ORDERS.ORX: 5000 record(s)"})
+                              "RATES.DAT: 150 record(s)", "ORDERS.DAT: 5000 record(s)", "ORDERS.ORX: 5000 record(s)"})
         EXPECT_NE(check.out.find(count), std::string::npos) << count;
 }
 
@@ -94,7 +93,8 @@ TEST_F(Admin, TheSameSeedMakesTheSameCompany) {
     auto exportOf = [&](const std::string& name, const std::string& seed) {
         const fs::path dir = tmp / name;
         EXPECT_EQ(admin({"init", dir.string(), "--orders", "300", "--seed", seed}).status, 0);
-        return admin({"export", (dir / "ORDERS.DAT").string()}).out + admin({"export", (dir / "ACCOUNTS.DAT").string()}).out;
+        return admin({"export", (dir / "ORDERS.DAT").string()}).out +
+               admin({"export", (dir / "ACCOUNTS.DAT").string()}).out;
     };
     const auto a = exportOf("a", "7"), b = exportOf("b", "7"), c = exportOf("c", "8");
     EXPECT_EQ(a, b);
@@ -145,13 +145,12 @@ TEST_F(Admin, ImportRefusesABadFileNamingEachLineAndFieldAndWritesNothing) {
     const auto before = images(dir, zor::data::ACCOUNTS);
     auto run = admin({"import", (dir / "ACCOUNTS.DAT").string(), fixture("accounts_bad.csv")});
     EXPECT_EQ(run.status, 1);
-    for (const char* expected : {"line 3, ACCTCODE: not a number", "line 4, COMPANY: text too long",
-                                 "line 5, SETUPDATE: invalid date", "line 6, ZIP: out of range",
-                                 "line 6, CREDITLIMIT: out of range", "line 7, ACCTCODE: duplicate unique key CODEKEY",
-                                 "line 8, ACCTCODE: duplicate unique key CODEKEY", "line 9: has 2 values",
-                                 "line 10, COMPANY: character 4 is the control character 0x1B",
-                                 "line 11, CITY: character 3 is the control character 0x09",
-                                 "nothing was imported"})
+    for (const char* expected :
+         {"line 3, ACCTCODE: not a number", "line 4, COMPANY: text too long", "line 5, SETUPDATE: invalid date",
+          "line 6, ZIP: out of range", "line 6, CREDITLIMIT: out of range",
+          "line 7, ACCTCODE: duplicate unique key CODEKEY", "line 8, ACCTCODE: duplicate unique key CODEKEY",
+          "line 9: has 2 values", "line 10, COMPANY: character 4 is the control character 0x1B",
+          "line 11, CITY: character 3 is the control character 0x09", "nothing was imported"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
     EXPECT_EQ(run.err.find("line 2"), std::string::npos) << "the good row is not a problem";
     EXPECT_EQ(images(dir, zor::data::ACCOUNTS), before);
@@ -264,10 +263,12 @@ TEST_F(Admin, CheckWarnsOfAFileWhoseKeyCostsLessThanTheStandard) {
     const std::string costs = std::to_string(zor::files::KdfCost::minimum().ops) + " pass(es) over " +
                               std::to_string(zor::files::KdfCost::minimum().memBytes / 1024) + " KiB";
     for (const auto& entry : zor::data::ALL_FILES)
-        EXPECT_NE(run.out.find(std::string(entry.layout->fileName) + ": warning: its key costs " + costs), std::string::npos)
+        EXPECT_NE(run.out.find(std::string(entry.layout->fileName) + ": warning: its key costs " + costs),
+                  std::string::npos)
             << run.out;
     EXPECT_NE(run.out.find(std::to_string(zor::data::ALL_FILES.size()) + " file(s) with a key cheaper to guess"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
 
     const fs::path standard = tmp / "standard";
     std::ostringstream out, err;

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "admin/field_text.hpp"
 #include "data/accounts.hpp"
 #include "data/orders.hpp"
-#include "services/values/dates.hpp"
 #include "services/values/cp437.hpp"
-#include "admin/field_text.hpp"
+#include "services/values/dates.hpp"
 
 namespace {
 

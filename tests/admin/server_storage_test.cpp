@@ -28,13 +28,14 @@ std::vector<const files::FileLayout*> everyLayout() { return data::allLayouts();
 // The sealed bodies of a file's records by position, read from the SQLite file itself.
 std::map<std::int64_t, std::string> sealedBodies(const fs::path& file) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error(file.string());
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error(file.string());
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT pos, body FROM records", -1, &stmt, nullptr);
     std::map<std::int64_t, std::string> bodies;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         bodies[sqlite3_column_int64(stmt, 0)] = std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
-                                                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+                                                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return bodies;
@@ -42,7 +43,9 @@ std::map<std::int64_t, std::string> sealedBodies(const fs::path& file) {
 
 class ServerStorage : public ::testing::Test {
 protected:
-    void SetUp() override { dates::setTodaySource([] { return *dates::dayNumber(2026, 6, 15); }); }
+    void SetUp() override {
+        dates::setTodaySource([] { return *dates::dayNumber(2026, 6, 15); });
+    }
     void TearDown() override { dates::setTodaySource({}); }
 
     // A station directory of the installation in `from` (its settings and password file) whose
@@ -53,8 +56,9 @@ protected:
         for (const char* file : {"owner.key", "zor.toml"}) fs::copy_file(from / file, dir / file);
         fs::permissions(dir / "owner.key", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
         if (!schema.empty())
-            writeFile(dir / "zor.toml", readFile(dir / "zor.toml") + "\n[storage]\nengine = \"postgresql\"\nconnection = \"" +
-                                            connection + "\"\nschema = \"" + schema + "\"\n");
+            writeFile(dir / "zor.toml", readFile(dir / "zor.toml") +
+                                            "\n[storage]\nengine = \"postgresql\"\nconnection = \"" + connection +
+                                            "\"\nschema = \"" + schema + "\"\n");
         return dir;
     }
 
@@ -68,8 +72,10 @@ TEST_F(ServerStorage, InitOnTheServerNamesTheSchemaAndItsFilesCheckExportAndImpo
     auto init = admin({"init", dir.string(), "--postgresql", connection, "--schema", "office", "--orders", "300",
                        "--accounts", "30"});
     ASSERT_EQ(init.status, 0) << init.err;
-    EXPECT_NE(init.out.find("in schema office on the PostgreSQL server with the demo company"), std::string::npos) << init.out;
-    for (const auto& entry : data::ALL_FILES) EXPECT_FALSE(fs::exists(dir / entry.layout->fileName)) << entry.layout->fileName;
+    EXPECT_NE(init.out.find("in schema office on the PostgreSQL server with the demo company"), std::string::npos)
+        << init.out;
+    for (const auto& entry : data::ALL_FILES)
+        EXPECT_FALSE(fs::exists(dir / entry.layout->fileName)) << entry.layout->fileName;
     auto settings = station::loadSettings(dir);
     ASSERT_TRUE(settings.ok()) << settings.error;
     EXPECT_EQ(settings.settings.storage.engine, files::Storage::Engine::Postgresql);

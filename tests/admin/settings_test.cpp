@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <regex>
 #include <sstream>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "admin/settings_template.hpp"
 #include "station/settings.hpp"
@@ -50,22 +50,23 @@ COM2 = { file = "com2.txt", view = false }
 // Reports print record texts in code page 437; the company identity is kept in it too, and
 // each printer says which character set it takes.
 TEST(Settings, CompanyTextsAreKeptInCodePage437AndEachPrinterHasAnEncoding) {
-    const char* text = "[company]\n"
-                       "name = \"CAFÉ MÜLLER FREIGHT\"\n"
-                       "city = \"KÖLN\"\n"
-                       "[printers]\n"
-                       "PRN  = { file = \"PRN.TXT\" }\n"
-                       "LPT1 = { device = \"/dev/usb/lp0\" }\n"
-                       "LPT2 = { command = [\"lp\"] }\n"
-                       "LPT3 = { device = \"/dev/ttyS0\", encoding = \"utf-8\" }\n"
-                       "COM1 = { encoding = \"cp437\", file = \"com1.txt\" }\n";
+    const char* text =
+        "[company]\n"
+        "name = \"CAFÉ MÜLLER FREIGHT\"\n"
+        "city = \"KÖLN\"\n"
+        "[printers]\n"
+        "PRN  = { file = \"PRN.TXT\" }\n"
+        "LPT1 = { device = \"/dev/usb/lp0\" }\n"
+        "LPT2 = { command = [\"lp\"] }\n"
+        "LPT3 = { device = \"/dev/ttyS0\", encoding = \"utf-8\" }\n"
+        "COM1 = { encoding = \"cp437\", file = \"com1.txt\" }\n";
     auto r = parseSettings(text, "/data/zor.toml", "/data");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.settings.company.name, "CAF\x90 M\x9aLLER FREIGHT");
     EXPECT_EQ(r.settings.company.city, "K\x99LN");
     using zor::print::Encoding;
     const std::pair<const char*, Encoding> encodings[] = {
-        {"PRN", Encoding::Utf8}, {"LPT1", Encoding::Cp437}, {"LPT2", Encoding::Utf8},
+        {"PRN", Encoding::Utf8},  {"LPT1", Encoding::Cp437}, {"LPT2", Encoding::Utf8},
         {"LPT3", Encoding::Utf8}, {"COM1", Encoding::Cp437},
     };
     for (const auto& [printer, encoding] : encodings) {
@@ -213,7 +214,8 @@ TEST(SettingsTemplate, EveryCommentedPrinterExampleParses) {
         const auto r = parseSettings("[printers]\n" + line.substr(2) + "\n", "zor.toml", "/data");
         EXPECT_TRUE(r.ok()) << r.error;
     }
-    const std::string a4 = R"(# LPT1 = { command = ["lp", "-d", "office", "-t", "{title}", "-o", "media=A4", "-o", "lpi=5.65"] })";
+    const std::string a4 =
+        R"(# LPT1 = { command = ["lp", "-d", "office", "-t", "{title}", "-o", "media=A4", "-o", "lpi=5.65"] })";
     for (const std::string& shown : {a4, std::string("# COM2 = { view = true }"),
                                      std::string(R"(# LPT3 = { pdf = "reports/{report}-{date}.pdf", view = true })")})
         EXPECT_NE(std::find(examples.begin(), examples.end(), shown), examples.end()) << shown;

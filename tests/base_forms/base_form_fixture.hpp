@@ -29,7 +29,9 @@ protected:
     screen::Headless& keys = station.keys;
     screen::Screen& scr = station.scr;
 
-    void SetUp() override { dates::setTodaySource([] { return TODAY; }); }
+    void SetUp() override {
+        dates::setTodaySource([] { return TODAY; });
+    }
     void TearDown() override { dates::setTodaySource({}); }
 
     // Enter n times: from the first data field of an add, on to field n + 2.

@@ -60,7 +60,8 @@ TEST_F(ExpiryWarningsTest, DriverDatesShowTheirStateAndSayItWhenTheCursorComesTo
     openOn(st.drivers, pos, station::Request::Change);
 
     keys.then([&] {
-        for (const Field& f : fields) EXPECT_EQ(keys.attr(scr.windowRow() + f.row - 1, scr.windowCol() + 15), f.c.attr) << f.c.name;
+        for (const Field& f : fields)
+            EXPECT_EQ(keys.attr(scr.windowRow() + f.row - 1, scr.windowCol() + 15), f.c.attr) << f.c.name;
         EXPECT_EQ(message(5), "Record will be Changed");
     });
     int at = 0;
@@ -69,7 +70,8 @@ TEST_F(ExpiryWarningsTest, DriverDatesShowTheirStateAndSayItWhenTheCursorComesTo
         at = f.entersFromFirst;
         keys.then([&] {
             EXPECT_EQ(message(5), *f.c.message ? f.c.message : "Record will be Changed") << f.c.name;
-            EXPECT_EQ(keys.attr(scr.windowRow() + f.row - 1, scr.windowCol() + 15), EDITED) << f.c.name << ": being edited";
+            EXPECT_EQ(keys.attr(scr.windowRow() + f.row - 1, scr.windowCol() + 15), EDITED)
+                << f.c.name << ": being edited";
         });
     }
     keys.key(keys::CTRL_ESC);

@@ -70,7 +70,8 @@ TEST_F(TrailerLookup, AMissingCodeOpensTheLookupAndThePickReplacesTheWholeField)
                 EXPECT_EQ(scr.depth(), 1);
                 EXPECT_EQ(scr.field(), t.field + 1) << "on to the next field";
                 EXPECT_EQ(t.value(st), "REEFER53");
-                EXPECT_EQ(shownAt(t.row, t.col, t.width), std::string("REEFER53").append(static_cast<std::size_t>(t.width - 8), ' '));
+                EXPECT_EQ(shownAt(t.row, t.col, t.width),
+                          std::string("REEFER53").append(static_cast<std::size_t>(t.width - 8), ' '));
                 EXPECT_EQ(st.REQUEST, Request::Add) << "the form keeps its mode";
             })
             .key(keys::CTRL_ESC);

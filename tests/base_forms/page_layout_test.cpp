@@ -66,7 +66,7 @@ struct PageRow {
     std::string numberLabel;  // first pages
     int numberCol;
     void (*setNumber)(station::Station&, int);
-    int firstRow, firstCol;  // the hidden first field; 0: not fixed
+    int firstRow, firstCol;                          // the hidden first field; 0: not fixed
     std::vector<std::pair<int, std::string>> marks;  // further texts: column, text on choice rows
     int marksRow;
     std::vector<FieldRow> fields;
@@ -397,10 +397,11 @@ TEST(BaseFormPages, ShowTheirFixedTextsAndFieldsWhereDeclared) {
         }
         s.st.REQUEST = Request::Add;
         bool shown = false;
-        s.keys.then([&] {
-                  checkShownPage(p, s.scr, s.keys);
-                  shown = true;
-              })
+        s.keys
+            .then([&] {
+                checkShownPage(p, s.scr, s.keys);
+                shown = true;
+            })
             .key(keys::CTRL_ESC);
         p.proc(s.st);
         EXPECT_TRUE(shown);

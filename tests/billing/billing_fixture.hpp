@@ -39,7 +39,8 @@ protected:
     std::int32_t outsideOrder(std::int32_t pro, unsigned seed = 1) {
         return zor::testing::addRecord(st.orders, [&] {
             auto* bytes = reinterpret_cast<unsigned char*>(&st.ORD);
-            for (std::size_t i = 0; i < sizeof st.ORD; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) & 0x7F);
+            for (std::size_t i = 0; i < sizeof st.ORD; ++i)
+                bytes[i] = static_cast<unsigned char>((i * 37 + seed) & 0x7F);
             st.ORD.PRONUM = pro;
             st.ORD.BOOKDATE = TODAY - 3;
             st.ORD.PUDATE = TODAY - 2;

@@ -26,8 +26,10 @@ TEST_F(Copies, F7OnTheBrowseMakesTheCopiesAskedForWithNewNumbersAndDates) {
 
     keys.key(keys::F7);
     keys.then([&] { EXPECT_NE(keys.dump().find(HOW_MANY_COPIES_TEXT), std::string::npos) << picture(); })
-        .type("3").key(keys::ENTER);
-    keys.then([&] { EXPECT_NE(keys.dump().find("3 COPIES MADE: PRO 100011 TO 100013"), std::string::npos) << picture(); })
+        .type("3")
+        .key(keys::ENTER);
+    keys.then(
+            [&] { EXPECT_NE(keys.dump().find("3 COPIES MADE: PRO 100011 TO 100013"), std::string::npos) << picture(); })
         .key(keys::ENTER)
         .key(keys::ESC);
     SHOWORD(st);
@@ -82,8 +84,7 @@ TEST_F(Copies, InsInALookupOfTheFormAddsTheRecordOnItsFormAndPicksIt) {
     outsideOrder(100010);
     openOrder(100010, station::Request::Change);
     to(2, CONSIGNEE).type("77").key(keys::ENTER);  // no account 77: the accounts lookup opens
-    keys.then([&] { EXPECT_NE(keys.dump().find("ACCOUNTS LOOKUP"), std::string::npos) << picture(); })
-        .key(keys::INS);
+    keys.then([&] { EXPECT_NE(keys.dump().find("ACCOUNTS LOOKUP"), std::string::npos) << picture(); }).key(keys::INS);
     keys.then([&] { EXPECT_NE(keys.dump().find("Record will be Added"), std::string::npos) << picture(); })
         .key(keys::F10);  // the new account (number 4, the next) saved as it stands
     keys.then([&] {

@@ -12,8 +12,8 @@ class HelpTopics : public BillingTest {};
 TEST_F(HelpTopics, EveryScreenAndFieldOfTheFreightBillsHasItsTopic) {
     screen::HelpFile help;
     ASSERT_TRUE(help.load(std::filesystem::path(ZOR_SOURCE_DIR) / "help" / "zor.hlp"));
-    std::vector<std::string> named = {"billmain", "billready", "billpay", "billcopy", "billrate", "billbilled",
-                                      SHOWORD_BROWSE().window.help};
+    std::vector<std::string> named = {
+        "billmain", "billready", "billpay", "billcopy", "billrate", "billbilled", SHOWORD_BROWSE().window.help};
     for (const auto& page : {orderPage1(st), orderPage2(st)}) {
         named.push_back(page.help);
         for (const auto& f : page.fields)

@@ -153,7 +153,7 @@ TEST_F(OrderForm, AChangeKeepsTheUnusedFieldsByteForByte) {
     const OrdersRecord before = *saved(100010).order;
     ASSERT_FALSE(saved(100010).extras) << "an outside order has no companion";
     openOrder(100010, station::Request::Change);
-    keys.type("06/26/25").key(keys::ENTER).key(keys::F10);  // page 1: a new book date, then saved
+    keys.type("06/26/25").key(keys::ENTER).key(keys::F10);     // page 1: a new book date, then saved
     to(2, EXTRAS).type("25").key(keys::ENTER).key(keys::F10);  // page 2: an extra charge
     UPDORD(st);
     EXPECT_EQ(keys.pending(), 0u);
@@ -202,8 +202,7 @@ TEST_F(OrderForm, ABilledOrderIsNotDeletedAndItsChargesChangeOnlyWhenConfirmed) 
 
     openOrder(100010, station::Request::Change);
     to(2, LINEHAUL).type("1000").key(keys::ENTER);
-    keys.then([&] { EXPECT_NE(keys.dump().find("ORDER IS BILLED - CHANGE ANYWAY? Y/N"), std::string::npos); })
-        .key('N');
+    keys.then([&] { EXPECT_NE(keys.dump().find("ORDER IS BILLED - CHANGE ANYWAY? Y/N"), std::string::npos); }).key('N');
     // clang-format off
     keys.then([&] {
             EXPECT_EQ(scr.field(), LINEHAUL);
@@ -251,7 +250,9 @@ TEST_F(OrderForm, F8OpensTheCalculatorOnTheOrderAndTheChargeIsTakenIntoTheFirstC
         })
         .key(keys::ESC);
     keys.then([&] { EXPECT_NE(keys.dump().find("TAKE $600.00 AS THE RATED CHARGE"), std::string::npos) << picture(); })
-        .key('Y').key(keys::F10).key(keys::F10);
+        .key('Y')
+        .key(keys::F10)
+        .key(keys::F10);
     UPDORD(st);
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(st.REQUEST, station::Request::Done);
@@ -299,11 +300,14 @@ TEST_F(OrderForm, ACompanionChangedByAnotherStationIsNotOverwritten) {
 TEST_F(OrderForm, TheLocatorTakesTheDigitsOfAProNumber) {
     for (std::int32_t pro : {100001, 100020, 100300, 104000}) outsideOrder(pro);
     // The list goes to the first order at or after the number typed.
-    keys.type("100250").then([&] { EXPECT_EQ(shownAt(4, 4, 6), "100250") << picture(); })
-        .type("x").then([&] { EXPECT_EQ(shownAt(4, 4, 6), "100250") << "a letter is refused"; })
+    keys.type("100250")
+        .then([&] { EXPECT_EQ(shownAt(4, 4, 6), "100250") << picture(); })
+        .type("x")
+        .then([&] { EXPECT_EQ(shownAt(4, 4, 6), "100250") << "a letter is refused"; })
         .key(keys::ENTER);
     keys.then([&] { EXPECT_EQ(st.ORD.PRONUM.value(), 100300) << "the bar is on the PRO number typed"; })
-        .key(keys::CTRL_ESC).key(keys::ESC);
+        .key(keys::CTRL_ESC)
+        .key(keys::ESC);
     SHOWORD(st);
     EXPECT_EQ(keys.pending(), 0u);
 }

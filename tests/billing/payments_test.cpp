@@ -15,13 +15,16 @@ TEST_F(Payments, PaymentsOverTheBalanceAndRefundsAreAskedForFirst) {
             EXPECT_NE(shownAt(6, 18, 20).find("PRAIRIE GRAIN CO"), std::string::npos) << picture();
             EXPECT_NE(shownAt(9, 18, 14).find("950.00"), std::string::npos);
         })
-        .type("1000").key(keys::ENTER);
+        .type("1000")
+        .key(keys::ENTER);
     keys.then([&] { EXPECT_NE(keys.dump().find(OVERPAYMENT_TEXT), std::string::npos) << picture(); }).key('N');
     keys.type("100010").key(keys::ENTER).type("200").key(keys::ENTER);
     keys.then([&] { EXPECT_NE(keys.dump().find(PAYMENT_RECORDED_TEXT), std::string::npos) << picture(); })
         .key(keys::ENTER);
     keys.type("100010").key(keys::ENTER).type("-50").key(keys::ENTER);
-    keys.then([&] { EXPECT_NE(keys.dump().find(REFUND_TEXT), std::string::npos) << picture(); }).key('Y').key(keys::ENTER);
+    keys.then([&] { EXPECT_NE(keys.dump().find(REFUND_TEXT), std::string::npos) << picture(); })
+        .key('Y')
+        .key(keys::ENTER);
     keys.then([&] { EXPECT_NE(shownAt(9, 18, 14).find("800.00"), std::string::npos) << picture(); }).key(keys::ESC);
     RECPAY(st);
     EXPECT_EQ(keys.pending(), 0u) << "every key was taken";
@@ -62,7 +65,8 @@ TEST_F(Payments, WithNoProNumberTypedTheOrderIsPickedFromTheFreightBills) {
 TEST_F(Payments, AnUnknownProNumberIsSaid) {
     keys.type("123456").key(keys::ENTER);
     keys.then([&] { EXPECT_NE(keys.dump().find(NO_SUCH_ORDER_TEXT), std::string::npos) << picture(); })
-        .key(keys::ENTER).key(keys::ESC);
+        .key(keys::ENTER)
+        .key(keys::ESC);
     RECPAY(st);
     EXPECT_EQ(keys.pending(), 0u) << "every key was taken";
 }

@@ -1,6 +1,6 @@
 // The member windows as the engine draws them, and the menu items that open them.
-#include "browse_fixture.hpp"
 #include "basefiles/basemenu.hpp"
+#include "browse_fixture.hpp"
 
 namespace zor::basefiles::testing {
 namespace {

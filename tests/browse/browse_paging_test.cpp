@@ -109,13 +109,13 @@ TEST_P(GoneRow, TheNextRecordIsNotSkipped) {
     run();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paging, GoneRow,
-    ::testing::Values(GoneRowCase{"down", std::vector<int>(9, keys::DOWN), 10, keys::DOWN, "N02", "N11"},
-                      GoneRowCase{"page_down", {}, 10, keys::PGDN, "N11", "N20"},
-                      GoneRowCase{"up", {keys::PGDN}, 11, keys::UP, "N10", "N19"},
-                      GoneRowCase{"page_up", {keys::PGDN}, 11, keys::PGUP, "N01", "N10"}),
-    [](const auto& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Paging, GoneRow,
+                         ::testing::Values(GoneRowCase{"down", std::vector<int>(9, keys::DOWN), 10, keys::DOWN, "N02",
+                                                       "N11"},
+                                           GoneRowCase{"page_down", {}, 10, keys::PGDN, "N11", "N20"},
+                                           GoneRowCase{"up", {keys::PGDN}, 11, keys::UP, "N10", "N19"},
+                                           GoneRowCase{"page_up", {keys::PGDN}, 11, keys::PGUP, "N01", "N10"}),
+                         [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(BrowseTest, CtrlPgDnOnAShortListPutsTheBarOnTheLastRowWithARecord) {
     accounts({"ALPHA", "BRAVO", "CHARLIE"});
@@ -144,8 +144,8 @@ TEST_F(BrowseTest, EscOnTheBarLeavesAndTheRequestCodeComesBackAsItWas) {
 struct DamagedRowCase {
     const char* what;
     std::vector<int> keys;
-    int damagedRow;           // list row that shows the damaged record afterwards (0: none)
-    std::string row1;         // name in list row 1 afterwards
+    int damagedRow;    // list row that shows the damaged record afterwards (0: none)
+    std::string row1;  // name in list row 1 afterwards
 };
 
 class DamagedRow : public BrowseTest, public ::testing::WithParamInterface<DamagedRowCase> {};
@@ -158,10 +158,8 @@ TEST_P(DamagedRow, ShowsAsARowAndTheListGoesOn) {
     keys.then([&] {
         for (int k = 1; k <= decl.pageSize; ++k) {
             const std::string row = trimmed(textAt(decl.listRow + k - 1, decl.columns[0].col, 40));
-            if (k == c.damagedRow)
-                EXPECT_EQ(row, Browse::DAMAGED_ROW) << keys.dump();
-            else
-                EXPECT_EQ(row.find("DAMAGED"), std::string::npos) << "row " << k << "\n" << keys.dump();
+            if (k == c.damagedRow) EXPECT_EQ(row, Browse::DAMAGED_ROW) << keys.dump();
+            else EXPECT_EQ(row.find("DAMAGED"), std::string::npos) << "row " << k << "\n" << keys.dump();
         }
         EXPECT_EQ(nameAt(1), c.row1) << keys.dump();
     });

@@ -17,8 +17,8 @@ struct EndCase {
     const char* name;
     int accountsBefore;  // 0: the first visit of the empty list goes straight into the add
     std::function<void(station::Station&)> formThenEnd;  // what the form does before the end
-    bool escInStopWindow;  // the script holds the Esc the stop window takes
-    int status;            // of the ProgramExit that goes on past the browse; 0: another exception
+    bool escInStopWindow;                                // the script holds the Esc the stop window takes
+    int status;  // of the ProgramExit that goes on past the browse; 0: another exception
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -30,8 +30,8 @@ void saveName(station::Station& s) {
 }
 
 const EndCase CASES[] = {
-    {"StopWindowEscOnTheBlankPlaceholder", 3,
-     [](station::Station& s) { s.screen().stop("OPERATOR ENDS THE PROGRAM"); }, true, 1},
+    {"StopWindowEscOnTheBlankPlaceholder", 3, [](station::Station& s) { s.screen().stop("OPERATOR ENDS THE PROGRAM"); },
+     true, 1},
     {"SignalWhileTheEmptyFileIsAdded", 0, [](station::Station&) { throw screen::ProgramExit{129}; }, false, 129},
     {"FirstPageOfAChainedAddSaved", 3,
      [](station::Station& s) {

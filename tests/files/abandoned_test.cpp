@@ -69,7 +69,7 @@ TEST_F(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
     struct Case {
         const char* what;
         void (*work)(Station&);
-        int lockTimeout;        // of the station that opens next
+        int lockTimeout;  // of the station that opens next
         std::int64_t holdsCleared, placeholdersRemoved;
         int recordsAfter, holdsAfter;
     };

@@ -77,7 +77,8 @@ protected:
         for (s.ord.next(); s.ord.error() == OK; s.ord.next()) orders[s.ord.rec.PRONUM.value()] = s.ord.rec.F05.value();
         EXPECT_EQ(s.ord.error(), RECORD_NOT_FOUND);
         s.orx.set(RECORD_ORDER);
-        for (s.orx.next(); s.orx.error() == OK; s.orx.next()) extras[s.orx.rec.PRONUM.value()] = s.orx.rec.WEIGHT.value();
+        for (s.orx.next(); s.orx.error() == OK; s.orx.next())
+            extras[s.orx.rec.PRONUM.value()] = s.orx.rec.WEIGHT.value();
         EXPECT_EQ(s.orx.error(), RECORD_NOT_FOUND);
     }
 };

@@ -18,9 +18,9 @@ const char* const NAMES[] = {"BAKER", "ADAMS", "BAKER", "CLARK", "baker", "ADAMS
 struct CursorCase {
     const char* what;
     int key;
-    const char* at;     // nullptr: set(key); else setAt with this company
-    int pos;            // with `at`: 0 = no position given
-    const char* steps;  // n next, p previous, < skip(-1), > skip(1)
+    const char* at;          // nullptr: set(key); else setAt with this company
+    int pos;                 // with `at`: 0 = no position given
+    const char* steps;       // n next, p previous, < skip(-1), > skip(1)
     std::vector<int> reads;  // pointer after each n or p; 0 = RECORD NOT FOUND
 };
 
@@ -43,10 +43,10 @@ TEST_P(Cursor, ReadsWhatTheTableSays) {
     std::vector<int> reads;
     for (const char* s = c.steps; *s; ++s) {
         switch (*s) {
-            case 'n': acc().next(); break;
-            case 'p': acc().previous(); break;
-            case '<': acc().skip(-1); break;
-            case '>': acc().skip(1); break;
+        case 'n': acc().next(); break;
+        case 'p': acc().previous(); break;
+        case '<': acc().skip(-1); break;
+        case '>': acc().skip(1); break;
         }
         if (*s == 'n' || *s == 'p') reads.push_back(acc().error() == OK ? acc().pointer() : 0);
         if (acc().error() != OK) {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) {
         return engineName({std::get<0>(param.param), param.index}) + "_case" + std::to_string(param.index);
     });
-    // clang-format on
+// clang-format on
 
 class CursorEnds : public FileTest {};
 INSTANTIATE_TEST_SUITE_P(Engines, CursorEnds, ENGINES, engineName);

@@ -49,7 +49,9 @@ const sqlite3_io_methods countingMethods = {
     [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
         return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
     },
-    [](sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    },
     [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
     [](sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); },
     [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return real(f)->pMethods->xFetch(real(f), at, n, out); },
@@ -102,8 +104,7 @@ protected:
 
 TEST_F(Durability, AStationsSaveIsOnTheDiskWhenItReturns) {
     const std::int32_t pos = addAccount(1, "ALPHA");
-    for (const auto& write : {std::function<void()>([&] { addAccount(2, "BRAVO"); }),
-                              std::function<void()>([&] {
+    for (const auto& write : {std::function<void()>([&] { addAccount(2, "BRAVO"); }), std::function<void()>([&] {
                                   acc().getAt(pos);
                                   acc().rec.COMPANY = "ALPHA CHANGED";
                                   acc().put();

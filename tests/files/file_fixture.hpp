@@ -42,7 +42,8 @@ inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
 }
 
 struct Station {
-    explicit Station(const std::filesystem::path& dir, const Storage& storage = {}, const std::string& password = PASSWORD)
+    explicit Station(const std::filesystem::path& dir, const Storage& storage = {},
+                     const std::string& password = PASSWORD)
         : env(dir, password, KdfCost::standard(), storage), file(env, data::ACCOUNTS) {
         env.useMinimumKdfCostForTests();
     }

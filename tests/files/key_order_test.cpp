@@ -43,9 +43,9 @@ TEST_P(KeyOrder, AccentedLettersSortWithTheirCapitals) {
         acc().setAt(ACC_NAMEKEY);
         acc().next();
         ASSERT_EQ(acc().error(), OK);
-        EXPECT_EQ(acc().pointer(), smallPos) << "the small letter " << std::hex
-                                             << static_cast<int>(static_cast<unsigned char>(small[0]))
-                                             << " sorts as its capital";
+        EXPECT_EQ(acc().pointer(), smallPos)
+            << "the small letter " << std::hex << static_cast<int>(static_cast<unsigned char>(small[0]))
+            << " sorts as its capital";
     }
 }
 
@@ -98,7 +98,8 @@ TEST_P(KeyOrder, CodeZeroIsListedInAListedKeyAndLeftOutOfALeftOutKey) {
     TypedFile<SampleRecord> sam(env, SAMPLE);
     sam.open();
     ASSERT_EQ(sam.error(), OK) << sam.errorText();
-    for (std::int16_t code : std::initializer_list<std::int16_t>{0, 0, 7}) {  // two zeros: the unique key leaves both out, so no clash
+    for (std::int16_t code :
+         std::initializer_list<std::int16_t>{0, 0, 7}) {  // two zeros: the unique key leaves both out, so no clash
         sam.clear();
         sam.rec.CODE = code;
         sam.rec.NAME = "N";

@@ -118,13 +118,15 @@ TEST_F(Opening, ADamagedHeaderIsDamagedNotForeign) {
     const Damage cases[] = {
         {"signature overwritten", [&](const auto& p) { overwrite(p, 0, std::string(16, '\x5A')); }},
         {"schema page overwritten", [&](const auto& p) { overwrite(p, 100, std::string(400, '\xA5')); }},
-        {"meta table gone", [](const auto& p) {
+        {"meta table gone",
+         [](const auto& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
              sqlite3_exec(db, "DROP TABLE meta", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
-        {"salt cut short", [](const auto& p) {
+        {"salt cut short",
+         [](const auto& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
              sqlite3_exec(db, "UPDATE meta SET value = x'00' WHERE name = 'salt'", nullptr, nullptr, nullptr);
@@ -146,8 +148,7 @@ TEST_F(Opening, ADamagedHeaderIsDamagedNotForeign) {
 TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
     acc().close();
     std::filesystem::rename(accountsPath(), dir / "OTHER.DAT");
-    const FileLayout other{"OTHER.DAT", "OTH", data::ACCOUNTS.recordLength, data::ACCOUNTS.fields,
-                                      data::ACCOUNTS.keys};
+    const FileLayout other{"OTHER.DAT", "OTH", data::ACCOUNTS.recordLength, data::ACCOUNTS.fields, data::ACCOUNTS.keys};
     Station s(dir);
     DataFile f(s.env, other, reinterpret_cast<unsigned char*>(&s.file.rec));
     f.open();
@@ -276,8 +277,8 @@ TEST_F(Opening, AProgramThatWritesNothingReadsADirectoryItMayNotWrite) {
     addAccount(101, "ACME FOODS");
     station.reset();  // the last connection closes: the file holds everything, no -wal left
     namespace fs = std::filesystem;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     for (const auto& e : fs::directory_iterator(dir))
         fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     struct Case {
@@ -335,12 +336,14 @@ TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
     const KdfCost least = KdfCost::minimum(), most = KdfCost::standard();
     const KdfCost refused[] = {
         {most.ops, 4ull << 30}, {most.ops, most.memBytes + 1}, {least.ops, least.memBytes - 1},
-        {0, least.memBytes}, {most.ops + 1, most.memBytes}, {100000000, least.memBytes},
+        {0, least.memBytes},    {most.ops + 1, most.memBytes}, {100000000, least.memBytes},
     };
     for (const KdfCost cost : refused) {
         SCOPED_TRACE(std::to_string(cost.ops) + " passes, " + std::to_string(cost.memBytes) + " bytes");
-        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) + " WHERE name = 'kdf_ops';"
-               "UPDATE meta SET value = " + std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
+        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) +
+               " WHERE name = 'kdf_ops';"
+               "UPDATE meta SET value = " +
+               std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
         Station fresh(dir);
         fresh.file.open();
         EXPECT_EQ(fresh.file.error(), NOT_A_DATA_FILE);
@@ -348,8 +351,10 @@ TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
     }
     // Both ends of the range are costs this system writes.
     for (const KdfCost cost : {least, most}) {
-        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) + " WHERE name = 'kdf_ops';"
-               "UPDATE meta SET value = " + std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
+        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) +
+               " WHERE name = 'kdf_ops';"
+               "UPDATE meta SET value = " +
+               std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
         Station fresh(dir);
         fresh.file.open();
         EXPECT_EQ(fresh.file.error(), cost == least ? OK : WRONG_PASSWORD) << fresh.file.errorText();
@@ -482,7 +487,8 @@ TEST_F(Opening, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
         const auto* body = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
         std::vector<unsigned char> plain(data::ACCOUNTS.recordLength);
-        EXPECT_TRUE(openBody(passwordKey, data::ACCOUNTS.prefix, 1, {body, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))}, plain));
+        EXPECT_TRUE(openBody(passwordKey, data::ACCOUNTS.prefix, 1,
+                             {body, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))}, plain));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     }

@@ -98,7 +98,8 @@ TEST(ReadCache, CodeLookUpsAtTheEdgesOfSixteenBits) {
         return v;
     };
     for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), nullptr) << n;
-    for (std::size_t i = 0; i < std::size(values); ++i) cache.putKeyLookup(3, valueOf(values[i]), static_cast<std::int64_t>(i));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        cache.putKeyLookup(3, valueOf(values[i]), static_cast<std::int64_t>(i));
     cache.putKeyLookup(0, valueOf(1), 99);
     for (std::size_t i = 0; i < std::size(values); ++i) {
         const std::int64_t* pos = cache.keyLookup(3, valueOf(values[i]));

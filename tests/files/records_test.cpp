@@ -142,15 +142,13 @@ TEST_F(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
         std::vector<int> expected;  // codes read, 0 for the damaged record
     };
     const Walk walks[] = {
-        {RECORD_ORDER, true, false, {1, 0, 3}},
-        {RECORD_ORDER, false, false, {3, 0, 1}},
-        {SAM_NAMEKEY, true, false, {1, 0, 3}},
-        {SAM_CODEKEY, false, false, {3, 0, 1}},
+        {RECORD_ORDER, true, false, {1, 0, 3}}, {RECORD_ORDER, false, false, {3, 0, 1}},
+        {SAM_NAMEKEY, true, false, {1, 0, 3}},  {SAM_CODEKEY, false, false, {3, 0, 1}},
         {SAM_CODEKEY, true, true, {1, 0, 3}},
     };
     for (const Walk& w : walks) {
-        SCOPED_TRACE(::testing::Message() << "key " << w.key << (w.forward ? " forward" : " back")
-                                         << (w.held ? " held" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "key " << w.key << (w.forward ? " forward" : " back") << (w.held ? " held" : ""));
         sam->set(w.key);
         std::vector<int> read;
         for (int guard = 0; guard < 10; ++guard) {

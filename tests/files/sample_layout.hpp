@@ -19,8 +19,8 @@ struct SampleRecord {
 enum SampleKey { SAM_CODEKEY = 0, SAM_NAMEKEY = 1, SAM_NUMKEY = 2 };
 
 inline constexpr FieldDesc sampleFields[] = {
-    ZOR_FIELD(SampleRecord, CODE), ZOR_FIELD(SampleRecord, NAME),   ZOR_FIELD(SampleRecord, NUM),
-    ZOR_FIELD(SampleRecord, FLAG), ZOR_FIELD(SampleRecord, DAY),    ZOR_FIELD(SampleRecord, AMOUNT),
+    ZOR_FIELD(SampleRecord, CODE), ZOR_FIELD(SampleRecord, NAME), ZOR_FIELD(SampleRecord, NUM),
+    ZOR_FIELD(SampleRecord, FLAG), ZOR_FIELD(SampleRecord, DAY),  ZOR_FIELD(SampleRecord, AMOUNT),
     ZOR_FIELD(SampleRecord, EVEN), ZOR_FIELD(SampleRecord, SSN),
 };
 inline constexpr KeyDesc sampleKeys[] = {

@@ -18,9 +18,7 @@ using Clock = std::chrono::steady_clock;
 // Far longer than a commit takes to reach the other stations of a server.
 constexpr std::chrono::seconds CHANGE_TOLD{5};
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 template <class Base>
 class StationsOn : public Base {

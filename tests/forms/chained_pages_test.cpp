@@ -1,7 +1,7 @@
 // A form of two pages on the pay-to file: page 1 saves and calls page 2 with the Change request;
 // a page 2 left unfinished brings the user back to page 1, whose data is saved.
-#include "form_fixture.hpp"
 #include "basefiles/form_engine.hpp"
+#include "form_fixture.hpp"
 
 using zor::station::Request;
 
@@ -40,8 +40,8 @@ FormPage firstPage(station::Station& st) {
     p.message = MessageLine{.row = 1, .col = 8};
     p.title = "(Page 1)";
     p.titleCol = 4;
-    p.number = RecordNumber{.label = "CODE", .row = 3, .labelCol = 3, .col = 12,
-                            .var = bind(st.PTO.CODE), .picture = pic::number("####0")};
+    p.number = RecordNumber{
+        .label = "CODE", .row = 3, .labelCol = 3, .col = 12, .var = bind(st.PTO.CODE), .picture = pic::number("####0")};
     p.firstRow = 1;
     p.firstCol = 40;
     p.fields = {{.decl = entry(4, 12, pic::text(30), bind(st.PTO.COMPANY)), .label = "COMPANY"}};

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "form_fixture.hpp"
 #include "basefiles/base_forms.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_small_files.hpp"
+#include "form_fixture.hpp"
 
 using zor::station::Request;
 
@@ -47,7 +47,8 @@ protected:
 
     static Text<30>& text(data::PaytoRecord& r, int f) { return f == COMPANY ? r.COMPANY : r.ADDRESS; }
     static void set(data::PaytoRecord& r, int f, const std::string& v) {
-        if (f == CITY) r.CITY = v; else text(r, f) = v;
+        if (f == CITY) r.CITY = v;
+        else text(r, f) = v;
     }
     static std::string get(data::PaytoRecord& r, int f) { return f == CITY ? r.CITY.trimmed() : text(r, f).trimmed(); }
 
@@ -96,12 +97,12 @@ protected:
 
 struct Case {
     const char* name;
-    Values mine;          // what station a types
-    Values theirs;        // what station b saves meanwhile
-    Marks marked;         // after the refusal, and still after F5
+    Values mine;    // what station a types
+    Values theirs;  // what station b saves meanwhile
+    Marks marked;   // after the refusal, and still after F5
     int f5Presses;
-    int both;             // fields changed by both to different values
-    Shown keptAndSaved;   // on the screen after F5, and on disk after the next F10
+    int both;            // fields changed by both to different values
+    Shown keptAndSaved;  // on the screen after F5, and on disk after the next F10
 };
 
 const Case CASES[] = {
@@ -117,7 +118,7 @@ const Case CASES[] = {
     {"F5 twice does what F5 once does",
      {"ALPHA", "9 MINE ST", {}}, {"BRAVO", {}, "AMES"}, {true, false, true}, 2, 1, {"BRAVO", "9 MINE ST", "AMES"}},
 };
-    // clang-format on
+// clang-format on
 
 TEST_F(ChangedByAnother, F5KeepsTheUsersChangesWhereTheOtherStationLeftTheField) {
     for (const Case& c : CASES) {
@@ -125,19 +126,17 @@ TEST_F(ChangedByAnother, F5KeepsTheUsersChangesWhereTheOtherStationLeftTheField)
         a = std::make_unique<HeadlessStation>(dir);  // beeps counted afresh
         saveFrom(*b, {BASE[COMPANY], BASE[ADDRESS], BASE[CITY]});
         typeChanges(c.mine);
-        a->keys.then([&] { saveFrom(*b, c.theirs); })
-            .key(keys::F10)
-            .then([&] {
-                EXPECT_EQ(shown(*a, MSG_ROW, MSG_COL, MESSAGE_WIDTH), screen::centre(CHANGED_TEXT, MESSAGE_WIDTH));
-                EXPECT_EQ(bottomRow(*a), centredBottom(KEEP_CHANGES_TEXT)) << picture(*a);
-                EXPECT_EQ(a->keys.beeps(), 1);
-                EXPECT_EQ(a->scr.nextField(), 2);
-                EXPECT_EQ(marksOn(*a), c.marked);
-                Shown theirs = BASE;
-                for (std::size_t f = 0; f < 3; ++f)
-                    if (c.theirs[f]) theirs[f] = *c.theirs[f];
-                EXPECT_EQ(shownOn(*a), theirs) << "the other station's version first";
-            });
+        a->keys.then([&] { saveFrom(*b, c.theirs); }).key(keys::F10).then([&] {
+            EXPECT_EQ(shown(*a, MSG_ROW, MSG_COL, MESSAGE_WIDTH), screen::centre(CHANGED_TEXT, MESSAGE_WIDTH));
+            EXPECT_EQ(bottomRow(*a), centredBottom(KEEP_CHANGES_TEXT)) << picture(*a);
+            EXPECT_EQ(a->keys.beeps(), 1);
+            EXPECT_EQ(a->scr.nextField(), 2);
+            EXPECT_EQ(marksOn(*a), c.marked);
+            Shown theirs = BASE;
+            for (std::size_t f = 0; f < 3; ++f)
+                if (c.theirs[f]) theirs[f] = *c.theirs[f];
+            EXPECT_EQ(shownOn(*a), theirs) << "the other station's version first";
+        });
         for (int i = 0; i < c.f5Presses; ++i) a->keys.key(keys::F5);
         a->keys
             .then([&] {
@@ -160,15 +159,19 @@ TEST_F(ChangedByAnother, F5KeepsTheUsersChangesWhereTheOtherStationLeftTheField)
 TEST_F(ChangedByAnother, WithoutF5TheOtherStationsVersionIsSavedAndTheMarksGo) {
     a->scr.setHelpFile("zor.hlp");  // the build puts it beside the test programs
     typeChanges({"ALPHA", {}, {}});
-    a->keys.then([&] { saveFrom(*b, {{}, {}, "AMES"}); })
+    a->keys.then([&] {
+               saveFrom(*b, {{}, {}, "AMES"});
+           })
         .key(keys::F10)
-        .then([&] { EXPECT_EQ(marksOn(*a), (Marks{false, false, true})); })
-        .key(keys::F1)
         .then([&] {
-            EXPECT_NE(a->keys.dump().find("F5    Keep your changes"), std::string::npos) << picture(*a);
+            EXPECT_EQ(marksOn(*a), (Marks{false, false, true}));
         })
+        .key(keys::F1)
+        .then([&] { EXPECT_NE(a->keys.dump().find("F5    Keep your changes"), std::string::npos) << picture(*a); })
         .key(keys::ESC)
-        .then([&] { EXPECT_EQ(marksOn(*a), (Marks{false, false, true})) << picture(*a); })
+        .then([&] {
+            EXPECT_EQ(marksOn(*a), (Marks{false, false, true})) << picture(*a);
+        })
         .key(keys::F10);
     UPDPAYCODE(a->st);
     EXPECT_EQ(a->st.REQUEST, Request::Done);
@@ -178,10 +181,14 @@ TEST_F(ChangedByAnother, WithoutF5TheOtherStationsVersionIsSavedAndTheMarksGo) {
 TEST_F(ChangedByAnother, AThirdStationsSaveBetweenF5AndF10IsCaughtAgain) {
     HeadlessStation third(dir);
     typeChanges({"ALPHA", {}, {}});
-    a->keys.then([&] { saveFrom(*b, {{}, {}, "AMES"}); })
+    a->keys.then([&] {
+               saveFrom(*b, {{}, {}, "AMES"});
+           })
         .key(keys::F10)
         .key(keys::F5)
-        .then([&] { saveFrom(third, {{}, "3 THIRD ST", {}}); })
+        .then([&] {
+            saveFrom(third, {{}, "3 THIRD ST", {}});
+        })
         .key(keys::F10)
         .then([&] {
             EXPECT_EQ(a->keys.beeps(), 2) << picture(*a);
@@ -231,7 +238,8 @@ TEST_F(ChangedByAnother, AFieldOnAnotherPageOfTheRecordTakesPart) {
     a->st.REQUEST = Request::Change;
     // Page 2 stands at row 3, column 21: the pay company at screen row 6, the address at 7,
     // both at column 38.
-    a->keys.key(keys::F10)  // page 1 saved as it is
+    a->keys
+        .key(keys::F10)  // page 1 saved as it is
         .type("MY PAY CO")
         .key(keys::ENTER)
         .then([&] {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "form_fixture.hpp"
 #include "basefiles/form_checks.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/lookup_checks.hpp"
+#include "form_fixture.hpp"
 #include "services/values/dates.hpp"
 
 using zor::station::Request;
@@ -22,7 +22,7 @@ constexpr std::int32_t TODAY = 82000;
 struct Picker {
     int calls = 0;
     std::optional<Request> requestSeen;
-    std::string bufferSeen;  // the lookup record's key text as the browse found it
+    std::string bufferSeen;                       // the lookup record's key text as the browse found it
     std::function<bool(station::Station&)> pick;  // false: nothing picked
 
     LookupProc proc(std::function<std::string(station::Station&)> keyText) {
@@ -37,7 +37,9 @@ struct Picker {
 
 class Completion : public TwoStations {
 protected:
-    void SetUp() override { dates::setTodaySource([] { return TODAY; }); }
+    void SetUp() override {
+        dates::setTodaySource([] { return TODAY; });
+    }
     void TearDown() override { dates::setTodaySource({}); }
 
     station::Station& st() { return a->st; }
@@ -66,13 +68,16 @@ protected:
         p.firstRow = 1;
         p.firstCol = 40;
         p.fields = {
-            {.decl = entry(3, 17, pic::number("####0"), bind(d.TLCCODE), "c1"), .label = "TL Carrier",
+            {.decl = entry(3, 17, pic::number("####0"), bind(d.TLCCODE), "c1"),
+             .label = "TL Carrier",
              .check = carrierLookup(carriers.proc([](station::Station& s) { return std::to_string(s.TLC.TLCCODE); }))},
-            {.decl = entry(4, 17, pic::date(), bind(d.SETUPDATE), "act1"), .label = "Setup Date",
+            {.decl = entry(4, 17, pic::date(), bind(d.SETUPDATE), "act1"),
+             .label = "Setup Date",
              .check = todayIfBlank()},
             {.decl = entry(5, 17, pic::text(25), bind(d.NAME)), .label = "Name"},
             {.decl = entry(6, 17, pic::zip(), bind(d.ZIP)), .label = "Zip", .check = inRange(0, 50000)},
-            {.decl = entry(7, 17, pic::text(9), bind(d.TRLRSPEC), "help41"), .label = "Trailer Spec",
+            {.decl = entry(7, 17, pic::text(9), bind(d.TRLRSPEC), "help41"),
+             .label = "Trailer Spec",
              .check = trailerLookup(trailers.proc([](station::Station& s) { return s.TTY.TRLRTYPE.str(); }))},
         };
         p.save = {.text = "CHECK WORK!  F10 TO SAVE.", .row = 9, .col = 4, .saveRow = 9, .saveCol = 29};
@@ -230,12 +235,11 @@ TEST_P(ZeroCodes, LookupOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, ZeroCodes,
-    ::testing::Values(ZeroCase{"AgentZeroIsNoAgent", [](LookupProc l) { return agentLookup(std::move(l)); }, false},
-                      ZeroCase{"CarrierZeroIsLookedUp", [](LookupProc l) { return carrierLookup(std::move(l)); }, true},
-                      ZeroCase{"ShipperZeroIsLookedUp",
-                               [](LookupProc l) { return accountLookup(std::move(l), false); }, true},
-                      ZeroCase{"ConsigneeZeroIsAccepted",
-                               [](LookupProc l) { return accountLookup(std::move(l), true); }, false}),
+    ::testing::Values(
+        ZeroCase{"AgentZeroIsNoAgent", [](LookupProc l) { return agentLookup(std::move(l)); }, false},
+        ZeroCase{"CarrierZeroIsLookedUp", [](LookupProc l) { return carrierLookup(std::move(l)); }, true},
+        ZeroCase{"ShipperZeroIsLookedUp", [](LookupProc l) { return accountLookup(std::move(l), false); }, true},
+        ZeroCase{"ConsigneeZeroIsAccepted", [](LookupProc l) { return accountLookup(std::move(l), true); }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // F8 on the rate form: the calculator opens over any field and the form goes on unchanged.

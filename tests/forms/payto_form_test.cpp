@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "form_fixture.hpp"
 #include "basefiles/form_checks.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_small_files.hpp"
+#include "form_fixture.hpp"
 
 using zor::station::Request;
 

@@ -1,7 +1,7 @@
 // The label and trailer-type forms: Enter on the label saves at once, the trailer type goes
 // through its save prompt, and a text already in the file is stored again.
-#include "form_fixture.hpp"
 #include "basefiles/form_small_files.hpp"
+#include "form_fixture.hpp"
 
 using zor::station::Request;
 

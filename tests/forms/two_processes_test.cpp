@@ -3,9 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "form_fixture.hpp"
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_small_files.hpp"
+#include "form_fixture.hpp"
 
 using zor::station::Request;
 

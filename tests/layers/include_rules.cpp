@@ -13,8 +13,7 @@ namespace {
 constexpr const char* TESTS_FOLDER = "tests";
 
 bool isUnder(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           path[folder.size()] == '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 bool isSourceFile(const fs::path& p) {
@@ -110,12 +109,9 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const LayerTab
                 continue;
             }
             const auto to = table.folderOf(*target);
-            if (!from)
-                refuse("comes from a folder without a row in the layer table");
-            else if (!to)
-                refuse("names " + *target + ", outside every folder of the layer table");
-            else if (!table.mayInclude(*from, *to))
-                refuse(*from + " may not include from " + *to);
+            if (!from) refuse("comes from a folder without a row in the layer table");
+            else if (!to) refuse("names " + *target + ", outside every folder of the layer table");
+            else if (!table.mayInclude(*from, *to)) refuse(*from + " may not include from " + *to);
         }
     }
     return found;

@@ -42,7 +42,8 @@ const Member MEMBERS[] = {
     {"DRVLIST", DRVLIST, addRow<&Station::drivers, &DriversRecord::NAME, &DriversRecord::DRVCODE>, 10, 56},
     {"TLCLIST", TLCLIST, addRow<&Station::tlcarriers, &TlCarriersRecord::COMPANY, &TlCarriersRecord::TLCCODE>, 10, 56},
     {"TLDLIST", TLDLIST, addRow<&Station::tldrivers, &TlDriversRecord::NAME, &TlDriversRecord::TLDCODE>, 11, 55},
-    {"ALLACCTLIST", ALLACCTLIST, addRow<&Station::accounts, &AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>, 10, 56},
+    {"ALLACCTLIST", ALLACCTLIST, addRow<&Station::accounts, &AccountsRecord::COMPANY, &AccountsRecord::ACCTCODE>, 10,
+     56},
     {"BRKLIST", BRKLIST, addRow<&Station::brokers, &BrokersRecord::COMPANY, &BrokersRecord::BRKCODE>, 11, 55},
     {"AGTLIST", AGTLIST, addRow<&Station::agents, &AgentsRecord::NAME, &AgentsRecord::AGTCODE>, 11, 55},
 };
@@ -82,7 +83,8 @@ TEST_P(ListReportsTest, AnEmptyFilePrintsThePageHeaderOnly) {
     std::string full = expectedOutput(std::string(m.name) + ".txt");
     std::size_t end = 0;
     for (int i = 0; i < m.headerLines; ++i) end = full.find('\n', end) + 1;
-    EXPECT_EQ(bench.output(), full.substr(0, end) + "\r" + "\r" + std::string(static_cast<std::size_t>(m.pageLength), '\n') + "\r");
+    EXPECT_EQ(bench.output(),
+              full.substr(0, end) + "\r" + "\r" + std::string(static_cast<std::size_t>(m.pageLength), '\n') + "\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, ListReportsTest, ::testing::ValuesIn(MEMBERS),

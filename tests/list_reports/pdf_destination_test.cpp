@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "list_reports/report_bench.hpp"
-#include "support/pdf_reader.hpp"
 #include "reports/list_reports.hpp"
 #include "reports/rate_reports.hpp"
 #include "services/screen/keys.hpp"
+#include "support/pdf_reader.hpp"
 
 namespace zor::reports {
 namespace {

@@ -20,7 +20,10 @@ TEST(PrintSpooler, ARawQueueGetsTheFilePortsBytesInOneJobNamedByTheReportsTitle)
     const struct {
         int code;
         const char* company;
-    } accounts[] = {{12, "PRAIRIE HAULING"}, {14, "CAF\x90 M\x9a" "LLER FREIGHT"}};
+    } accounts[] = {{12, "PRAIRIE HAULING"},
+                    {14,
+                     "CAF\x90 M\x9a"
+                     "LLER FREIGHT"}};
     for (const auto& a : accounts)
         bench.add(bench.st->accounts, [&](data::AccountsRecord& r) {
             r.COMPANY = a.company;

@@ -20,7 +20,8 @@ Decimal cents(std::int64_t units) { return Decimal::fromUnits(units, 2); }
 
 // A rate whose truckload and less-than-truckload charges all derive from `base` cents,
 // so each column shows a different amount; base 0 leaves every charge zero.
-void addRate(ReportBench& bench, int rcode, int shipper, const std::string& city, const std::string& state, std::int64_t base) {
+void addRate(ReportBench& bench, int rcode, int shipper, const std::string& city, const std::string& state,
+             std::int64_t base) {
     bench.add(bench.st->rates, [&](RatesRecord& r) {
         r.RCODE = rcode;
         r.SHIPACCT = static_cast<std::int16_t>(shipper);

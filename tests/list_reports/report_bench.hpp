@@ -16,7 +16,9 @@ namespace zor::testing {
 
 class ReportBench : public FrameBench {
 public:
-    ReportBench() { dates::setTodaySource([] { return *dates::dayNumber(2026, 3, 5); }); }
+    ReportBench() {
+        dates::setTodaySource([] { return *dates::dayNumber(2026, 3, 5); });
+    }
     ~ReportBench() { dates::setTodaySource({}); }
 
     // Fills the file's buffer through `fill` and adds it.

@@ -142,7 +142,7 @@ TEST_F(ReportViewerTest, PagingKeysMoveByScreenLineAndPage) {
     const struct Step {
         int key;
         long top;
-    // clang-format off
+        // clang-format off
     } steps[] = {
         {keys::PGDN, 24},        {keys::PGDN, 48},       {keys::DOWN, 49},       {keys::UP, 48},
         {keys::PGUP, 24},        {keys::CTRL_PGDN, lastPage}, {keys::PGDN, lastPage + 24},
@@ -236,7 +236,7 @@ TEST(ShownLine, ACarriageReturnOverprintsAndControlCharactersShowNothing) {
     const struct {
         const char* printed;
         const char* shown;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"\rTOTAL", "TOTAL"},
         {"ABCDEF\r  X", "ABXDEF"},

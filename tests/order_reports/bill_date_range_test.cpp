@@ -47,12 +47,13 @@ TEST_P(BillDateRangeTest, AnEmptyDateTakesNoUnbilledOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, BillDateRangeTest,
-                         ::testing::Values(BillDateReport{"DAYREVRPT", DAYREVRPT}, BillDateReport{"SHIPACTIV", SHIPACTIV},
-                                           BillDateReport{"BILLACTIV", BILLACTIV}, BillDateReport{"CONSACTIV", CONSACTIV},
-                                           BillDateReport{"AGTCOMMRPT", AGTCOMMRPT}, BillDateReport{"BRKSETRPT", BRKSETRPT},
-                                           BillDateReport{"TLCSETRPT", TLCSETRPT}, BillDateReport{"DRVSETRPT", DRVSETRPT}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reports, BillDateRangeTest,
+    ::testing::Values(BillDateReport{"DAYREVRPT", DAYREVRPT}, BillDateReport{"SHIPACTIV", SHIPACTIV},
+                      BillDateReport{"BILLACTIV", BILLACTIV}, BillDateReport{"CONSACTIV", CONSACTIV},
+                      BillDateReport{"AGTCOMMRPT", AGTCOMMRPT}, BillDateReport{"BRKSETRPT", BRKSETRPT},
+                      BillDateReport{"TLCSETRPT", TLCSETRPT}, BillDateReport{"DRVSETRPT", DRVSETRPT}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace zor::reports

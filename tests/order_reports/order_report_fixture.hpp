@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
+#include "admin/admin_cli.hpp"
 #include "reports/frame_fixture.hpp"
 #include "reports/report_procedure.hpp"
 #include "services/values/dates.hpp"
 #include "station/station.hpp"
 #include "support/station_fixture.hpp"
-#include "admin/admin_cli.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::testing {
 
-inline const std::filesystem::path ORDER_FIXTURES = std::filesystem::path(ZOR_SOURCE_DIR) / "tests/order_reports/fixtures";
-inline const std::filesystem::path ORDER_EXPECTED = std::filesystem::path(ZOR_SOURCE_DIR) / "tests/order_reports/expected";
+inline const std::filesystem::path ORDER_FIXTURES =
+    std::filesystem::path(ZOR_SOURCE_DIR) / "tests/order_reports/fixtures";
+inline const std::filesystem::path ORDER_EXPECTED =
+    std::filesystem::path(ZOR_SOURCE_DIR) / "tests/order_reports/expected";
 inline constexpr const char* ORDER_PASSWORD = "ORDER-REPORTS-OWNER";
 
 inline std::int32_t day(int month, int dayOfMonth, int year) { return *dates::dayNumber(year, month, dayOfMonth); }
@@ -32,7 +34,8 @@ inline std::int32_t day(int month, int dayOfMonth, int year) { return *dates::da
 inline void zoradmin(const std::vector<std::string>& args) {
     ::setenv("ZOR_OWNER_PASSWORD", ORDER_PASSWORD, 1);
     std::ostringstream out, err;
-    ASSERT_EQ(admin::runAdmin(args, out, err, station::promptPassword, files::KdfCost::minimum()), 0) << "zoradmin " << args[0] << ": " << err.str();
+    ASSERT_EQ(admin::runAdmin(args, out, err, station::promptPassword, files::KdfCost::minimum()), 0)
+        << "zoradmin " << args[0] << ": " << err.str();
 }
 
 class OrderFiles {
@@ -44,7 +47,8 @@ public:
     // An installation made by zoradmin init, with the CSV files imported.
     OrderFiles(std::initializer_list<Import> imports) {
         zoradmin({"init", data().string()});
-        for (const auto& [file, csv] : imports) zoradmin({"import", (data() / file).string(), (ORDER_FIXTURES / csv).string()});
+        for (const auto& [file, csv] : imports)
+            zoradmin({"import", (data() / file).string(), (ORDER_FIXTURES / csv).string()});
         openStation();
     }
     TempDir dir;
@@ -56,7 +60,8 @@ private:
     void openStation() {
         env = std::make_unique<files::FileEnv>(data(), ORDER_PASSWORD);
         st = std::make_unique<station::Station>(*env);
-        for (files::DataFile* f : {static_cast<files::DataFile*>(&st->accounts), static_cast<files::DataFile*>(&st->orders)}) {
+        for (files::DataFile* f :
+             {static_cast<files::DataFile*>(&st->accounts), static_cast<files::DataFile*>(&st->orders)}) {
             f->open();
             EXPECT_EQ(f->error(), files::OK) << f->errorText();
         }

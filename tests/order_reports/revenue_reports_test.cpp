@@ -39,8 +39,10 @@ TEST_F(OrderReportTest, ReadyToBillWithBalancesThatCancelOutPrintsABlankTotal) {
     });
     auto ready = testing::linesOf(print(READYBILLRPT, st));
     ASSERT_EQ(ready.size(), 67u);
-    EXPECT_EQ(ready[9], std::string(11, ' ') + "8001" + std::string(37, ' ') + "YES" + std::string(12, ' ') + "$40.00\r");
-    EXPECT_EQ(ready[10], std::string(11, ' ') + "8002" + std::string(37, ' ') + "YES" + std::string(11, ' ') + "-$40.00\r");
+    EXPECT_EQ(ready[9],
+              std::string(11, ' ') + "8001" + std::string(37, ' ') + "YES" + std::string(12, ' ') + "$40.00\r");
+    EXPECT_EQ(ready[10],
+              std::string(11, ' ') + "8002" + std::string(37, ' ') + "YES" + std::string(11, ' ') + "-$40.00\r");
     EXPECT_EQ(ready[13], "\r" + std::string(33, ' ') + "TOTAL BILLING FOR TODAY" + std::string(17, ' ') + "\r");
 }
 

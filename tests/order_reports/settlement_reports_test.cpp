@@ -60,8 +60,7 @@ TEST_F(OrderReportTest, APageBreakInsideAPayeeRepeatsThePageHeaderWithItsColumnH
     });
 
     auto lines = testing::linesOf(print(BRKSETRPT, st));
-    const std::string heading =
-        "  BRKCODE   PRONUM   BILLDATE   SHIP    CONS      GROSSREV    BRKGROSS    RATE\r";
+    const std::string heading = "  BRKCODE   PRONUM   BILLDATE   SHIP    CONS      GROSSREV    BRKGROSS    RATE\r";
     // A carriage return, then page 1: header (8), payee heading, 57 details;
     // page 2: header, 3 details, payee totals (2), report totals (6), the body filled to 58.
     ASSERT_EQ(lines.size(), 2u * 66 + 1);

@@ -32,7 +32,8 @@ std::string query(PGconn* c, const std::string& sql) {
     PGresult* r = PQexec(c, sql.c_str());
     std::string value;
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) value = PQgetvalue(r, 0, 0);
-    else if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) value = "error: " + std::string(PQerrorMessage(c));
+    else if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        value = "error: " + std::string(PQerrorMessage(c));
     PQclear(r);
     return value;
 }

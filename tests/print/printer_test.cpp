@@ -124,7 +124,7 @@ TEST(Printer, EachDestinationGetsTheReportInItsEncoding) {
         fs::path file;
         std::string printed;
     } cases[] = {
-        {"LPT1", "file.txt", utf8}, {"LPT2", "lp0", report}, {"LPT3", "lp1", utf8},
+        {"LPT1", "file.txt", utf8},   {"LPT2", "lp0", report},   {"LPT3", "lp1", utf8},
         {"COM1", "com1.txt", report}, {"COM2", "job.txt", utf8},
     };
     for (const auto& c : cases) {
@@ -146,7 +146,7 @@ TEST(Printer, OneRunOfAReportIsOnePrintJob) {
     TempDir dir;
     Printer printer({{"LPT1", Destination::run({jobRecorder(dir).string(), "-d", "front desk"})}}, dir.path());
 
-    send(printer, "LPT1", "\r");          // the carriage return that starts a run
+    send(printer, "LPT1", "\r");           // the carriage return that starts a run
     send(printer, "+LPT1", "PAGE 1\r\n");  // the report appended to it
     EXPECT_EQ(printer.endRun(), "");
     ASSERT_EQ(jobCount(dir), 1);
@@ -166,8 +166,8 @@ TEST(Printer, APortNameNeverReachesAShell) {
     Printer printer({{"LPT1", Destination::run({recorder.string(), "$(touch args-ran)", "; touch args-ran2"})}},
                     dir.path());
     const std::string planted = (dir / "planted").string();
-    for (std::string device : {"LPT1$(touch " + planted + ")", "+LPT1;touch " + planted, "`touch " + planted + "`",
-                               std::string("LPT1")}) {
+    for (std::string device :
+         {"LPT1$(touch " + planted + ")", "+LPT1;touch " + planted, "`touch " + planted + "`", std::string("LPT1")}) {
         send(printer, device, "x");
         printer.endRun();
     }

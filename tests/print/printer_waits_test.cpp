@@ -62,8 +62,8 @@ std::vector<std::string> commandThat(const fs::path& file, const std::string& th
 TEST(PrinterWaits, APrintCommandThatHangsIsStoppedAndEndedWithWhatItStarted) {
     struct Case {
         const char* what;
-        std::string then;     // what the command does after starting its sleep
-        std::string when;     // the question answered
+        std::string then;  // what the command does after starting its sleep
+        std::string when;  // the question answered
         Wait answer;
         std::string problem;  // what the run ends with
         bool grace;           // the command was given its grace time
@@ -75,7 +75,8 @@ TEST(PrinterWaits, APrintCommandThatHangsIsStoppedAndEndedWithWhatItStarted) {
          "PRINT COMMAND STOPPED", true},
         {"reads nothing, the program ends", "wait", "WAITING FOR THE PRINTER", Wait::End, "PRINT COMMAND STOPPED",
          false},
-        {"ends on its end of input within the grace time", "cat >/dev/null; kill $(cat \"$0\")", "", Wait::On, "", false},
+        {"ends on its end of input within the grace time", "cat >/dev/null; kill $(cat \"$0\")", "", Wait::On, "",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

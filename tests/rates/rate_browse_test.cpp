@@ -58,8 +58,7 @@ TEST_F(RateBrowse, RowsShowTheRateUnderItsHeadings) {
         EXPECT_EQ(browse(4, 59, 6), "MEMORY");
         EXPECT_NE(browse(4, 67, 7).find_first_not_of(' '), std::string::npos) << "the free memory shows";
         EXPECT_EQ(browse(7, 5, 54), "ACCT   RCODE   ACCT  DESTINATION             COMMODITY");
-        EXPECT_EQ(browse(LIST_ROW, 4, 71),
-                  "    3   10044     12  OMAHA                NE STEEL COILS              ");
+        EXPECT_EQ(browse(LIST_ROW, 4, 71), "    3   10044     12  OMAHA                NE STEEL COILS              ");
         EXPECT_EQ(attrAt(BROWSE_WINDOW, 6, 5), 0x1F);
     });
     keys.key(keys::CTRL_ESC);
@@ -68,7 +67,7 @@ TEST_F(RateBrowse, RowsShowTheRateUnderItsHeadings) {
 
 TEST_F(RateBrowse, TheFirstRateEverGets10010AndTheNext10011) {
     account(1, "ACME", "DES MOINES", "IA");
-    shipper(1);  // no rates: the bar goes straight into an add
+    shipper(1);           // no rates: the bar goes straight into an add
     keys.key(keys::F10);  // the real form, saved at once
     keys.then([&] { EXPECT_EQ(codes(), (std::vector<std::string>{code6(10010)})) << picture(); });
     keys.key(keys::INS).key(keys::F10);
@@ -178,7 +177,6 @@ struct ScopeCase {
 };
 inline void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.what; }
 
-
 class RateScopeKeys : public RateScope, public ::testing::WithParamInterface<ScopeCase> {};
 
 TEST_P(RateScopeKeys, TheListHoldsOnlyTheShippersRates) {
@@ -195,8 +193,7 @@ TEST_P(RateScopeKeys, TheListHoldsOnlyTheShippersRates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paging, RateScopeKeys,
-    ::testing::Values(ScopeCase{"first page", {}, 0, 9},
-                      ScopeCase{"page down to the last rates", {keys::PGDN}, 3, 9},
+    ::testing::Values(ScopeCase{"first page", {}, 0, 9}, ScopeCase{"page down to the last rates", {keys::PGDN}, 3, 9},
                       ScopeCase{"page down past the last", {keys::PGDN, keys::PGDN, keys::PGDN}, 3, 9},
                       ScopeCase{"ctrl pgdn", {keys::CTRL_PGDN}, 3, 9},
                       ScopeCase{"down past the last", std::vector<int>(14, keys::DOWN), 3, 9},
@@ -245,7 +242,7 @@ TEST_F(RateScope, AShipperNotOnFileIsPickedThroughTheLookup) {
         EXPECT_EQ(currentField(), 2) << picture();
         EXPECT_TRUE(codes().empty());
     });
-    keys.key(keys::ENTER);  // 99 again: the lookup again
+    keys.key(keys::ENTER);                                                       // 99 again: the lookup again
     keys.key(keys::CTRL_PGUP).key(keys::DOWN).key(keys::DOWN).key(keys::ENTER);  // CARTER
     keys.then([&] {
         EXPECT_EQ(browse(4, 5, 5), "    3") << picture();

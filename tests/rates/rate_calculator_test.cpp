@@ -24,7 +24,6 @@ struct CalcCase {
 };
 inline void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.what; }
 
-
 class CalculatorCases : public RatesTest, public ::testing::WithParamInterface<CalcCase> {};
 
 TEST_P(CalculatorCases, ShowTheResultsAtTheirCells) {

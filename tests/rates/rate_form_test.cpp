@@ -147,7 +147,6 @@ struct RangeCase {
 };
 inline void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
 
-
 class RateRanges : public RateForm, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(RateRanges, FuelSurchargeAndMilesOutsideTheirRangeKeepTheCursor) {

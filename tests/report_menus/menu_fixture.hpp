@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
 #include "reports/date_menu.hpp"
 #include "reports/report_menu.hpp"
 #include "services/values/dates.hpp"
 #include "support/station_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::testing {
 
@@ -64,9 +64,9 @@ inline void notingDateMenuProc(station::Station& st, reports::ReportEnv& env) {
 // and the report writer stay.
 inline std::vector<reports::ReportMenuItem> notingReportMenu() {
     static constexpr reports::ReportProc noters[] = {
-        noteReportMenuCall<1>, noteReportMenuCall<2>, noteReportMenuCall<3>, noteReportMenuCall<4>,
-        noteReportMenuCall<5>, noteReportMenuCall<6>, noteReportMenuCall<7>, noteReportMenuCall<8>,
-        noteReportMenuCall<9>, noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
+        noteReportMenuCall<1>,  noteReportMenuCall<2>,  noteReportMenuCall<3>,  noteReportMenuCall<4>,
+        noteReportMenuCall<5>,  noteReportMenuCall<6>,  noteReportMenuCall<7>,  noteReportMenuCall<8>,
+        noteReportMenuCall<9>,  noteReportMenuCall<10>, noteReportMenuCall<11>, noteReportMenuCall<12>,
         noteReportMenuCall<13>, noteReportMenuCall<14>, noteReportMenuCall<15>, noteReportMenuCall<16>,
         noteReportMenuCall<17>, noteReportMenuCall<18>};
     std::vector<reports::ReportMenuItem> items(reports::REPORTMENU_ITEMS.begin(), reports::REPORTMENU_ITEMS.end());

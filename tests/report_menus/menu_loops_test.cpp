@@ -270,7 +270,9 @@ TEST_F(ReportMenusTest, F10OnADateCompletesTheDatesAndRunsTheReportUnderTheBar) 
     } cases[] = {
         {"in the start date", {'0', '1', '1', '5', '2', '6', keys::F10}, 1, day(2026, 1, 15), 0},
         {"in the end date, the bar moved before",
-         {keys::ENTER, keys::ENTER, keys::DOWN, keys::DOWN, keys::ESC, '0', '6', '3', '0', '2', '6', keys::F10}, 3, 0,
+         {keys::ENTER, keys::ENTER, keys::DOWN, keys::DOWN, keys::ESC, '0', '6', '3', '0', '2', '6', keys::F10},
+         3,
+         0,
          day(2026, 6, 30)},
     };
     for (const Case& c : cases) {

@@ -61,9 +61,8 @@ TEST_F(ReportMenusTest, EveryItemOfTheReportMenuPrintsItsReport) {
 
 TEST_F(ReportMenusTest, EveryItemOfTheDateMenuPrintsItsReport) {
     const std::vector<PrintingItem> items = {
-        {1, "DATE RANGE REVENUE REPORT"},   {2, "SHIPPER ACTIVITY REPORT"},
-        {3, "BILLTO ACTIVITY REPORT"},      {4, "CONSIGNEE ACTIVITY REPORT"},
-        {5, "AGENT COMMISSION REPORT"},     {6, "BROKERAGE SETTLEMENT REPORT"},
+        {1, "DATE RANGE REVENUE REPORT"},    {2, "SHIPPER ACTIVITY REPORT"},  {3, "BILLTO ACTIVITY REPORT"},
+        {4, "CONSIGNEE ACTIVITY REPORT"},    {5, "AGENT COMMISSION REPORT"},  {6, "BROKERAGE SETTLEMENT REPORT"},
         {7, "TRIP LEASE SETTLEMENT REPORT"}, {8, "DRIVER SETTLEMENT REPORT"},
     };
     // Past both dates to the menu, whose bar starts on its first item.

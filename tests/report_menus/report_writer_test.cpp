@@ -11,9 +11,9 @@
 
 #include "menu_fixture.hpp"
 #include "reports/report_writer.hpp"
+#include "reports/zorrpt_program.hpp"
 #include "station/open_files.hpp"
 #include "support/secrets_in_environment.hpp"
-#include "reports/zorrpt_program.hpp"
 
 namespace zor::testing {
 namespace {

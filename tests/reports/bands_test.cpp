@@ -36,7 +36,9 @@ TEST(Band, FieldsPrintThroughTheirMasksAtTheirColumns) {
         {date(1, 1, [] { return 0; }), "        "},
         {text(1, 1, name, 10), "MIDWEST FR"},
         {text(1, 3, city, 6), "  AMES  "},
-        {text(1, 1, [] { return std::string("GETTER"); }, 3), "GET"},
+        {text(
+             1, 1, [] { return std::string("GETTER"); }, 3),
+         "GET"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -97,13 +99,10 @@ TEST(Band, LinesAndLineEnds) {
     const Case cases[] = {
         {"no lines: a carriage return", Band{0, {}}, "\r"},
         {"empty lines are line feeds", Band{4, {}}, "\n\n\n\n"},
-        {"a header that starts with line feeds",
-         Band{6, {constant(3, 5, "TITLE"), constant(4, 2, "CO")}},
+        {"a header that starts with line feeds", Band{6, {constant(3, 5, "TITLE"), constant(4, 2, "CO")}},
          "\n\n\r    TITLE\r\n CO\r\n\n\n"},
         {"a total after a blank line", Band{4, {constant(2, 1, "TOTAL")}}, "\n\rTOTAL\r\n\n\n"},
-        {"fields on one line in any order",
-         Band{1, {constant(1, 10, "B"), constant(1, 2, "A")}},
-         " A       B\r\n"},
+        {"fields on one line in any order", Band{1, {constant(1, 10, "B"), constant(1, 2, "A")}}, " A       B\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

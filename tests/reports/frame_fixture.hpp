@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
 #include "reports/record_source.hpp"
 #include "reports/report_console.hpp"
 #include "reports/report_frame.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zor::testing {
 

@@ -34,7 +34,8 @@ TEST_F(KeyOrderTest, AReportListsADataFileInTheOrderOfItsKey) {
               "ACME FOODS        10\r\n"
               "BLUE SKY          20\r\n"
               "CORN BELT COOP    30\r\n"
-              "\r" + std::string(61, '\n') + "\r");
+              "\r" +
+                  std::string(61, '\n') + "\r");
 }
 
 // Damaged records in the middle and at the end: the report prints every sound record and
@@ -68,7 +69,8 @@ TEST_F(KeyOrderTest, AReportSkipsDamagedRecordsAndSaysHowMany) {
               "CORN BELT COOP    30\r\n"
               "END\r\n"
               "2 DAMAGED RECORD(S) SKIPPED - RUN ZORADMIN REPAIR\r\n"
-              "\r" + std::string(60, '\n') + "\r");
+              "\r" +
+                  std::string(60, '\n') + "\r");
 }
 
 TEST_F(KeyOrderTest, StartsFromARecordClearedToItsLowestValues) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "reports/frame_fixture.hpp"
-#include "support/processes.hpp"
 #include "services/screen/keys.hpp"
 #include "services/values/dates.hpp"
+#include "support/processes.hpp"
 
 namespace zor::reports {
 namespace {
@@ -53,10 +53,11 @@ struct BalancesByAgent {
                     agentTotal += c.balance;
                     reportTotal += c.balance;
                 },
-            .group = GroupBands{.value = [&c] { return c.agent; },
-                                .heading = {2, {constant(1, 3, "AGENT"), number(1, 9, c.agent, "##0"), rule(2, 3, 20)}},
-                                .footer = {2, {constant(1, 12, "AGENT TOTAL"), number(1, 32, agentTotal, "$##,##0.00")}},
-                                .beforeHeading = [this] { agentTotal = 0; }},
+            .group =
+                GroupBands{.value = [&c] { return c.agent; },
+                           .heading = {2, {constant(1, 3, "AGENT"), number(1, 9, c.agent, "##0"), rule(2, 3, 20)}},
+                           .footer = {2, {constant(1, 12, "AGENT TOTAL"), number(1, 32, agentTotal, "$##,##0.00")}},
+                           .beforeHeading = [this] { agentTotal = 0; }},
             .closing = {{2, {constant(2, 12, "REPORT TOTAL"), number(2, 32, reportTotal, "$##,##0.00")}}},
         };
     }
@@ -99,26 +100,25 @@ const std::string HEADER =
 
 TEST_F(ReportFrameTest, AFileDeviceHoldsACarriageReturnFollowedByTheWholeReport) {
     ASSERT_TRUE(runReport(someCustomers()));
-    const std::string expected =
-        "\r" + HEADER +
-        "  AGENT   1\r\n"
-        "  --------------------\r\n"
-        "      101  ACME FOODS           $1,250.50\r\n"
-        "      103  CORN BELT COOP          $75.25\r\n"
-        "           AGENT TOTAL          $1,325.75\r\n"
-        "\n"
-        "  AGENT   2\r\n"
-        "  --------------------\r\n"
-        "      201  DAKOTA GRAIN           $300.00\r\n"
-        "           AGENT TOTAL            $300.00\r\n"
-        "\n"
-        "  AGENT   4\r\n"
-        "  --------------------\r\n"
-        "      401  FOX RIVER                $9.99\r\n"
-        "           AGENT TOTAL              $9.99\r\n"
-        "\n"
-        "\n\r           REPORT TOTAL         $1,635.74\r\n" +
-        "\r" + std::string(60 - 18, '\n') + "\r";
+    const std::string expected = "\r" + HEADER +
+                                 "  AGENT   1\r\n"
+                                 "  --------------------\r\n"
+                                 "      101  ACME FOODS           $1,250.50\r\n"
+                                 "      103  CORN BELT COOP          $75.25\r\n"
+                                 "           AGENT TOTAL          $1,325.75\r\n"
+                                 "\n"
+                                 "  AGENT   2\r\n"
+                                 "  --------------------\r\n"
+                                 "      201  DAKOTA GRAIN           $300.00\r\n"
+                                 "           AGENT TOTAL            $300.00\r\n"
+                                 "\n"
+                                 "  AGENT   4\r\n"
+                                 "  --------------------\r\n"
+                                 "      401  FOX RIVER                $9.99\r\n"
+                                 "           AGENT TOTAL              $9.99\r\n"
+                                 "\n"
+                                 "\n\r           REPORT TOTAL         $1,635.74\r\n" +
+                                 "\r" + std::string(60 - 18, '\n') + "\r";
     EXPECT_EQ(bench.output(), expected);
     EXPECT_EQ(bench.settings.page, 1);
     EXPECT_EQ(bench.settings.line, 67);
@@ -199,8 +199,8 @@ TEST_F(ReportFrameTest, CtrlEscEndsTheReportAtOnceWithItsPageFooter) {
 TEST_F(ReportFrameTest, TheDeviceCarriesThePlusOnlyWhileTheReportRuns) {
     struct Case {
         std::string device;
-        std::string file;  // where the report lands
-        bool keepsEarlier; // appended to what the file held
+        std::string file;   // where the report lands
+        bool keepsEarlier;  // appended to what the file held
     };
     const Case cases[] = {
         {"LPT1", "lpt1.txt", false},
@@ -229,8 +229,8 @@ TEST_F(ReportFrameTest, TheDeviceCarriesThePlusOnlyWhileTheReportRuns) {
 
 TEST_F(ReportFrameTest, WithNoRecordTakenOnlyThePageHeaderAndClosingBandsPrint) {
     ASSERT_TRUE(runReport({{1, 102, "BLUE SKY", Decimal()}}));
-    EXPECT_EQ(bench.output(),
-              "\r" + HEADER + "\n\r           REPORT TOTAL             $0.00\r\n" + "\r" + std::string(58, '\n') + "\r");
+    EXPECT_EQ(bench.output(), "\r" + HEADER + "\n\r           REPORT TOTAL             $0.00\r\n" + "\r" +
+                                  std::string(58, '\n') + "\r");
     EXPECT_EQ(recordsRead, 1);
 }
 
@@ -269,7 +269,7 @@ TEST_F(ReportFrameTest, TheKeyboardAndTheProgressLineFollowThePace) {
         const char* what;
         int msPerRecord;
         int records;
-        int stopAtLook;            // 0: no key typed
+        int stopAtLook;  // 0: no key typed
         bool finished;
         int looks;
         std::vector<long> counts;  // progress lines shown
@@ -370,9 +370,9 @@ TEST_F(ReportFrameTest, F12StopsAReportThatWaitsForItsPrinter) {
         }
     } console;
     const auto started = bench.dir / "started";
-    print::Printer printer({{"LPT1", print::Destination::run({"sh", "-c", "sleep 60 & echo $! > \"$0\"; wait",
-                                                              started.string()})}},
-                           bench.dir.path());
+    print::Printer printer(
+        {{"LPT1", print::Destination::run({"sh", "-c", "sleep 60 & echo $! > \"$0\"; wait", started.string()})}},
+        bench.dir.path());
     printer.patience().quietFor = std::chrono::milliseconds(0);
     printer.patience().graceFor = std::chrono::milliseconds(300);
     ReportEnv env{bench.settings, printer, console};
@@ -388,20 +388,23 @@ TEST_F(ReportFrameTest, F12StopsAReportThatWaitsForItsPrinter) {
     EXPECT_LT(frame.recordsRead(), 20000) << "the report stopped where the printer held it up";
     EXPECT_EQ(bench.settings.device, "LPT1");
     bool graceShown = false;
-    for (const auto& line : console.progress) graceShown = graceShown || line.find("IS STOPPED IN") != std::string::npos;
+    for (const auto& line : console.progress)
+        graceShown = graceShown || line.find("IS STOPPED IN") != std::string::npos;
     EXPECT_TRUE(graceShown);
     ASSERT_EQ(console.problems.size(), 1u);
     EXPECT_NE(console.problems[0].find("PRINT COMMAND STOPPED"), std::string::npos) << console.problems[0];
     const pid_t sleeper = testing::pidWrittenTo(started, std::chrono::seconds(10));
     ASSERT_GT(sleeper, 0);
-    EXPECT_TRUE(testing::processEndsWithin(sleeper, std::chrono::seconds(10))) << "what the command started is ended with it";
+    EXPECT_TRUE(testing::processEndsWithin(sleeper, std::chrono::seconds(10)))
+        << "what the command started is ended with it";
 }
 
 TEST_F(ReportFrameTest, ACommandDestinationGetsTheRunAsOneJob) {
-    print::Printer printer({{"LPT2", print::Destination::run({"sh", "-c", "cat >> \"$0\"; echo '<END OF JOB>' >> \"$0\"",
-                                                              (bench.dir / "jobs.log").string()})},
-                            {"COM1", print::Destination::run({"sh", "-c", "cat >/dev/null; echo 'queue disabled' >&2; exit 1"})}},
-                           bench.dir.path());
+    print::Printer printer(
+        {{"LPT2", print::Destination::run(
+                      {"sh", "-c", "cat >> \"$0\"; echo '<END OF JOB>' >> \"$0\"", (bench.dir / "jobs.log").string()})},
+         {"COM1", print::Destination::run({"sh", "-c", "cat >/dev/null; echo 'queue disabled' >&2; exit 1"})}},
+        bench.dir.path());
     ReportEnv env{bench.settings, printer, bench.console};
     for (const char* device : {"LPT2", "COM1"}) {
         bench.settings.device = device;
@@ -507,8 +510,7 @@ TEST_F(ReportFrameTest, BandsThatDoNotFitOpenTheNextPageAndEveryPageIs66Lines) {
         }
         for (const Line& expected : c.lines) {
             const std::string& printed = lines[static_cast<std::size_t>(expected.number - 1)];
-            if (expected.text.empty())
-                EXPECT_TRUE(blank(printed)) << "line " << expected.number << ": " << printed;
+            if (expected.text.empty()) EXPECT_TRUE(blank(printed)) << "line " << expected.number << ": " << printed;
             else
                 EXPECT_NE(squeezed(printed).find(expected.text), std::string::npos)
                     << "line " << expected.number << " is [" << printed << "], not [" << expected.text << "]";

@@ -41,7 +41,8 @@ TEST_F(ScreenReportConsoleTest, AProblemWaitsForAKey) {
     screen::Window under(scr, menu);
     ScreenReportConsole console(scr);
     bool seen = false;
-    terminal.then([&] { seen = terminal.row(25).starts_with("PRINT COMMAND FAILED: lp - PRESS A KEY"); }).key(keys::ENTER);
+    terminal.then([&] { seen = terminal.row(25).starts_with("PRINT COMMAND FAILED: lp - PRESS A KEY"); })
+        .key(keys::ENTER);
     console.tellProblem("PRINT COMMAND FAILED: lp");
     EXPECT_TRUE(seen);
     EXPECT_EQ(terminal.pending(), 0u);

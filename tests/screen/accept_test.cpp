@@ -163,11 +163,11 @@ protected:
         WindowDecl d;
         d.attr = 0x71;
         d.items = {paint(12, 10, 1, 1, 0x70)};
-        d.fields = {hidden(25, 72), hidden(25, 72),
-                    menu(bind(chosen, 32),
-                         {{10, 10, "Alpha"}, {10, 40, "Bravo"}, {11, 10, "Charlie"}, {11, 40, "Delta"},
-                          {12, 10, "Echo"}},
-                         12, 0x0F)};
+        d.fields = {
+            hidden(25, 72), hidden(25, 72),
+            menu(bind(chosen, 32),
+                 {{10, 10, "Alpha"}, {10, 40, "Bravo"}, {11, 10, "Charlie"}, {11, 40, "Delta"}, {12, 10, "Echo"}}, 12,
+                 0x0F)};
         return d;
     }
 };
@@ -275,25 +275,27 @@ TEST_F(AcceptTest, AWindowWithoutAPlaceGoesBelowTheFieldElseAboveElseInTheMiddle
     scr.accept();
     scr.select(2);
     keys.then([&] {
-        scr.open(popup);
-        EXPECT_EQ(scr.windowRow(), 3);
-        EXPECT_EQ(scr.windowCol(), 5);
-        scr.close();
-    }).key(keys::ENTER);
+            scr.open(popup);
+            EXPECT_EQ(scr.windowRow(), 3);
+            EXPECT_EQ(scr.windowCol(), 5);
+            scr.close();
+        })
+        .key(keys::ENTER);
     scr.accept();
 
     scr.select(7);  // row 22, column 70: no room below, none to the right
     keys.then([&] {
-        scr.open(popup);
-        EXPECT_EQ(scr.windowRow(), 16);
-        EXPECT_EQ(scr.windowCol(), 61);
-        scr.close();
-        popup.height = 23;  // fits neither below nor above
-        scr.open(popup);
-        EXPECT_EQ(scr.windowRow(), 2);
-        EXPECT_EQ(scr.windowCol(), 31);
-        scr.close();
-    }).key(keys::ENTER);
+            scr.open(popup);
+            EXPECT_EQ(scr.windowRow(), 16);
+            EXPECT_EQ(scr.windowCol(), 61);
+            scr.close();
+            popup.height = 23;  // fits neither below nor above
+            scr.open(popup);
+            EXPECT_EQ(scr.windowRow(), 2);
+            EXPECT_EQ(scr.windowCol(), 31);
+            scr.close();
+        })
+        .key(keys::ENTER);
     scr.accept();
 }
 
@@ -312,18 +314,19 @@ TEST_F(AcceptTest, AWindowWithoutAPlaceOpenedFromAListGoesBesideTheBarRow) {
     popup.height = 6;
     popup.width = 32;
     struct Case {
-        int bar;     // list row under the bar (screen row 11 + bar)
-        int row;     // where the popup opens
+        int bar;  // list row under the bar (screen row 11 + bar)
+        int row;  // where the popup opens
     } cases[] = {{1, 13}, {8, 20}, {9, 14}, {10, 15}};
     for (const Case& c : cases) {
         barRow = c.bar;
         scr.select(3);
         keys.then([&] {
-            scr.open(popup);
-            EXPECT_EQ(scr.windowRow(), c.row) << "bar on list row " << c.bar;
-            EXPECT_EQ(scr.windowCol(), 13);
-            scr.close();
-        }).key(keys::ENTER);
+                scr.open(popup);
+                EXPECT_EQ(scr.windowRow(), c.row) << "bar on list row " << c.bar;
+                EXPECT_EQ(scr.windowCol(), 13);
+                scr.close();
+            })
+            .key(keys::ENTER);
         scr.accept();
     }
 }

@@ -4,11 +4,11 @@
 // as the handlers stay installed.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
-#include <pthread.h>
 #include <thread>
-#include <unistd.h>
 
 #include "services/screen/end_signal.hpp"
 #include "services/screen/screen.hpp"

@@ -49,14 +49,14 @@ TEST_F(EntryEditTest, NumbersFillFromTheRightWithinTheMaskAndTheVariable) {
     } cases[] = {
         {"123", "####0", 12300, "  123", 0},
         {"0042", "####0", 4200, "   42", 0},
-        {"123456", "####0", 1234500, "12345", 1},       // a sixth digit does not fit the mask
+        {"123456", "####0", 1234500, "12345", 1},  // a sixth digit does not fit the mask
         {"12.5", "$##0.00", 1250, " $12.50", 0},
-        {"1250", "$##0.00", 12500, "$125.00", 1},       // three places before the point
+        {"1250", "$##0.00", 12500, "$125.00", 1},  // three places before the point
         {".99", ".00", 99, ".99", 0},
-        {"1.999", "$#0.00", 199, " $1.99", 1},          // two decimals only
+        {"1.999", "$#0.00", 199, " $1.99", 1},  // two decimals only
         {"1234567", "$#,##0", 123400, "$1,234", 3},
-        {"12-", "-####0", -1200, "   -12", 0},           // a sign place takes the minus
-        {"12-", "####0", 1200, "   12", 1},             // without one it is refused
+        {"12-", "-####0", -1200, "   -12", 0},  // a sign place takes the minus
+        {"12-", "####0", 1200, "   12", 1},     // without one it is refused
         {"9x", "#0", 900, " 9", 1},
     };
     for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(EntryEditTest, DatesAreTypedAsDigitsAndTwoDigitYearsTakeTheNearestCentury
         const char* typed;
         int year, month, day;
     } cases[] = {
-        {"063025", 2025, 6, 30}, {"6/30/25", 2025, 6, 30}, {"12/31/80", 1980, 12, 31},
+        {"063025", 2025, 6, 30}, {"6/30/25", 2025, 6, 30},    {"12/31/80", 1980, 12, 31},
         {"010170", 2070, 1, 1},  {"06/30/1925", 1925, 6, 30}, {"02292028", 2028, 2, 29},
     };
     for (const Case& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(EntryEditTest, RefusedKeysBeepAndDelEmptiesTheField) {
         std::vector<int> keys;  // the last one completes the field
         const char* shown;      // the field afterwards
         int beeps;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"unshowable key in a text", Kind::Text, {'A', keys::UNSHOWABLE, 'B', keys::ENTER}, "AB    ", 1},
         {"unshowable key in a number", Kind::Number, {'1', keys::UNSHOWABLE, '2', keys::ENTER}, "    12", 1},
@@ -201,13 +201,14 @@ TEST_F(EntryEditTest, CharactersTypedOnTheTerminalBecomeTheirKeys) {
     struct Case {
         char32_t typed;
         int key;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {U'A', 'A'}, {U'\u00e9', 0x82}, {U'\u00c7', 0x80}, {U'\u2591', 0xB0},
         {U'\u20ac', keys::UNSHOWABLE}, {U'\u65e5', keys::UNSHOWABLE}, {U'\U0001F600', keys::UNSHOWABLE},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(keys::ofTypedCharacter(c.typed), c.key) << static_cast<std::uint32_t>(c.typed);
+    for (const Case& c : cases)
+        EXPECT_EQ(keys::ofTypedCharacter(c.typed), c.key) << static_cast<std::uint32_t>(c.typed);
 }
 
 TEST_F(EntryEditTest, AShortPhoneStopsTheCompletionOfTheRemainingFields) {

@@ -12,15 +12,14 @@ TEST(BoxChar, JoinsLinesOfBothWeights) {
         int up, down, left, right;
         std::uint8_t expected;
     } cases[] = {
-        {1, 1, 0, 0, 0xB3}, {0, 0, 1, 1, 0xC4}, {0, 1, 0, 1, 0xDA}, {1, 1, 1, 1, 0xC5},
-        {1, 1, 0, 2, 0xC6},  // single side, double rule: the joint of a browse separator
+        {1, 1, 0, 0, 0xB3}, {0, 0, 1, 1, 0xC4}, {0, 1, 0, 1, 0xDA},
+        {1, 1, 1, 1, 0xC5}, {1, 1, 0, 2, 0xC6},  // single side, double rule: the joint of a browse separator
         {1, 1, 2, 0, 0xB5}, {2, 2, 2, 2, 0xCE}, {0, 2, 0, 2, 0xC9},
         {0, 0, 0, 1, 0xC4},  // a rule's loose end is still a straight line
         {1, 2, 0, 0, 0xBA},  // CP437 cannot mix weights on one axis: the heavier wins
     };
     for (const Case& c : cases)
-        EXPECT_EQ(boxChar(c.up, c.down, c.left, c.right), c.expected)
-            << c.up << c.down << c.left << c.right;
+        EXPECT_EQ(boxChar(c.up, c.down, c.left, c.right), c.expected) << c.up << c.down << c.left << c.right;
 }
 
 TEST_F(FramesTest, RulesAcrossAFrameJoinWithTeesAndCrossAtTheirMeeting) {
@@ -38,13 +37,13 @@ TEST_F(FramesTest, RulesAcrossAFrameJoinWithTeesAndCrossAtTheirMeeting) {
     EXPECT_EQ(chAt(3, 24), 0xBF);
     EXPECT_EQ(chAt(12, 5), 0xC0);
     EXPECT_EQ(chAt(12, 24), 0xD9);
-    EXPECT_EQ(chAt(6, 5), 0xC6);    // double rule meets the single left side
-    EXPECT_EQ(chAt(6, 24), 0xB5);   // and the right side
-    EXPECT_EQ(chAt(3, 14), 0xC2);   // the divider hangs from the top line
+    EXPECT_EQ(chAt(6, 5), 0xC6);   // double rule meets the single left side
+    EXPECT_EQ(chAt(6, 24), 0xB5);  // and the right side
+    EXPECT_EQ(chAt(3, 14), 0xC2);  // the divider hangs from the top line
     EXPECT_EQ(chAt(12, 14), 0xC1);
-    EXPECT_EQ(chAt(6, 14), 0xD8);   // single divider crossing the double rule
+    EXPECT_EQ(chAt(6, 14), 0xD8);  // single divider crossing the double rule
     EXPECT_EQ(at(9, 8, 5), std::string(5, '\xC4'));
-    EXPECT_EQ(chAt(9, 7), ' ');     // no joint where the short rule stops short of the frame
+    EXPECT_EQ(chAt(9, 7), ' ');  // no joint where the short rule stops short of the frame
     EXPECT_EQ(attrAt(6, 5), 0x17);
 }
 

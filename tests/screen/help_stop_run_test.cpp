@@ -1,7 +1,7 @@
 // The help file and its topics, the stop window, and running outside commands.
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 #include "screen_fixture.hpp"
 #include "services/screen/help_file.hpp"
@@ -33,8 +33,9 @@ TEST(HelpFile, TheDataDirectoryComesBeforeTheProgramsDirectory) {
 TEST(HelpFile, EveryTopicTheScreensNameHasItsText) {
     HelpFile h;
     ASSERT_TRUE(h.load(std::filesystem::path(ZOR_SOURCE_DIR) / "help" / "zor.hlp"));
-    for (const char* topic : {"keys", "admmain", "rpthlp", "t", "c1", "ss4", "r1", "34", "35", "36", "38", "77", "act1",
-                              "act2", "act3", "help41", "help42", "help44", "zipcode1", "paytocod", "datehlp", "prnhlp"}) {
+    for (const char* topic : {"keys",   "admmain", "rpthlp",   "t",        "c1",      "ss4",   "r1",   "34",
+                              "35",     "36",      "38",       "77",       "act1",    "act2",  "act3", "help41",
+                              "help42", "help44",  "zipcode1", "paytocod", "datehlp", "prnhlp"}) {
         auto text = h.topic(topic);
         ASSERT_TRUE(text) << "no topic [" << topic << "]";
         EXPECT_GE(text->size(), 2u) << topic;
@@ -52,10 +53,11 @@ TEST_F(StopTest, EnterGoesBackToTheCallerAndEscEndsTheProgram) {
     scr.show(12, 1, "BEHIND");
     const Grid before = scr.grid();
     keys.then([&] {
-        const std::string all = keys.grid().dump();
-        EXPECT_NE(all.find("Program Stop  'tldrv: FILE NOT FOUND'"), std::string::npos) << keys.dump();
-        EXPECT_NE(all.find("Press Esc to quit program, Enter to continue"), std::string::npos);
-    }).keys({'x', keys::ENTER});
+            const std::string all = keys.grid().dump();
+            EXPECT_NE(all.find("Program Stop  'tldrv: FILE NOT FOUND'"), std::string::npos) << keys.dump();
+            EXPECT_NE(all.find("Press Esc to quit program, Enter to continue"), std::string::npos);
+        })
+        .keys({'x', keys::ENTER});
     scr.stop("tldrv: FILE NOT FOUND");
     EXPECT_EQ(keys.beeps(), 1);
     EXPECT_EQ(scr.grid(), before);
@@ -65,9 +67,10 @@ TEST_F(StopTest, EnterGoesBackToTheCallerAndEscEndsTheProgram) {
 
 TEST_F(StopTest, ALongMessageIsWrappedInsideTheWindow) {
     keys.then([&] {
-        const std::string all = keys.grid().dump();
-        EXPECT_NE(all.find("ENDS HERE'"), std::string::npos) << keys.dump();
-    }).key(keys::ENTER);
+            const std::string all = keys.grid().dump();
+            EXPECT_NE(all.find("ENDS HERE'"), std::string::npos) << keys.dump();
+        })
+        .key(keys::ENTER);
     scr.stop(std::string(100, 'A') + " ENDS HERE");
 }
 
@@ -106,9 +109,8 @@ TEST_F(RunTest, TheCommandIsTheInterpretersOneArgumentNeverASecondShellLine) {
 
 TEST_F(RunTest, AnInterpreterThatCannotStartSaysBadCommand) {
     setenv("COMSPEC", (dir / "no-such-shell").c_str(), 1);
-    keys.then([&] {
-        EXPECT_NE(keys.grid().dump().find("BAD COMMAND GIVEN TO RUN"), std::string::npos) << keys.dump();
-    }).key(keys::ENTER);
+    keys.then([&] { EXPECT_NE(keys.grid().dump().find("BAD COMMAND GIVEN TO RUN"), std::string::npos) << keys.dump(); })
+        .key(keys::ENTER);
     EXPECT_FALSE(scr.run("rpt.bat"));
     EXPECT_EQ(scr.depth(), 0);
 }

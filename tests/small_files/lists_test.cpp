@@ -59,7 +59,8 @@ TEST_F(SmallFiles, TextsThatDifferInLetterCaseSortTogetherAndEqualOnesShowTwice)
     for (const char* t : {"steel", "PAPER", "Apples", "STEEL", "PAPER"}) label(t);
     keys.then([&] {
             EXPECT_EQ(listed(SHOWLABEL_BROWSE()),
-                      (std::vector<std::string>{"Apples", "PAPER", "PAPER", "steel", "STEEL"})) << picture();
+                      (std::vector<std::string>{"Apples", "PAPER", "PAPER", "steel", "STEEL"}))
+                << picture();
         })
         .key(keys::CTRL_ESC);
     SHOWLABEL(st);

@@ -13,9 +13,9 @@ struct FieldLookup {
     const char* name;
     const BrowseDecl& (*decl)();
     SmallFiles::Adder add;
-    int enters;       // Enter presses from the form's first data field to this one
-    int row, col;     // the field in the customer form's window
-    bool below;       // whether the lookup fits below the field
+    int enters;    // Enter presses from the form's first data field to this one
+    int row, col;  // the field in the customer form's window
+    bool below;    // whether the lookup fits below the field
     std::vector<std::string> texts;
     std::string typed, first;  // the first text not below the typed one
     std::string (*field)(const station::Station&);

@@ -16,8 +16,8 @@ TEST_F(SmallFiles, MenuItemsOpenTheirBrowses) {
         int titleRow, titleCol;
     };
     int under = 1;  // the menu bar stays on the item last used
-    for (const Item& it : {Item{1, "LABELS AND DESCRIPTIONS", 2, 5}, Item{3, "PAY TO COMPANY", 2, 31},
-                           Item{7, "TRAILER TYPE", 2, 3}}) {
+    for (const Item& it :
+         {Item{1, "LABELS AND DESCRIPTIONS", 2, 5}, Item{3, "PAY TO COMPANY", 2, 31}, Item{7, "TRAILER TYPE", 2, 3}}) {
         for (; under < it.choice; ++under) keys.key(keys::DOWN);
         keys.key(keys::ENTER).then([&, it] {
             EXPECT_EQ(scr.depth(), 2) << it.title << picture();

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/form_fixture.hpp"
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "forms/form_fixture.hpp"
 #include "support/station_fixture.hpp"
 
 namespace zor::basefiles::testing {
@@ -58,7 +58,9 @@ protected:
     std::string at(int row, int col, int length) const {
         return keys.text(scr.windowRow() + row - 1, scr.windowCol() + col - 1, length);
     }
-    screen::Attr attrAt(int row, int col) const { return keys.attr(scr.windowRow() + row - 1, scr.windowCol() + col - 1); }
+    screen::Attr attrAt(int row, int col) const {
+        return keys.attr(scr.windowRow() + row - 1, scr.windowCol() + col - 1);
+    }
     std::uint8_t chAt(int row, int col) const { return keys.ch(scr.windowRow() + row - 1, scr.windowCol() + col - 1); }
 
     // The text of one list column in each non-blank list row of the browse (by default the
@@ -105,9 +107,7 @@ protected:
         });
     }
     // Holds left in the three small files.
-    int holds() const {
-        return holdsIn(dir, "LABELS.DAT") + holdsIn(dir, "TRLRTYPE.DAT") + holdsIn(dir, "PAYTO.DAT");
-    }
+    int holds() const { return holdsIn(dir, "LABELS.DAT") + holdsIn(dir, "TRLRTYPE.DAT") + holdsIn(dir, "PAYTO.DAT"); }
 };
 
 }  // namespace zor::basefiles::testing

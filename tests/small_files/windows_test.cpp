@@ -17,9 +17,9 @@ struct Member {
     const BrowseDecl& (*decl)();
     int height, width;
     screen::Attr attr;
-    int singleRule;          // the single-line separator above the footer
+    int singleRule;            // the single-line separator above the footer
     std::vector<Shown> texts;  // titles, locator brackets and labels, footer
-    Shown firstRow;          // list row 1 with the one record of the fixture
+    Shown firstRow;            // list row 1 with the one record of the fixture
     void (Windows::*fill)();
 };
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {12, 5, "This is the company and address to RECEIVE payment on your frt. bills."}},
                {6, 3, "   12  FIRST BANK OF AMES              100 MAIN ST"}, &Windows::onePayTo}),
     [](const auto& param) { return std::string(param.param.name); });
-    // clang-format on
+// clang-format on
 
 TEST_F(SmallFiles, PayToWindowStandsAtItsPlaceWithItsBarsAndBlinkingMark) {
     payTo(1, "FIRST BANK OF AMES");

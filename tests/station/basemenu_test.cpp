@@ -2,8 +2,8 @@
 #include <array>
 
 #include "basefiles/basemenu.hpp"
-#include "services/screen/cp437.hpp"
 #include "program_start_fixture.hpp"
+#include "services/screen/cp437.hpp"
 
 namespace zor::station::testing {
 namespace {
@@ -58,55 +58,58 @@ protected:
 
 TEST_F(BaseMenuTest, DrawsTheMenuScreenCellByCell) {
     keys.then([&] {
-        const Headless& k = keys;
-        auto ch = [&](int r, int c) { return k.ch(r, c); };
-        auto at = [&](int r, int c) { return k.attr(r, c); };
-        EXPECT_EQ(k.text(1, 6, 70), "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit") << k.dump();
-        for (int c : {1, 5, 6, 76, 80}) EXPECT_EQ(at(1, c), 0x17) << c;
-        for (int c : {1, 40, 80}) EXPECT_EQ(at(25, c), 0x17) << c;
-        // Background shade, with the light shadow above and left of the box.
-        for (auto [r, c] : {std::pair{2, 1}, {24, 80}, {5, 29}, {5, 57}, {22, 30}, {23, 31}, {6, 59}}) {
-            EXPECT_EQ(ch(r, c), cp437::MEDIUM_SHADE) << r << "," << c;
-            EXPECT_EQ(at(r, c), 0x37) << r << "," << c;
-        }
-        for (auto [r, c] : {std::pair{5, 30}, {5, 56}, {6, 30}, {21, 30}}) {
-            EXPECT_EQ(ch(r, c), cp437::LIGHT_SHADE) << r << "," << c;
-            EXPECT_EQ(at(r, c), 0x07) << r << "," << c;
-        }
-        // The box, rows 6 to 22 and columns 31 to 58.
-        EXPECT_EQ(ch(6, 31), 0xDA);
-        EXPECT_EQ(ch(6, 58), 0xBF);
-        EXPECT_EQ(ch(22, 31), 0xC0);
-        EXPECT_EQ(ch(22, 58), 0xD9);
-        EXPECT_EQ(ch(14, 31), 0xB3);
-        EXPECT_EQ(ch(6, 45), 0xC4);
-        EXPECT_EQ(at(14, 58), 0x71);
-        EXPECT_EQ(at(15, 40), 0x71);
-        EXPECT_EQ(k.text(7, 37, 18), "BASE FILES MENU   ");
-        EXPECT_EQ(at(7, 37), 0x74);
-        EXPECT_EQ(at(7, 54), 0x74);
-        EXPECT_EQ(at(7, 55), 0x71);
-        for (int r : {8, 20}) {
-            EXPECT_EQ(k.text(r, 34, 21), std::string(21, '\xC4')) << r;
-            EXPECT_EQ(ch(r, 33), ' ');
-            EXPECT_EQ(ch(r, 55), ' ');
-        }
-        const char* items[] = {"Labels & Descriptions", "Customers & Accounts", "Pay To Company File",
-                               "Trip Lease Drivers",    "Trip Lease Carriers",  "Brokerage Carriers",
-                               "Update Trailer Types",  "Sales & Agents",       "Company Drivers",
-                               "Rate Data File",        "Exit Base Files"};
-        for (int i = 0; i < 11; ++i) EXPECT_EQ(k.text(9 + i, 34, static_cast<int>(std::strlen(items[i]))), items[i]);
-        EXPECT_EQ(at(10, 34), 0x71);
-        EXPECT_NE(at(9, 34), 0x71);  // the bar is on the first item
-        EXPECT_EQ(k.text(21, 36, 6), "Select");
-        EXPECT_EQ(ch(21, 43), cp437::ARROW_DOWN);
-        EXPECT_EQ(ch(21, 44), cp437::ARROW_UP);
-        EXPECT_EQ(k.text(21, 45, 9), ", <Enter>");
-        EXPECT_EQ(at(21, 35), 0x74);
-        EXPECT_EQ(at(21, 53), 0x74);
-        EXPECT_EQ(at(21, 34), 0x71);
-        EXPECT_FALSE(k.cursor().visible);
-    }).key(keys::CTRL_ESC);
+            const Headless& k = keys;
+            auto ch = [&](int r, int c) { return k.ch(r, c); };
+            auto at = [&](int r, int c) { return k.attr(r, c); };
+            EXPECT_EQ(k.text(1, 6, 70), "F1=Help, Navigation Keys To Select, ENTER or F10=Accept, CTRL-ESC=Exit")
+                << k.dump();
+            for (int c : {1, 5, 6, 76, 80}) EXPECT_EQ(at(1, c), 0x17) << c;
+            for (int c : {1, 40, 80}) EXPECT_EQ(at(25, c), 0x17) << c;
+            // Background shade, with the light shadow above and left of the box.
+            for (auto [r, c] : {std::pair{2, 1}, {24, 80}, {5, 29}, {5, 57}, {22, 30}, {23, 31}, {6, 59}}) {
+                EXPECT_EQ(ch(r, c), cp437::MEDIUM_SHADE) << r << "," << c;
+                EXPECT_EQ(at(r, c), 0x37) << r << "," << c;
+            }
+            for (auto [r, c] : {std::pair{5, 30}, {5, 56}, {6, 30}, {21, 30}}) {
+                EXPECT_EQ(ch(r, c), cp437::LIGHT_SHADE) << r << "," << c;
+                EXPECT_EQ(at(r, c), 0x07) << r << "," << c;
+            }
+            // The box, rows 6 to 22 and columns 31 to 58.
+            EXPECT_EQ(ch(6, 31), 0xDA);
+            EXPECT_EQ(ch(6, 58), 0xBF);
+            EXPECT_EQ(ch(22, 31), 0xC0);
+            EXPECT_EQ(ch(22, 58), 0xD9);
+            EXPECT_EQ(ch(14, 31), 0xB3);
+            EXPECT_EQ(ch(6, 45), 0xC4);
+            EXPECT_EQ(at(14, 58), 0x71);
+            EXPECT_EQ(at(15, 40), 0x71);
+            EXPECT_EQ(k.text(7, 37, 18), "BASE FILES MENU   ");
+            EXPECT_EQ(at(7, 37), 0x74);
+            EXPECT_EQ(at(7, 54), 0x74);
+            EXPECT_EQ(at(7, 55), 0x71);
+            for (int r : {8, 20}) {
+                EXPECT_EQ(k.text(r, 34, 21), std::string(21, '\xC4')) << r;
+                EXPECT_EQ(ch(r, 33), ' ');
+                EXPECT_EQ(ch(r, 55), ' ');
+            }
+            const char* items[] = {"Labels & Descriptions", "Customers & Accounts", "Pay To Company File",
+                                   "Trip Lease Drivers",    "Trip Lease Carriers",  "Brokerage Carriers",
+                                   "Update Trailer Types",  "Sales & Agents",       "Company Drivers",
+                                   "Rate Data File",        "Exit Base Files"};
+            for (int i = 0; i < 11; ++i)
+                EXPECT_EQ(k.text(9 + i, 34, static_cast<int>(std::strlen(items[i]))), items[i]);
+            EXPECT_EQ(at(10, 34), 0x71);
+            EXPECT_NE(at(9, 34), 0x71);  // the bar is on the first item
+            EXPECT_EQ(k.text(21, 36, 6), "Select");
+            EXPECT_EQ(ch(21, 43), cp437::ARROW_DOWN);
+            EXPECT_EQ(ch(21, 44), cp437::ARROW_UP);
+            EXPECT_EQ(k.text(21, 45, 9), ", <Enter>");
+            EXPECT_EQ(at(21, 35), 0x74);
+            EXPECT_EQ(at(21, 53), 0x74);
+            EXPECT_EQ(at(21, 34), 0x71);
+            EXPECT_FALSE(k.cursor().visible);
+        })
+        .key(keys::CTRL_ESC);
     run();
 }
 
@@ -139,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Leaving{"EnterRunsTheItem", downs(3, {keys::ENTER, keys::CTRL_ESC, keys::ESC}), {4}},
                       Leaving{"F10RunsTheItemUnderTheBar", downs(1, {keys::F10, keys::CTRL_ESC, keys::CTRL_ESC}), {2}},
                       Leaving{"LetterJumps", {'r', keys::ENTER, keys::CTRL_ESC, keys::ESC}, {10}},
-                      Leaving{"OneAfterAnother", {keys::ENTER, keys::CTRL_ESC, keys::DOWN, keys::ENTER, keys::CTRL_ESC,
-                                                  keys::ESC},
+                      Leaving{"OneAfterAnother",
+                              {keys::ENTER, keys::CTRL_ESC, keys::DOWN, keys::ENTER, keys::CTRL_ESC, keys::ESC},
                               {1, 2}}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "station/command_line.hpp"
-#include "services/screen/end_signal.hpp"
-#include "program_start_fixture.hpp"
 #include "basefiles/zorfiles_program.hpp"
+#include "program_start_fixture.hpp"
 #include "reports/zorrpt_program.hpp"
+#include "services/screen/end_signal.hpp"
+#include "station/command_line.hpp"
 
 namespace zor::station::testing {
 namespace {
@@ -30,7 +30,8 @@ void recordingMenu(Station& st) {
     ++g_visit.calls;
     const auto& g = st.screen().grid();
     g_visit.screenBlank = true;
-    for (int r = 1; r <= screen::ROWS; ++r) g_visit.screenBlank = g_visit.screenBlank && g.row(r) == std::string(80, ' ');
+    for (int r = 1; r <= screen::ROWS; ++r)
+        g_visit.screenBlank = g_visit.screenBlank && g.row(r) == std::string(80, ' ');
     g_visit.colours = st.screen().colours();
     g_visit.allOpen = true;
     for (const auto& f : g_files) g_visit.allOpen = g_visit.allOpen && st.fileOf(*f.layout).isOpen();
@@ -181,8 +182,9 @@ TEST_F(StartupTest, EachProgramNeedsOnlyItsOwnFiles) {
 
 TEST_F(StartupTest, AnythingUnexpectedEndsInTheStopWindowWithItsText) {
     keys.then([&] {
-        EXPECT_NE(keys.grid().dump().find("Program Stop  'DISK ON FIRE'"), std::string::npos) << keys.dump();
-    }).key(screen::keys::ESC);
+            EXPECT_NE(keys.grid().dump().find("Program Stop  'DISK ON FIRE'"), std::string::npos) << keys.dump();
+        })
+        .key(screen::keys::ESC);
     EXPECT_EQ(start(basefiles::ZORFILES_FILES, failingMenu), 1);
 }
 
@@ -191,7 +193,7 @@ TEST(CommandLine, TakesNothingButHelpAndVersion) {
     struct Case {
         std::vector<const char*> args;
         A action;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {{"ZORFILES"}, A::Run},           {{"ZORFILES", "--help"}, A::Help},
         {{"ZORFILES", "-h"}, A::Help},    {{"ZORFILES", "--version"}, A::Version},

@@ -4,14 +4,14 @@
 // spooler); the lp and lpadmin the test runs are pointed at it through CUPS_SERVER while it
 // lives. A device for its queues: a socket on 127.0.0.1 that keeps every byte sent to it.
 // Both are stopped when they go, whatever way the test ended.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,7 +108,8 @@ private:
 class PrivateCupsd {
 public:
     PrivateCupsd() {
-        for (const char* d : {"etc", "spool", "tmp", "state", "cache", "log"}) std::filesystem::create_directories(dir_ / d);
+        for (const char* d : {"etc", "spool", "tmp", "state", "cache", "log"})
+            std::filesystem::create_directories(dir_ / d);
         // Run by root, cupsd starts its backends as the spooler's own group's user: that group
         // may pass through to the spool, no one else.
         if (::geteuid() == 0)
@@ -120,14 +121,16 @@ public:
         ::close(listeningSocket(probe));  // a port free a moment ago; cupsd takes it at once
         port_ = probe;
         const std::string root = dir_.path().string();
-        dir_.write("etc/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
-                                         "\nLogLevel info\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
-                                         "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
-                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        dir_.write("etc/cups-files.conf", "ServerRoot " + root + "/etc\nRequestRoot " + root + "/spool\nTempDir " + root +
-                                              "/tmp\nStateDir " + root + "/state\nCacheDir " + root + "/cache\n" +
-                                              "Printcap " + root + "/printcap\nErrorLog " + root + "/log/error_log\nAccessLog " + root +
-                                              "/log/access_log\nPageLog " + root + "/log/page_log\n");
+        dir_.write("etc/cupsd.conf",
+                   "Listen 127.0.0.1:" + std::to_string(port_) +
+                       "\nLogLevel info\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        dir_.write("etc/cups-files.conf", "ServerRoot " + root + "/etc\nRequestRoot " + root + "/spool\nTempDir " +
+                                              root + "/tmp\nStateDir " + root + "/state\nCacheDir " + root +
+                                              "/cache\n" + "Printcap " + root + "/printcap\nErrorLog " + root +
+                                              "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root +
+                                              "/log/page_log\n");
         const std::string conf = root + "/etc/cupsd.conf", files = root + "/etc/cups-files.conf";
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -168,21 +171,23 @@ public:
     // The names of the jobs of a queue, done or not, oldest first, as the spooler keeps them.
     std::vector<std::string> jobNames(const std::string& queue) const {
         const passwd* user = ::getpwuid(::geteuid());
-        dir_.write("jobs.test", std::string("{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
-                                            " ATTR charset attributes-charset utf-8\n"
-                                            " ATTR naturalLanguage attributes-natural-language en\n"
-                                            " ATTR uri printer-uri $uri\n"
-                                            " ATTR name requesting-user-name ") +
-                                    (user ? user->pw_name : "root") +
-                                    "\n ATTR keyword which-jobs all\n ATTR keyword requested-attributes job-id,job-name\n"
-                                    " STATUS successful-ok\n}\n");
-        const std::string shown = outputOf("ipptool -tv ipp://" + server() + "/printers/" + queue + " " +
-                                           quoted(dir_ / "jobs.test"));
+        dir_.write("jobs.test",
+                   std::string("{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
+                               " ATTR charset attributes-charset utf-8\n"
+                               " ATTR naturalLanguage attributes-natural-language en\n"
+                               " ATTR uri printer-uri $uri\n"
+                               " ATTR name requesting-user-name ") +
+                       (user ? user->pw_name : "root") +
+                       "\n ATTR keyword which-jobs all\n ATTR keyword requested-attributes job-id,job-name\n"
+                       " STATUS successful-ok\n}\n");
+        const std::string shown =
+            outputOf("ipptool -tv ipp://" + server() + "/printers/" + queue + " " + quoted(dir_ / "jobs.test"));
         std::vector<std::string> names;
         std::istringstream lines(shown);
         const std::string mark = "job-name (nameWithoutLanguage) = ";
         for (std::string line; std::getline(lines, line);)
-            if (const auto at = line.find(mark); at != std::string::npos) names.push_back(line.substr(at + mark.size()));
+            if (const auto at = line.find(mark); at != std::string::npos)
+                names.push_back(line.substr(at + mark.size()));
         return names;
     }
 

@@ -17,7 +17,9 @@ std::int32_t calendarDays(int y, int m, int d) {
 
 // Replaces the clock for one test and puts it back afterwards.
 struct FixedToday {
-    explicit FixedToday(std::int32_t day) { setTodaySource([day] { return day; }); }
+    explicit FixedToday(std::int32_t day) {
+        setTodaySource([day] { return day; });
+    }
     ~FixedToday() { setTodaySource({}); }
 };
 
@@ -44,11 +46,12 @@ TEST(DayNumber, TwoDigitYearIsNineteenHundreds) {
 }
 
 TEST(DayNumber, InvalidDatesFail) {
-    struct Case { int y, m, d; };
+    struct Case {
+        int y, m, d;
+    };
     const Case cases[] = {
-        {1900, 2, 29}, {2100, 1, 1}, {2100, 12, 31}, {1800, 12, 31}, {1999, 2, 29}, {2000, 2, 30},
-        {1990, 4, 31}, {1990, 13, 1}, {1990, 0, 10}, {1990, 1, 0},   {1990, 1, 32}, {-5, 1, 1},
-        {100, 1, 1},
+        {1900, 2, 29}, {2100, 1, 1},  {2100, 12, 31}, {1800, 12, 31}, {1999, 2, 29}, {2000, 2, 30}, {1990, 4, 31},
+        {1990, 13, 1}, {1990, 0, 10}, {1990, 1, 0},   {1990, 1, 32},  {-5, 1, 1},    {100, 1, 1},
     };
     for (const auto& c : cases) EXPECT_FALSE(dayNumber(c.y, c.m, c.d).has_value()) << c.y << '-' << c.m << '-' << c.d;
 }

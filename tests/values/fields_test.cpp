@@ -82,11 +82,13 @@ TEST(IntFields, LittleEndianSigned) {
     Long l{};
     l = 69035;
     EXPECT_EQ(image(l), (std::vector<int>{0xAB, 0x0D, 0x01, 0x00}));
-    for (std::int32_t v : {std::numeric_limits<std::int32_t>::min(), -1, 0, 1, std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t v :
+         {std::numeric_limits<std::int32_t>::min(), -1, 0, 1, std::numeric_limits<std::int32_t>::max()}) {
         l = v;
         EXPECT_EQ(static_cast<std::int32_t>(l), v);
     }
-    for (std::int16_t v : {std::numeric_limits<std::int16_t>::min(), std::int16_t{-300}, std::numeric_limits<std::int16_t>::max()}) {
+    for (std::int16_t v :
+         {std::numeric_limits<std::int16_t>::min(), std::int16_t{-300}, std::numeric_limits<std::int16_t>::max()}) {
         s = v;
         EXPECT_EQ(static_cast<std::int16_t>(s), v);
     }
