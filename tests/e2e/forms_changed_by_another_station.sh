@@ -11,17 +11,6 @@ source "$(dirname "$0")/lib/session.bash" "$@"
 data="$work/data"
 "$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"
 
-# Station 1 is the session "zor" of the shared helpers; station 2 is "zor2" on the same server.
-text2() { tmux -L "$socket" capture-pane -t zor2 -p; }
-keys2() { tmux -L "$socket" send-keys -t zor2 "$@"; }
-wait_for2() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until text2 | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || { echo "--- station 2 ---" >&2; text2 >&2; fail "'$1' did not appear on station 2"; }
-        sleep 0.2
-    done
-}
-
 start() {
     tmux -L "$socket" -f /dev/null "$@" -x 80 -y 25 \
         "cd '$data' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
@@ -66,19 +55,7 @@ wait_for2 "77 STATION TWO RD"
 keys2 F10
 wait_for2 "ACCOUNTS UPDATE"
 
-for s in zor zor2; do
-    tmux -L "$socket" send-keys -t $s F12
-done
-wait_for "BASE FILES MENU"
-wait_for2 "BASE FILES MENU"
-keys Escape
-keys2 Escape
-deadline=$((SECONDS + 15))
-until [ -f "$work/status" ] && [ "$(wc -l <"$work/status")" -ge 2 ]; do
-    [ $SECONDS -lt $deadline ] || fail "the stations did not end"
-    sleep 0.2
-done
-[ "$(sort -u "$work/status")" = "0" ] || fail "a station ended with status $(cat "$work/status")"
+leave_both_stations
 
 (cd "$data" && "$build/zoradmin" export ACCOUNTS.DAT "$work/accounts.csv") || fail "zoradmin export failed"
 line=$(grep -F "77 STATION TWO RD" "$work/accounts.csv") || fail "station 2's address was not saved"

@@ -67,15 +67,6 @@ cmp "$work/local.txt" "$work/server.txt" || fail "Shipper Activity from the serv
 
 # Two stations on the server change the first customer of the list.
 rm -f "$work/status"
-text2() { tmux -L "$socket" capture-pane -t zor2 -p; }
-keys2() { tmux -L "$socket" send-keys -t zor2 "$@"; }
-wait_for2() {
-    local deadline=$((SECONDS + ${2:-20}))
-    until text2 | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || { echo "--- station 2 ---" >&2; text2 >&2; fail "'$1' did not appear on station 2"; }
-        sleep 0.2
-    done
-}
 start_station() {
     tmux -L "$socket" -f /dev/null new-session -d -s "$1" -x 80 -y 25 \
         "cd '$server_dir' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
@@ -110,17 +101,7 @@ wait_for2 "77 SERVER ROAD"
 keys2 F10
 wait_for2 "ACCOUNTS UPDATE"
 
-for s in zor zor2; do tmux -L "$socket" send-keys -t $s F12; done
-wait_for "BASE FILES MENU"
-wait_for2 "BASE FILES MENU"
-keys Escape
-keys2 Escape
-deadline=$((SECONDS + 15))
-until [ -f "$work/status" ] && [ "$(wc -l <"$work/status")" -ge 2 ]; do
-    [ $SECONDS -lt $deadline ] || fail "the stations did not end"
-    sleep 0.2
-done
-[ "$(sort -u "$work/status")" = "0" ] || fail "a station ended with status $(cat "$work/status")"
+leave_both_stations
 
 (cd "$server_dir" && "$build/zoradmin" export ACCOUNTS.DAT "$work/accounts.csv") || fail "zoradmin export from the server failed"
 line=$(grep -F "77 SERVER ROAD" "$work/accounts.csv") || fail "station 2's address was not saved on the server"

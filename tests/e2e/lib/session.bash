@@ -104,3 +104,31 @@ wait_for_bar_on() {
         sleep 0.2
     done
 }
+
+# A second station: the session "zor2" on the script's tmux server.
+text2() { tmux -L "$socket" capture-pane -t zor2 -p; }
+keys2() { tmux -L "$socket" send-keys -t zor2 "$@"; }
+wait_for2() {
+    local deadline=$((SECONDS + ${2:-20}))
+    until text2 | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || { echo "--- station 2 ---" >&2; text2 >&2; fail "'$1' did not appear on station 2"; }
+        sleep 0.2
+    done
+}
+
+# Both stations ("zor" and "zor2", each in a form) leave ZORFILES; fails unless both end
+# with status 0, each appending its status to $work/status.
+leave_both_stations() {
+    local s
+    for s in zor zor2; do tmux -L "$socket" send-keys -t $s F12; done
+    wait_for "BASE FILES MENU"
+    wait_for2 "BASE FILES MENU"
+    keys Escape
+    keys2 Escape
+    local deadline=$((SECONDS + 15))
+    until [ -f "$work/status" ] && [ "$(wc -l <"$work/status")" -ge 2 ]; do
+        [ $SECONDS -lt $deadline ] || fail "the stations did not end"
+        sleep 0.2
+    done
+    [ "$(sort -u "$work/status")" = "0" ] || fail "a station ended with status $(cat "$work/status")"
+}
