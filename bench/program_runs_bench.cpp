@@ -1,7 +1,7 @@
 // The programs as a user runs them, each a whole process on a pseudo-terminal:
 //   pty/REPORT   ZORRPT on the 1M orders: the menu keys choose LPT1 (a file in zor.toml),
 //                open the report (through the date menu, every bill date typed), and leave
-//                once the report is printed; the time is exec to exit.
+//                once the menus are back on the screen; the time is exec to exit.
 //   start/PROG   ZORRPT and ZORFILES from exec to their menu on the screen, with the key
 //                derivations the process made.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
@@ -41,31 +42,48 @@ void mapLpt1(const std::filesystem::path& dir) {
     std::ofstream(settings, std::ios::app) << "LPT1 = { file = \"" << REPORT_FILE << "\" }\n";
 }
 
-// The keys after the menu shows: LPT1 chosen, then the report opened.
-std::string keysFor(const std::string& report) {
-    using namespace tty;
-    const std::string lpt1 = std::string(END) + LEFT + LEFT + ENTER + ENTER;  // SELECT PRINTER PORT, LPT1
-    const std::string dateMenu = std::string(HOME) + RIGHT + ENTER + "01011801" + ENTER + "12312099" + ENTER;
-    static const std::map<std::string, std::string> opened = {
-        {"READYBILLRPT", std::string(HOME) + ENTER},
-        {"RATELIST", std::string(HOME) + repeated(RIGHT, 13) + ENTER},  // TL Rates By Shipper
-        {"DAYREVRPT", dateMenu + ENTER},                                // Revenue By Dates
-        {"SHIPACTIV", dateMenu + DOWN + ENTER},
-        {"AGTCOMMRPT", dateMenu + repeated(DOWN, 4) + ENTER},
-    };
-    return lpt1 + opened.at(report);
-}
+const char* const REPORT_MENU = "Billing Ready Report";
+const char* const DATE_MENU = "BILLDATE RANGE REPORTS";
+const char* const PORT_WINDOW = "LPT1:";
+// The start of a report's progress line: the count after it changes while the report runs, so
+// the rest of the line is rewritten and can be caught half-drawn; this stays until the line goes.
+const char* const PROGRESS_LINE = "PRINTING ";
 
-bool onDateMenu(const std::string& report) {
-    return report == "DAYREVRPT" || report == "SHIPACTIV" || report == "AGTCOMMRPT";
+// The screens of a report run: LPT1 chosen on the report menu, the report opened (through the
+// date menu, every bill date typed), the report printed, and the program left from the menus
+// it came back to.
+std::vector<PtyStep> stepsFor(const std::string& report) {
+    using namespace tty;
+    const std::string dateRange = std::string("01011801") + ENTER + "12312099" + ENTER;
+    struct Opening {
+        std::string onReportMenu;  // the item's keys
+        std::string onDateMenu;    // none: the item is the report
+    };
+    static const std::map<std::string, Opening> openings = {
+        {"READYBILLRPT", {std::string(HOME) + ENTER, ""}},
+        {"RATELIST", {std::string(HOME) + repeated(RIGHT, 13) + ENTER, ""}},    // TL Rates By Shipper
+        {"DAYREVRPT", {std::string(HOME) + RIGHT + ENTER, dateRange + ENTER}},  // Revenue By Dates
+        {"SHIPACTIV", {std::string(HOME) + RIGHT + ENTER, dateRange + DOWN + ENTER}},
+        {"AGTCOMMRPT", {std::string(HOME) + RIGHT + ENTER, dateRange + repeated(DOWN, 4) + ENTER}},
+    };
+    const Opening& opening = openings.at(report);
+    const bool dated = !opening.onDateMenu.empty();
+    std::vector<PtyStep> steps = {
+        {.shows = REPORT_MENU, .keys = std::string(END) + LEFT + LEFT + ENTER},  // SELECT PRINTER PORT
+        {.shows = PORT_WINDOW, .keys = ENTER},                                   // LPT1
+        {.shows = REPORT_MENU, .gone = PORT_WINDOW, .keys = opening.onReportMenu},
+    };
+    if (dated) steps.push_back({.shows = DATE_MENU, .keys = opening.onDateMenu});
+    steps.push_back({.shows = PROGRESS_LINE, .within = std::chrono::minutes(5)});
+    if (dated) steps.push_back({.shows = DATE_MENU, .gone = PROGRESS_LINE, .keys = F12});
+    steps.push_back({.shows = REPORT_MENU, .gone = dated ? DATE_MENU : PROGRESS_LINE, .keys = F12});
+    return steps;
 }
 
 void reportOnPty(benchmark::State& state, const BenchReport& r) {
     const auto dir = dataSets().million();
     mapLpt1(dir);
-    PtyScript script{program("ZORRPT"),      dir,
-                     "Billing Ready Report", keysFor(r.name),
-                     dir / REPORT_FILE,      std::string(onDateMenu(r.name) ? tty::F12 : "") + tty::F12};
+    const PtyScript script{program("ZORRPT"), dir, stepsFor(r.name), dir / REPORT_FILE};
     double cpu = 0;
     PtyRun run;
     for (auto _ : state) {
@@ -80,15 +98,15 @@ void reportOnPty(benchmark::State& state, const BenchReport& r) {
     state.counters["derivations"] = run.derivations;
 }
 
-void startToMenu(benchmark::State& state, const char* name, const char* marker, const char* leave,
+void startToMenu(benchmark::State& state, const char* name, const char* menu, const char* leave,
                  const std::filesystem::path& dir) {
-    PtyScript script{program(name), dir, marker, "", {}, leave};
+    const PtyScript script{program(name), dir, {{.shows = menu, .keys = leave}}, {}};
     PtyRun run;
     double cpu = 0;
     for (auto _ : state) {
         run = runOnPty(script);
         if (!run.ok) return state.SkipWithError(run.why.c_str());
-        state.SetIterationTime(run.toMarker);
+        state.SetIterationTime(run.toFirstStep);
         cpu += run.cpu;
     }
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
@@ -105,7 +123,7 @@ void registerProgramRunBenchmarks() {
             ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("start/ZORRPT", [](benchmark::State& s) {
-        startToMenu(s, "ZORRPT", "Billing Ready Report", tty::F12, dataSets().million());
+        startToMenu(s, "ZORRPT", REPORT_MENU, tty::F12, dataSets().million());
     })->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("start/ZORFILES", [](benchmark::State& s) {
         startToMenu(s, "ZORFILES", "Exit Base Files", tty::ESC, dataSets().million());

@@ -4,22 +4,24 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "bench/bench_data.hpp"
+#include "bench/pty_screen.hpp"
 
 namespace zor::bench {
 namespace {
@@ -43,31 +45,92 @@ void typeKeys(int fd, const std::string& keys) {
     }
 }
 
-// The report is printed once the file has been written and closed with more in it than the
-// carriage return the report frame sends on its own first.
+// The report is printed when it holds more than the carriage return the report frame sends
+// on its own first.
 bool printed(const std::filesystem::path& report) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(report, ec);
     return !ec && size > 64;
 }
 
+bool reached(const PtyScreen& screen, const PtyStep& step) {
+    return screen.shows(step.shows) && (step.gone.empty() || !screen.shows(step.gone));
+}
+
+std::string describe(const PtyStep& step) {
+    return "\"" + step.shows + "\"" + (step.gone.empty() ? "" : " without \"" + step.gone + "\"");
+}
+
+// The screen under a failure, indented so that it reads as it showed.
+std::string withScreen(const std::string& why, const PtyScreen& screen) {
+    std::string text = why + "; the screen:\n";
+    std::size_t at = 0;
+    const std::string shown = screen.text();
+    while (at <= shown.size()) {
+        const std::size_t end = std::min(shown.find('\n', at), shown.size());
+        text += "    |" + shown.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return text;
+}
+
+// Steps the run through what the program writes. A piece of output is looked at up to each
+// escape sequence, so that a screen shown only for a moment (a report's progress line) is seen
+// even when the whole of it comes in one read.
+class Steps {
+public:
+    Steps(const PtyScript& script, int master, Clock::time_point t0)
+        : steps_(script.steps), master_(master), since_(t0), t0_(t0) {}
+
+    void take(std::string_view output, PtyScreen& screen, PtyRun& run) {
+        while (!output.empty()) {
+            std::size_t piece = output.size();
+            if (!done()) {
+                piece = output.find('\033', 1);
+                if (piece == std::string_view::npos) piece = output.size();
+            }
+            screen.feed(output.substr(0, piece));
+            output.remove_prefix(piece);
+            if (!done() && reached(screen, steps_[next_])) {
+                if (next_ == 0) run.toFirstStep = secondsSince(t0_);
+                typeKeys(master_, steps_[next_].keys);
+                ++next_;
+                since_ = Clock::now();
+            }
+        }
+        typeKeys(master_, screen.takeAnswers());
+    }
+
+    bool done() const { return next_ == steps_.size(); }
+    // Why the run is late, if it is: a screen that has not come in its time.
+    std::string late(std::chrono::seconds toEnd) const {
+        const auto waited = Clock::now() - since_;
+        if (!done() && waited > steps_[next_].within)
+            return describe(steps_[next_]) + " did not show within " + std::to_string(steps_[next_].within.count()) +
+                   " s";
+        if (done() && waited > toEnd) return "the program did not end within " + std::to_string(toEnd.count()) + " s";
+        return {};
+    }
+    std::string awaited() const { return done() ? std::string() : describe(steps_[next_]); }
+
+private:
+    const std::vector<PtyStep>& steps_;
+    int master_;
+    std::size_t next_ = 0;
+    Clock::time_point since_;
+    Clock::time_point t0_;
+};
+
 }  // namespace
 
 PtyRun runOnPty(const PtyScript& script) {
+    constexpr int ROWS = 25, COLS = 80;
+    constexpr auto TO_END = std::chrono::seconds(30);  // after the last step's keys
     PtyRun run;
     const auto counted = std::filesystem::temp_directory_path() / ("zor_bench_kdf." + std::to_string(getpid()));
     std::filesystem::remove(counted);
     std::error_code ec;
     if (!script.report.empty()) std::filesystem::remove(script.report, ec);
-
-    int watch = -1;
-    if (!script.report.empty()) {
-        watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch < 0 || inotify_add_watch(watch, script.report.parent_path().c_str(), IN_CLOSE_WRITE) < 0) {
-            run.why = "cannot watch " + script.report.parent_path().string();
-            return run;
-        }
-    }
     const std::string preload = besideThisProgram("libzor_kdf_count.so").string();
 
     std::vector<std::string> env = childEnvironment();
@@ -78,9 +141,10 @@ PtyRun runOnPty(const PtyScript& script) {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    PtyScreen screen(ROWS, COLS);
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = ROWS;
+    size.ws_col = COLS;
     int master = -1;
     const auto t0 = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -96,54 +160,23 @@ PtyRun runOnPty(const PtyScript& script) {
 
     // Everything the program writes is read at once, as a terminal does: a full pseudo-terminal
     // would hold the program up.
-    std::string seen;
-    bool ready = false, left = false;
+    Steps steps(script, master, t0);
     char buf[65536];
-    const auto deadline = t0 + std::chrono::minutes(10);
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {watch, POLLIN, 0}};
-        const int n = poll(fds, watch >= 0 ? 2 : 1, 100);
+        pollfd fds[1] = {{master, POLLIN, 0}};
+        const int n = poll(fds, 1, 100);
         if (n < 0 && errno != EINTR) break;
-        if (Clock::now() > deadline) {
+        if (const std::string late = steps.late(TO_END); !late.empty()) {
             kill(pid, SIGKILL);
-            run.why = "the program did not end within 10 minutes";
+            run.why = withScreen(late, screen);
             break;
         }
         if (fds[0].revents & POLLIN) {
             const ssize_t got = read(master, buf, sizeof buf);
             if (got <= 0) break;  // the program has ended: the terminal is hung up
-            if (!ready) {
-                seen.append(buf, static_cast<std::size_t>(got));
-                if (seen.find(script.marker) != std::string::npos) {
-                    ready = true;
-                    run.toMarker = secondsSince(t0);
-                    seen.clear();
-                    typeKeys(master, script.keys);
-                    if (script.report.empty()) {
-                        typeKeys(master, script.leave);
-                        left = true;
-                    }
-                } else if (seen.size() > (1u << 20)) {
-                    seen.erase(0, seen.size() - 4096);
-                }
-            }
+            steps.take({buf, static_cast<std::size_t>(got)}, screen, run);
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             break;
-        }
-        if (watch >= 0 && (fds[1].revents & POLLIN)) {
-            alignas(inotify_event) char events[4096];
-            bool closed = false;
-            for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
-                for (char* p = events; p < events + got;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(p);
-                    if (e->len > 0 && script.report.filename() == e->name) closed = true;
-                    p += sizeof(inotify_event) + e->len;
-                }
-            }
-            if (closed && ready && !left && printed(script.report)) {
-                typeKeys(master, script.leave);
-                left = true;
-            }
         }
     }
     int status = 0;
@@ -152,17 +185,17 @@ PtyRun runOnPty(const PtyScript& script) {
     run.wall = secondsSince(t0);
     run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     close(master);
-    if (watch >= 0) close(watch);
     if (std::ifstream in(counted); in >> run.derivations) {
     } else {
         run.derivations = 0;
     }
     std::filesystem::remove(counted, ec);
     if (!run.why.empty()) return run;
+    const std::string name = script.program.filename().string();
     if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        run.why = script.program.filename().string() + " ended with status " + std::to_string(status);
-    else if (!ready) run.why = "\"" + script.marker + "\" never showed";
-    else if (!left) run.why = script.report.string() + " was never printed";
+        run.why = withScreen(name + " ended with status " + std::to_string(status), screen);
+    else if (!steps.done()) run.why = withScreen(name + " ended before " + steps.awaited() + " showed", screen);
+    else if (!script.report.empty() && !printed(script.report)) run.why = script.report.string() + " was never printed";
     else run.ok = true;
     return run;
 }
