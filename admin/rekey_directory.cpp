@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "admin/bulk_add.hpp"
 #include "admin/installation.hpp"
 #include "admin/password_file.hpp"
+#include "admin/rekey_copy.hpp"
+#include "admin/rekey_server.hpp"
 #include "data/all_files.hpp"
 #include "station/rekey_journal.hpp"
+#include "station/server_rekey.hpp"
 
 namespace zor::admin {
 namespace {
@@ -15,51 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using station::REKEY_WORK_DIR;
-
-// Copies every record of one layout in record order; both files are open.
-std::string copyRecords(files::DataFile& from, files::DataFile& to) {
-    const std::string name = data::layoutName(from.layout());
-    BulkAdd bulk(to);
-    from.set(files::RECORD_ORDER);
-    for (;;) {
-        from.next();
-        if (from.error() == files::RECORD_NOT_FOUND) break;
-        if (from.error()) return name + ": " + from.errorText();
-        if (!bulk.add()) return name + ": " + to.errorText();
-    }
-    if (!bulk.commit()) return name + ": " + to.errorText();
-    if (to.records() != from.records()) return name + ": the copy lost records";
-    return "";
-}
-
-// Copies every record of one file and of its companions into the same file under newEnv.
-std::string copyFile(files::FileEnv& oldEnv, files::FileEnv& newEnv, const files::FileLayout& layout) {
-    std::vector<unsigned char> image(layout.recordLength);
-    files::DataFile from(oldEnv, layout, image.data());
-    from.open();
-    if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
-    // Rebuilding needs the file to itself: no other station may have it open while it changes.
-    from.rebuildKeys();
-    if (from.error()) return std::string(layout.fileName) + ": " + from.errorText();
-
-    std::string text;
-    if (files::DataFile::create(newEnv, layout, &text) != files::OK) return std::string(layout.fileName) + ": " + text;
-    files::DataFile to(newEnv, layout, image.data());
-    to.open();
-    if (to.error()) return std::string(layout.fileName) + ": " + to.errorText();
-    if (auto problem = copyRecords(from, to); !problem.empty()) return problem;
-    for (const files::FileLayout* companion : layout.companions) {
-        std::vector<unsigned char> companionImage(companion->recordLength);
-        files::DataFile fromCompanion(from, *companion, companionImage.data());
-        files::DataFile toCompanion(to, *companion, companionImage.data());
-        for (files::DataFile* f : {&fromCompanion, &toCompanion}) {
-            f->open();
-            if (f->error()) return data::layoutName(*companion) + ": " + f->errorText();
-        }
-        if (auto problem = copyRecords(fromCompanion, toCompanion); !problem.empty()) return problem;
-    }
-    return "";
-}
 
 station::PasswordResult newPassword(const station::Settings& settings, const station::PasswordPrompt& prompt) {
     if (auto fromEnvironment = process::takeSecretVariable(NEW_PASSWORD_VARIABLE))
@@ -78,8 +35,10 @@ station::PasswordResult newPassword(const station::Settings& settings, const sta
 bool finishEarlierRekey(const fs::path& dir, std::ostream& out, std::ostream& err) {
     const auto loaded = station::loadSettings(dir);
     std::string detail;
-    switch (
-        station::finishInterruptedRekey(dir, loaded.ok() ? loaded.settings.ownerPasswordFile : std::nullopt, detail)) {
+    const bool onServer = loaded.ok() && loaded.settings.storage.engine == files::Storage::Engine::Postgresql;
+    switch (onServer ? station::finishInterruptedServerRekey(loaded.settings, true, detail)
+                     : station::finishInterruptedRekey(
+                           dir, loaded.ok() ? loaded.settings.ownerPasswordFile : std::nullopt, detail)) {
     case station::RekeyRecovery::Nothing: return true;
     case station::RekeyRecovery::Failed: err << "zoradmin: " << dir.string() << ": " << detail << "\n"; return false;
     case station::RekeyRecovery::RolledBack:
@@ -97,20 +56,14 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
         err << "zoradmin: " << problem << "\n";
         return 1;
     }
-    if (inst->settings.storage.engine != files::Storage::Engine::Sqlite) {
-        // The change goes file by file through the directory; on a server it would leave the
-        // schema under the old password while the password file took the new one.
-        err << "zoradmin: rekey changes the SQLite files of a directory, and the files of " << dir.string()
-            << " are on a PostgreSQL server: copy them into a directory (zoradmin migrate CONN DIR), rekey "
-               "it, and copy them back into an empty schema\n";
-        return 1;
-    }
-    const fs::path work = dir / REKEY_WORK_DIR;
     auto fresh = newPassword(inst->settings, prompt);
     if (!fresh.ok()) {
         err << "zoradmin: " << fresh.error << "\n";
         return 1;
     }
+    if (inst->settings.storage.engine == files::Storage::Engine::Postgresql)
+        return rekeyOnServer(*inst, fresh.password, keyCost, out, err);
+    const fs::path work = dir / REKEY_WORK_DIR;
 
     std::error_code ec;
     fs::create_directory(work, ec);
@@ -121,7 +74,11 @@ int rekeyDirectory(const fs::path& dir, std::ostream& out, std::ostream& err, co
     {
         files::FileEnv newEnv(work, fresh.password, keyCost);
         for (const auto& entry : data::ALL_FILES) {
-            problem = copyFile(*inst->env, newEnv, *entry.layout);
+            // Rebuilding needs the file to itself: no other station may have it open while it changes.
+            problem = copyFileAnew(*inst->env, newEnv, *entry.layout, [](files::DataFile& from) {
+                from.rebuildKeys();
+                return from.error() ? std::string(from.layout().fileName) + ": " + from.errorText() : std::string();
+            });
             if (!problem.empty()) break;
         }
     }

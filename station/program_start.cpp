@@ -10,6 +10,7 @@
 #include "station/command_line.hpp"
 #include "station/password.hpp"
 #include "station/rekey_journal.hpp"
+#include "station/server_rekey.hpp"
 #include "station/settings.hpp"
 
 #ifndef ZOR_VERSION
@@ -71,7 +72,9 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
     }
     // A change of the owner password that stopped half-way is undone or finished first.
     std::string rekeyDetail;
-    switch (finishInterruptedRekey(dataDir, settings.settings.ownerPasswordFile, rekeyDetail)) {
+    const bool onServer = settings.settings.storage.engine == files::Storage::Engine::Postgresql;
+    switch (onServer ? finishInterruptedServerRekey(settings.settings, false, rekeyDetail)
+                     : finishInterruptedRekey(dataDir, settings.settings.ownerPasswordFile, rekeyDetail)) {
     case RekeyRecovery::Nothing: break;
     case RekeyRecovery::Failed: std::cerr << program.name << ": " << rekeyDetail << "\n"; return 1;
     case RekeyRecovery::RolledBack:

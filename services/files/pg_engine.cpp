@@ -56,6 +56,8 @@ std::span<const unsigned char> asBytes(std::string_view s) {
 
 }  // namespace
 
+std::string PgEngine::applicationName(const Storage& s, const FileLayout& layout) { return channelOf(s, layout); }
+
 PgEngine::PgEngine(FileEnv& env, const FileLayout& layout) : env_(env), layout_(layout) {
     const Storage& s = env.storage();
     records_ = table(s, layout, schema::recordsTable(layout));

@@ -68,6 +68,8 @@ public:
     int checkStructure(std::string&) override { return OK; }
 
     static int create(FileEnv& env, const FileLayout& layout, const NewFileMeta& meta, std::string& text);
+    // What the connections of a file call themselves, so that others can tell who has it open.
+    static std::string applicationName(const Storage& s, const FileLayout& layout);
 
 private:
     // What one connection (a file and its companions) shares.

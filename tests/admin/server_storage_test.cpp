@@ -1,8 +1,11 @@
 // zoradmin with the files on a PostgreSQL server (a private one of the test's own): init makes
 // them in a schema and names it in zor.toml, check, export and import work on them there, and
 // migrate copies every record between a directory and the server and back, as stored.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,9 +16,13 @@
 #include "admin/admin_run.hpp"
 #include "data/accounts.hpp"
 #include "data/all_files.hpp"
+#include "data/order_extras.hpp"
+#include "data/orders.hpp"
 #include "services/values/dates.hpp"
+#include "station/rekey_journal.hpp"
 #include "support/damage.hpp"
 #include "support/pg_server.hpp"
+#include "support/pg_sql.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zor::testing {
@@ -60,6 +67,11 @@ protected:
                                             "\n[storage]\nengine = \"postgresql\"\nconnection = \"" + connection +
                                             "\"\nschema = \"" + schema + "\"\n");
         return dir;
+    }
+
+    // Whether the schema a rekey writes its new files into is on the server.
+    bool workSchemaThere(const std::string& schema) {
+        return pgValue(connection, "SELECT count(*) FROM pg_namespace WHERE nspname = '" + schema + "_rekey'") == "1";
     }
 
     TempDir tmp;
@@ -161,7 +173,6 @@ TEST_F(ServerStorage, MigrateRefusesWhatItCannotDoAndWritesNothingOver) {
         {{"migrate", local.string(), (tmp / "other").string()}, 2, "between a directory and a PostgreSQL connection"},
         {{"migrate", local.string(), connection, "--schema", "Yard;"}, 2, "--schema must be"},
         {{"init", (tmp / "again").string(), "--postgresql", connection}, 1, "ACCOUNTS.DAT: FILE ALREADY EXISTS"},
-        {{"rekey", onServer.string()}, 1, "rekey changes the SQLite files of a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -172,6 +183,135 @@ TEST_F(ServerStorage, MigrateRefusesWhatItCannotDoAndWritesNothingOver) {
     }
     EXPECT_EQ(images(onServer, data::ACCOUNTS), accounts);
     EXPECT_EQ(images(local, data::ACCOUNTS), accounts);
+}
+
+// The first line of a password file.
+std::string passwordIn(const fs::path& file) {
+    const std::string text = readFile(file);
+    return text.substr(0, text.find('\n'));
+}
+
+// What each data file of the installation in dir gives when opened with `password`.
+std::vector<int> openCodes(const fs::path& dir, const std::string& password) {
+    auto settings = station::loadSettings(dir);
+    if (!settings.ok()) throw std::runtime_error(settings.error);
+    files::FileEnv env(dir, password, files::KdfCost::minimum(), settings.settings.storage);
+    std::vector<int> codes;
+    for (const auto& entry : data::ALL_FILES) {
+        std::vector<unsigned char> image(entry.layout->recordLength);
+        files::DataFile file(env, *entry.layout, image.data());
+        file.open();
+        codes.push_back(file.error());
+    }
+    return codes;
+}
+
+std::map<const files::FileLayout*, std::vector<std::string>> everyImage(const fs::path& dir) {
+    std::map<const files::FileLayout*, std::vector<std::string>> all;
+    for (const auto* layout : everyLayout()) all[layout] = images(dir, *layout);
+    return all;
+}
+
+TEST_F(ServerStorage, RekeyOnTheServerEnciphersEveryFileAnewAllOrNone) {
+    const fs::path dir = tmp / "office";
+    ASSERT_EQ(admin({"init", dir.string(), "--postgresql", connection, "--schema", "office", "--orders", "60",
+                     "--accounts", "12"})
+                  .status,
+              0);
+    const auto before = everyImage(dir);
+    ASSERT_EQ(before.at(&data::ORX).size(), 60u);
+    const std::string oldPassword = passwordIn(dir / "owner.key");
+
+    {  // refused while a station has a file open
+        std::string problem;
+        auto station = admin::openInstallation(dir, problem, noPrompt);
+        ASSERT_TRUE(station) << problem;
+        std::vector<unsigned char> image(data::ORDERS.recordLength);
+        files::DataFile open(*station->env, data::ORDERS, image.data());
+        open.open();
+        ASSERT_EQ(open.error(), 0);
+        auto run = admin({"rekey", dir.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("EXCLUSIVE ACCESS REQUIRED"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Nothing was changed"), std::string::npos) << run.err;
+        EXPECT_EQ(passwordIn(dir / "owner.key"), oldPassword);
+    }
+    // refused over a record that does not open, naming it; flipped back after
+    damageOnServer(connection, "office", "ACCOUNTS.DAT:records", 5);
+    auto damaged = admin({"rekey", dir.string()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("ACCOUNTS.DAT"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("record 5"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("Nothing was changed"), std::string::npos) << damaged.err;
+    EXPECT_EQ(passwordIn(dir / "owner.key"), oldPassword);
+    EXPECT_FALSE(workSchemaThere("office"));
+    damageOnServer(connection, "office", "ACCOUNTS.DAT:records", 5);
+
+    auto run = admin({"rekey", dir.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("now open with the new owner password"), std::string::npos) << run.out;
+    const std::string newPassword = passwordIn(dir / "owner.key");
+    EXPECT_NE(newPassword, oldPassword);
+    EXPECT_FALSE(fs::exists(station::stagedPassword(dir / "owner.key")));
+    EXPECT_FALSE(workSchemaThere("office"));
+    EXPECT_EQ(everyImage(dir), before);
+    EXPECT_EQ(openCodes(dir, oldPassword), std::vector<int>(data::ALL_FILES.size(), files::WRONG_PASSWORD));
+    EXPECT_EQ(openCodes(dir, newPassword), std::vector<int>(data::ALL_FILES.size(), files::OK));
+    auto check = admin({"check", dir.string()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+// zoradmin rekey killed (its own test hook raises SIGKILL after the Nth step): after a file's
+// copy, after the staged password (the last step before the swap), after the swap. The next
+// check undoes or finishes it, and the files open whole under one password.
+TEST_F(ServerStorage, RekeyKilledBeforeOrAfterItsSwapLeavesOneWholeInstallation) {
+    struct Case {
+        int step;
+        const char* said;
+        bool newPassword;
+    };
+    const int files = static_cast<int>(data::ALL_FILES.size());
+    const Case cases[] = {{3, "undone", false}, {files + 1, "undone", false}, {files + 2, "finished", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string schema = "stopped" + std::to_string(c.step);
+        const fs::path dir = tmp / schema;
+        ASSERT_EQ(admin({"init", dir.string(), "--postgresql", connection, "--schema", schema, "--orders", "30",
+                         "--accounts", "8"})
+                      .status,
+                  0);
+        const auto before = everyImage(dir);
+        const std::string oldPassword = passwordIn(dir / "owner.key");
+
+        const std::string zoradmin = std::string(ZOR_BINARY_DIR) + "/zoradmin",
+                          stop = "ZOR_REKEY_STOP_AFTER_STEP=" + std::to_string(c.step);
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(const_cast<char*>(stop.c_str()));
+        env.push_back(nullptr);
+        const std::string dirArg = dir.string();
+        char* argv[] = {const_cast<char*>("zoradmin"), const_cast<char*>("rekey"), const_cast<char*>(dirArg.c_str()),
+                        nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, zoradmin.c_str(), &quiet, nullptr, argv, env.data()), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(workSchemaThere(schema), !c.newPassword);
+
+        auto check = admin({"check", dir.string()});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find(c.said), std::string::npos) << check.out;
+        EXPECT_FALSE(workSchemaThere(schema));
+        EXPECT_FALSE(fs::exists(station::stagedPassword(dir / "owner.key")));
+        EXPECT_EQ(passwordIn(dir / "owner.key") != oldPassword, c.newPassword);
+        EXPECT_EQ(everyImage(dir), before);
+    }
 }
 
 }  // namespace
