@@ -53,12 +53,15 @@ int SchemaSwap::fail(std::string& text) {
 int SchemaSwap::lock(std::string& text) {
     conn_ = std::make_unique<pg::Connection>();
     if (!conn_->connect(installation_.connection, "zoradmin")) return fail(text);
+    // A moment's wait: the server takes a moment to see that a killed rekey's connection went.
+    if (pg::Result r = conn_->script("SET lock_timeout = '5s'"); !r.ok()) return text = r.message(), STORAGE_ERROR;
     pg::Params p;
     p.int8(replacementLock(installation_.schema));
-    pg::Result r = conn_->run("SELECT pg_try_advisory_lock($1)", p);
-    if (!r.ok()) return text = r.message(), STORAGE_ERROR;
-    if (!r.boolean(0, 0)) return text = "another zoradmin rekey of these files is running", EXCLUSIVE_ACCESS;
-    return OK;
+    pg::Result r = conn_->run("SELECT pg_advisory_lock($1)", p);
+    if (r.ok()) return OK;
+    if (r.sqlState() == LOCK_NOT_AVAILABLE)
+        return text = "another zoradmin rekey of these files is running", EXCLUSIVE_ACCESS;
+    return text = r.message(), STORAGE_ERROR;
 }
 
 bool SchemaSwap::workLeft(std::string& text, int& code) {
