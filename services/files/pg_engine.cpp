@@ -3,8 +3,10 @@
 
 #include <sodium.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 #include "services/files/pg_layout.hpp"
 #include "services/files/schema.hpp"
@@ -178,14 +180,28 @@ void PgEngine::forgetStatements() {
 }
 
 int PgEngine::probeIndexes() {
+    // Each key's index as the file's create makes it: of its name, unique or not, on its
+    // column (and the position) and leaving out what the key leaves out. The server prints a
+    // definition in its own words, the column names folded to lower case.
     pg::Params p;
-    p.text(env_.storage().schema);
-    pg::Result r = run("SELECT indexname FROM pg_indexes WHERE schemaname = $1", p);
+    p.text(env_.storage().schema).text(pg_layout::tableName(layout_, schema::recordsTable(layout_)));
+    pg::Result r =
+        run("SELECT i.relname, x.indisunique, substring(pg_get_indexdef(x.indexrelid) from ' USING .*$') FROM pg_index "
+            "x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON "
+            "n.oid = t.relnamespace WHERE n.nspname = $1 AND t.relname = $2",
+            p);
     if (failed(r)) return STORAGE_ERROR;
-    std::unordered_set<std::string> present;
-    for (int i = 0; i < r.rows(); ++i) present.insert(r.text(i, 0));
-    for (const KeyDesc& k : layout_.keys)
-        if (!present.count(pg_layout::tableName(layout_, schema::indexName(layout_, k)))) return KEYS_MUST_BE_REBUILT;
+    std::unordered_map<std::string, std::pair<bool, std::string>> present;
+    for (int i = 0; i < r.rows(); ++i) present[r.text(i, 0)] = {r.boolean(i, 1), r.text(i, 2)};
+    for (const KeyDesc& k : layout_.keys) {
+        auto found = present.find(pg_layout::tableName(layout_, schema::indexName(layout_, k)));
+        std::string c = schema::keyColumn(k);
+        for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const std::string made = " USING btree (" + c + (k.unique ? "" : ", pos") + ")" +
+                                 (k.leaveOutEmpty ? " WHERE (" + c + " IS NOT NULL)" : "");
+        if (found == present.end() || found->second.first != k.unique || found->second.second != made)
+            return KEYS_MUST_BE_REBUILT;
+    }
     return OK;
 }
 

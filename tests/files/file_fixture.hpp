@@ -4,6 +4,7 @@
 // engine in turn: SQLite files in the directory, or a fresh database of the test program's
 // private PostgreSQL server.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "data/accounts.hpp"
 #include "services/files/data_file.hpp"
 #include "support/pg_server.hpp"
+#include "support/pg_sql.hpp"
 #include "support/records.hpp"
 #include "support/temp_dir.hpp"
 
@@ -89,6 +91,78 @@ protected:
         }
         EXPECT_EQ(f.error(), RECORD_NOT_FOUND);
         return seen;
+    }
+
+    // SQL run on a file's store behind the file layer's back, as a tool, an accident or
+    // someone with write access but not the password would. In sql, {records}, {meta},
+    // {holds} and {quarantine} name the file's tables, {index:NAME} the index of a key
+    // (where DROP INDEX names it) and {newindex:NAME} its name in a CREATE INDEX. The first
+    // column of the first row comes back ("" without one).
+    std::string onStore(const std::string& file, std::string sql) {
+        const bool pg = storage.engine == Engine::Postgresql;
+        const std::string schema = "\"" + storage.schema + "\".";
+        auto replaceAll = [&](const std::string& token, const auto& by) {
+            for (std::size_t at; (at = sql.find(token)) != std::string::npos;) {
+                const std::size_t end = sql.find('}', at);
+                sql.replace(at, end + 1 - at, by(sql.substr(at + token.size(), end - at - token.size())));
+            }
+        };
+        replaceAll("{index:", [&](const std::string& key) {
+            return pg ? schema + "\"" + file + ":ix_" + key + "\"" : "ix_" + key;
+        });
+        replaceAll("{newindex:",
+                   [&](const std::string& key) { return pg ? "\"" + file + ":ix_" + key + "\"" : "ix_" + key; });
+        for (const char* table : {"records", "meta", "holds", "quarantine"})
+            replaceAll("{" + std::string(table), [&](const std::string&) {
+                return pg ? schema + "\"" + file + ":" + table + "\"" : std::string(table);
+            });
+        if (pg) return zor::testing::pgValue(storage.connection, sql);
+        sqlite3* db = nullptr;
+        std::string value;
+        EXPECT_EQ(sqlite3_open((dir / file).c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        auto first = [](void* out, int, char** values, char**) {
+            auto& v = *static_cast<std::string*>(out);
+            if (v.empty() && values[0]) v = values[0];
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), first, &value, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return value;
+    }
+    // Values as each engine keeps them in meta (texts and numbers as bytes on a server) and
+    // in the key columns.
+    std::string metaText(const std::string& text) const {
+        return storage.engine == Engine::Postgresql ? "'" + text + "'::bytea" : "'" + text + "'";
+    }
+    std::string metaNumber(std::uint64_t n) const {
+        return storage.engine == Engine::Postgresql ? metaText(std::to_string(n)) : std::to_string(n);
+    }
+    std::string keyText(const std::string& text) const {
+        return storage.engine == Engine::Postgresql ? "'" + text + "'::bytea" : "CAST('" + text + "' AS BLOB)";
+    }
+    std::string hexOf(const std::string& column) const {
+        return storage.engine == Engine::Postgresql ? "encode(" + column + ", 'hex')" : "lower(hex(" + column + "))";
+    }
+    // The accounts file gone from its store; the fixture's station closes it first.
+    void removeAccounts() {
+        station.reset();
+        if (storage.engine == Engine::Postgresql)
+            zor::testing::pgValue(storage.connection, "DROP SCHEMA \"" + storage.schema + "\" CASCADE");
+        else
+            for (const char* part : {"", "-wal", "-shm"})
+                std::filesystem::remove(dir.string() + "/ACCOUNTS.DAT" + part);
+    }
+    // The accounts file made anew, empty, and opened by the fixture's station.
+    void accountsAnew() {
+        removeAccounts();
+        FileEnv creator(dir, PASSWORD, KdfCost::standard(), storage);
+        creator.useMinimumKdfCostForTests();
+        ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
+        station = std::make_unique<Station>(dir, storage);
+        station->file.open();
+        ASSERT_EQ(station->file.error(), OK) << station->file.errorText();
     }
 
     zor::testing::TempDir tmp;  // removed with everything in it

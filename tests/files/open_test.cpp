@@ -23,19 +23,31 @@ namespace {
 using data::ACC_CODEKEY;
 using data::ACC_NAMEKEY;
 
-class Opening : public SqliteFileTest {
+template <class Base>
+class OpeningOn : public Base {
+protected:
+    void fillSome() {
+        this->addAccount(3, "CHARLIE");
+        this->addAccount(1, "ALPHA");
+        this->addAccount(2, "bravo");
+        this->acc().close();
+    }
+
+    void expectNameOrder() {
+        this->acc().set(ACC_NAMEKEY);
+        EXPECT_EQ(this->readAll(this->acc()), (std::vector<std::int32_t>{2, 3, 1}));
+    }
+    void tamper(const std::string& sql) { this->onStore("ACCOUNTS.DAT", sql); }
+};
+
+// On either engine.
+class Opening : public OpeningOn<FileTest> {};
+INSTANTIATE_TEST_SUITE_P(Engines, Opening, ENGINES, engineName);
+
+// What only a SQLite file can be: its own bytes, its directory's rights, files of older formats.
+class OpeningSqliteFile : public OpeningOn<SqliteFileTest> {
 protected:
     std::filesystem::path accountsPath() const { return dir / "ACCOUNTS.DAT"; }
-
-    // Runs SQL on the file outside the file layer, as a tool or an accident would.
-    void tamper(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(accountsPath().c_str(), &db), SQLITE_OK);
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(db);
-    }
 
     // A value of the file's meta table, read outside the file layer.
     std::vector<unsigned char> metaValue(const std::filesystem::path& file, const std::string& name) {
@@ -53,30 +65,47 @@ protected:
         sqlite3_close(db);
         return value;
     }
-
-    void fillSome() {
-        addAccount(3, "CHARLIE");
-        addAccount(1, "ALPHA");
-        addAccount(2, "bravo");
-        acc().close();
-    }
-
-    void expectNameOrder() {
-        acc().set(ACC_NAMEKEY);
-        EXPECT_EQ(readAll(acc()), (std::vector<std::int32_t>{2, 3, 1}));
-    }
 };
 
-TEST_F(Opening, MissingFileIsTwo) {
-    acc().close();
-    std::filesystem::remove(accountsPath());
-    acc().open();
-    EXPECT_EQ(acc().error(), FILE_NOT_FOUND);
-    EXPECT_EQ(acc().errorText(), "FILE NOT FOUND");
-    EXPECT_FALSE(acc().isOpen());
+TEST_P(Opening, MissingFileIsTwo) {
+    removeAccounts();
+    Station s(dir, storage);
+    s.file.open();
+    EXPECT_EQ(s.file.error(), FILE_NOT_FOUND);
+    EXPECT_EQ(s.file.errorText(), "FILE NOT FOUND");
+    EXPECT_FALSE(s.file.isOpen());
 }
 
-TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
+// A file whose meta says it is of another kind is not ours; one whose salt is cut short is
+// ours but damaged.
+TEST_P(Opening, MetaOfAnotherKindIsNotOursAndACutSaltIsDamage) {
+    fillSome();
+    struct Case {
+        const char* what;
+        std::string sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"a format this system never wrote", "UPDATE {meta} SET value = " + metaNumber(7) + " WHERE name = 'format'",
+         NOT_A_DATA_FILE},
+        {"another file's prefix", "UPDATE {meta} SET value = " + metaText("XYZ") + " WHERE name = 'prefix'",
+         NOT_A_DATA_FILE},
+        {"a meta table of something else", "DELETE FROM {meta}", NOT_A_DATA_FILE},
+        {"the salt cut short", "UPDATE {meta} SET value = " + metaText("x") + " WHERE name = 'salt'", DAMAGED_FILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        accountsAnew();
+        fillSome();
+        tamper(c.sql);
+        Station s(dir, storage);
+        s.file.open();
+        EXPECT_EQ(s.file.error(), c.code) << s.file.errorText();
+        EXPECT_FALSE(s.file.isOpen());
+    }
+}
+
+TEST_F(OpeningSqliteFile, FileThatIsNotOursIsFortySeven) {
     acc().close();
     struct Foreign {
         const char* what;
@@ -104,7 +133,7 @@ TEST_F(Opening, FileThatIsNotOursIsFortySeven) {
 
 // What a bad disk or a stray write does to the first page of one of our files: it is
 // reported as damaged, not as a file of some other kind.
-TEST_F(Opening, ADamagedHeaderIsDamagedNotForeign) {
+TEST_F(OpeningSqliteFile, ADamagedHeaderIsDamagedNotForeign) {
     fillSome();
     const auto overwrite = [](const std::filesystem::path& p, long at, const std::string& bytes) {
         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
@@ -145,7 +174,7 @@ TEST_F(Opening, ADamagedHeaderIsDamagedNotForeign) {
     }
 }
 
-TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
+TEST_F(OpeningSqliteFile, ALayoutOfAnotherFileIsNotOpened) {
     acc().close();
     std::filesystem::rename(accountsPath(), dir / "OTHER.DAT");
     const FileLayout other{"OTHER.DAT", "OTH", data::ACCOUNTS.recordLength, data::ACCOUNTS.fields, data::ACCOUNTS.keys};
@@ -155,7 +184,7 @@ TEST_F(Opening, ALayoutOfAnotherFileIsNotOpened) {
     EXPECT_EQ(f.error(), NOT_A_DATA_FILE);
 }
 
-TEST_F(Opening, WrongPasswordIsRefusedWithItsOwnCode) {
+TEST_P(Opening, WrongPasswordIsRefusedWithItsOwnCode) {
     addAccount(1, "ALPHA");
     Station wrong(dir, storage, "WRONG77");
     wrong.file.open();
@@ -166,9 +195,9 @@ TEST_F(Opening, WrongPasswordIsRefusedWithItsOwnCode) {
     EXPECT_EQ(wrong.file.error(), WRONG_PASSWORD);
 }
 
-TEST_F(Opening, DroppedIndexGivesFortySixAndRebuildRepairsIt) {
+TEST_P(Opening, DroppedIndexGivesFortySixAndRebuildRepairsIt) {
     fillSome();
-    tamper("DROP INDEX ix_NAMEKEY");
+    tamper("DROP INDEX {index:NAMEKEY}");
     acc().open();
     EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT);
     EXPECT_EQ(acc().errorText(), "KEY FILE MUST BE REBUILT");
@@ -182,13 +211,13 @@ TEST_F(Opening, DroppedIndexGivesFortySixAndRebuildRepairsIt) {
     EXPECT_EQ(acc().error(), OK) << acc().errorText();
 }
 
-TEST_F(Opening, IndexMadeDifferentOrDeclarationsChangedGiveFortySix) {
-    const char* damage[] = {
-        "DROP INDEX ix_CODEKEY; CREATE INDEX ix_CODEKEY ON records(k_CODEKEY)",  // no longer unique
-        "UPDATE meta SET value = 'CODEKEY ACCTCODE short 0 2 dup listed' WHERE name = 'keys'",
+TEST_P(Opening, IndexMadeDifferentOrDeclarationsChangedGiveFortySix) {
+    const std::string damage[] = {
+        "DROP INDEX {index:CODEKEY}; CREATE INDEX {newindex:CODEKEY} ON {records}(k_CODEKEY)",  // no longer unique
+        "UPDATE {meta} SET value = " + metaText("CODEKEY ACCTCODE short 0 2 dup listed") + " WHERE name = 'keys'",
     };
     fillSome();
-    for (const char* sql : damage) {
+    for (const std::string& sql : damage) {
         tamper(sql);
         acc().open();
         EXPECT_EQ(acc().error(), KEYS_MUST_BE_REBUILT) << sql;
@@ -204,9 +233,9 @@ TEST_F(Opening, IndexMadeDifferentOrDeclarationsChangedGiveFortySix) {
     }
 }
 
-TEST_F(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
+TEST_P(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
     fillSome();
-    tamper("UPDATE records SET k_NAMEKEY = CAST('ZULU' AS BLOB) WHERE pos = 2");
+    tamper("UPDATE {records} SET k_NAMEKEY = " + keyText("ZULU") + " WHERE pos = 2");
     acc().open();
     ASSERT_EQ(acc().error(), OK);  // the quick check reads only the ends of each key
     acc().checkKeys();
@@ -222,7 +251,7 @@ TEST_F(Opening, KeyColumnsThatDisagreeWithTheRecordsAreFoundAndRebuilt) {
 // name no folding and its name column holds "école" as typed. Opening it asks for the
 // rebuild, which re-keys every row.
 // clang-format off
-TEST_F(Opening, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
+TEST_F(OpeningSqliteFile, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
     addAccount(1, "\x82" "COLE");  // école
     addAccount(2, "\x90" "COLE");  // ÉCOLE
     addAccount(3, "\x8E\x99\x9A");  // ÄÖÜ
@@ -251,9 +280,9 @@ TEST_F(Opening, KeysMadeBeforeAccentedCapitalsAreRebuiltOnOpening) {
 }
 // clang-format on
 
-TEST_F(Opening, RebuildNeedsTheFileToItself) {
+TEST_P(Opening, RebuildNeedsTheFileToItself) {
     fillSome();
-    Station other(dir);
+    Station other(dir, storage);
     other.file.open();
     ASSERT_EQ(other.file.error(), OK);
     acc().rebuildKeys();
@@ -273,7 +302,7 @@ TEST_F(Opening, RebuildNeedsTheFileToItself) {
 // A program that writes nothing reads a data directory it may not write: the file opens
 // read only (the directory takes no -shm file either) and its records read as ever. Run in a
 // child as an unprivileged user, as root may write anywhere.
-TEST_F(Opening, AProgramThatWritesNothingReadsADirectoryItMayNotWrite) {
+TEST_F(OpeningSqliteFile, AProgramThatWritesNothingReadsADirectoryItMayNotWrite) {
     addAccount(101, "ACME FOODS");
     station.reset();  // the last connection closes: the file holds everything, no -wal left
     namespace fs = std::filesystem;
@@ -309,8 +338,8 @@ TEST_F(Opening, AProgramThatWritesNothingReadsADirectoryItMayNotWrite) {
     fs::permissions(dir, fs::perms::owner_all);
 }
 
-TEST_F(Opening, CreateRefusesAnExistingFile) {
-    FileEnv env(dir, PASSWORD);
+TEST_P(Opening, CreateRefusesAnExistingFile) {
+    FileEnv env(dir, PASSWORD, KdfCost::standard(), storage);
     std::string text;
     EXPECT_EQ(DataFile::create(env, data::ACCOUNTS, &text), FILE_EXISTS);
     EXPECT_NE(text.find("ACCOUNTS.DAT"), std::string::npos);
@@ -318,9 +347,9 @@ TEST_F(Opening, CreateRefusesAnExistingFile) {
     EXPECT_EQ(acc().records(), 1);
 }
 
-TEST_F(Opening, FileKeepsItsKeyCostAndOpensWithTheStandardEnvironment) {
+TEST_P(Opening, FileKeepsItsKeyCostAndOpensWithTheStandardEnvironment) {
     addAccount(1, "ALPHA");
-    FileEnv plain(dir, PASSWORD);  // not told about the test cost: the file says which it is
+    FileEnv plain(dir, PASSWORD, KdfCost::standard(), storage);  // not told about the test cost: the file says
     TypedFile<AccountsRecord> f(plain, data::ACCOUNTS);
     f.open();
     ASSERT_EQ(f.error(), OK) << f.errorText();
@@ -330,7 +359,7 @@ TEST_F(Opening, FileKeepsItsKeyCostAndOpensWithTheStandardEnvironment) {
 
 // A cost is refused before any derivation: one of 100,000,000 passes or of gigabytes of
 // memory would hold the station for hours or take its memory.
-TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
+TEST_P(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
     addAccount(1, "ALPHA");
     acc().close();
     const KdfCost least = KdfCost::minimum(), most = KdfCost::standard();
@@ -340,22 +369,20 @@ TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
     };
     for (const KdfCost cost : refused) {
         SCOPED_TRACE(std::to_string(cost.ops) + " passes, " + std::to_string(cost.memBytes) + " bytes");
-        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) +
-               " WHERE name = 'kdf_ops';"
-               "UPDATE meta SET value = " +
-               std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
-        Station fresh(dir);
+        tamper("UPDATE {meta} SET value = " + metaNumber(cost.ops) +
+               " WHERE name = 'kdf_ops'; UPDATE {meta} SET value = " + metaNumber(cost.memBytes) +
+               " WHERE name = 'kdf_mem'");
+        Station fresh(dir, storage);
         fresh.file.open();
         EXPECT_EQ(fresh.file.error(), NOT_A_DATA_FILE);
         EXPECT_EQ(fresh.file.errorText(), "NOT A DATA FILE OF THIS SYSTEM: ITS KEY COST IS NOT ONE THIS SYSTEM WRITES");
     }
     // Both ends of the range are costs this system writes.
     for (const KdfCost cost : {least, most}) {
-        tamper("UPDATE meta SET value = " + std::to_string(cost.ops) +
-               " WHERE name = 'kdf_ops';"
-               "UPDATE meta SET value = " +
-               std::to_string(cost.memBytes) + " WHERE name = 'kdf_mem'");
-        Station fresh(dir);
+        tamper("UPDATE {meta} SET value = " + metaNumber(cost.ops) +
+               " WHERE name = 'kdf_ops'; UPDATE {meta} SET value = " + metaNumber(cost.memBytes) +
+               " WHERE name = 'kdf_mem'");
+        Station fresh(dir, storage);
         fresh.file.open();
         EXPECT_EQ(fresh.file.error(), cost == least ? OK : WRONG_PASSWORD) << fresh.file.errorText();
     }
@@ -364,7 +391,7 @@ TEST_F(Opening, AKeyCostThisSystemNeverWritesIsNotOurs) {
 // An open prepared ahead (looked over while the key is derived) ends as the open alone does:
 // the same code and text, the password's code before that of the keys, nothing swept for a
 // password that does not match.
-TEST_F(Opening, APreparedOpenEndsAsTheOpenAloneDoes) {
+TEST_F(OpeningSqliteFile, APreparedOpenEndsAsTheOpenAloneDoes) {
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -427,7 +454,7 @@ TEST_F(Opening, APreparedOpenEndsAsTheOpenAloneDoes) {
 
 // The files of one installation share one salt, so that a station derives the password's key
 // once, whatever the number of files; each file still has a key of its own.
-TEST_F(Opening, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
+TEST_F(OpeningSqliteFile, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
     const auto installation = dir / "installation";
     std::filesystem::create_directories(installation);
     const std::string password = "ONE-DERIVATION-PW";  // no key of it is known yet
@@ -464,7 +491,7 @@ TEST_F(Opening, OneDerivationCreatesAndOpensEveryFileAndNoTwoFilesShareAKey) {
 
 // A file written before files had keys of their own is enciphered under the password's key
 // itself (no key id in its meta table); it opens, reads and takes new records as before.
-TEST_F(Opening, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
+TEST_F(OpeningSqliteFile, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
     acc().close();
     const auto salt = metaValue(accountsPath(), "salt");
     CipherKey passwordKey{};
@@ -501,7 +528,7 @@ TEST_F(Opening, AFileWithoutAKeyOfItsOwnOpensUnderThePasswordsKey) {
 // The key columns are in clear: someone with write access but not the password can give two
 // records each other's key values. A record found by a value it does not hold is damaged,
 // never a hit on the other record; by its position it reads as it is.
-TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
+TEST_P(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
     struct Case {
         const char* what;
         int key;
@@ -516,24 +543,17 @@ TEST_F(Opening, ARecordFoundByAKeyValueItDoesNotHoldIsDamaged) {
     // clang-format off
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        acc().close();
-        std::filesystem::remove(accountsPath());
-        {
-            FileEnv creator(dir, PASSWORD, KdfCost::minimum());
-            ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
-        }
-        station = std::make_unique<Station>(dir);
-        acc().open();
+        accountsAnew();
         for (int i = 1; i <= c.accounts; ++i)
             addAccount(static_cast<std::int16_t>(i), "COMPANY " + std::to_string(1000 + i));
         acc().close();
         const std::string column = "k_" + std::string(data::ACCOUNTS.keys[static_cast<std::size_t>(c.key)].name);
         const std::string a = std::to_string(c.first), b = std::to_string(c.second);
         const std::string both = "pos IN (" + a + ", " + b + ")";
-        tamper("CREATE TEMP TABLE was AS SELECT pos, " + column + " AS v FROM records WHERE " + both + ";"
-               "UPDATE records SET " + column + " = NULL WHERE " + both + ";"  // a unique key holds no value twice
-               "UPDATE records SET " + column + " = (SELECT v FROM was WHERE was.pos = " + a + " + " + b +
-               " - records.pos) WHERE " + both);
+        tamper("CREATE TEMP TABLE was AS SELECT pos, " + column + " AS v FROM {records} WHERE " + both + ";"
+               "UPDATE {records} SET " + column + " = NULL WHERE " + both + ";"  // a unique key holds no value twice
+               "UPDATE {records} SET " + column + " = (SELECT v FROM was WHERE was.pos = " + a + " + " + b +
+               " - {records}.pos) WHERE " + both);
         acc().open();
         ASSERT_EQ(acc().error(), OK) << acc().errorText();
 
