@@ -1,8 +1,9 @@
 // What a station that stops without closing its files (killed, a power cut) leaves in a data
-// file, and what the next station to open the file clears: holds older than the lock time-out,
-// and the blank record an add form wrote when its station is gone and nobody filled it in.
+// file, and what the next station to open the file clears: its holds (in a SQLite file once
+// they are older than the lock time-out; on a server at once, as the hold went with its
+// connection), and the blank record an add form wrote when its station is gone and nobody
+// filled it in.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +14,14 @@
 namespace zor::files::testing {
 namespace {
 
-class Abandoned : public SqliteFileTest {
+class Abandoned : public FileTest {
 protected:
     // Runs work in a process of its own that then stops at once, closing nothing.
     void stoppedStation(const std::function<void(Station&)>& work) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Station s(dir);
+            Station s(dir, storage);
             s.file.open();
             if (s.file.error() == OK) work(s);
             ::_exit(s.file.error() == OK ? 0 : 1);
@@ -28,31 +29,30 @@ protected:
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the station's work failed";
+        // A server sees a stopped station's connection go a moment after the process went.
+        for (int tries = 0; storage.engine == Engine::Postgresql && tries < 500; ++tries) {
+            if (zor::testing::pgValue(storage.connection,
+                                      "SELECT count(*) FROM pg_stat_activity WHERE "
+                                      "application_name LIKE 'zor\\_%'") == "0")
+                break;
+            ::usleep(10000);
+        }
     }
 
     int rowsOf(const char* table) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((dir / "ACCOUNTS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        int n = -1;
-        if (sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &stmt, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            n = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return n;
+        return std::stoi(onStore("ACCOUNTS.DAT", std::string("SELECT count(*) FROM {") + table + "}"));
     }
 
     // The next station opens the file with this lock time-out.
     DataFile::Sweep reopen(int lockTimeout) {
-        Station next(dir);
+        Station next(dir, storage);
         next.env.setLockTimeout(lockTimeout);
         next.file.open();
         EXPECT_EQ(next.file.error(), OK) << next.file.errorText();
         return next.file.lastSweep();
     }
 };
+INSTANTIATE_TEST_SUITE_P(Engines, Abandoned, ENGINES, engineName);
 
 void holdFirst(Station& s) {
     s.file.hold();
@@ -65,7 +65,8 @@ void addPlaceholder(Station& s) {
     s.file.addPlaceholder();
 }
 
-TEST_F(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
+TEST_P(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
+    const bool onServer = GetParam() == Engine::Postgresql;
     struct Case {
         const char* what;
         void (*work)(Station&);
@@ -75,17 +76,12 @@ TEST_F(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
     };
     const Case cases[] = {
         {"a hold older than the lock time-out", holdFirst, 0, 1, 0, 1, 0},
-        {"a hold younger than the lock time-out", holdFirst, 60, 0, 0, 1, 1},
+        {"a hold younger than the lock time-out", holdFirst, 60, onServer ? 1 : 0, 0, 1, onServer ? 0 : 1},
         {"the placeholder of a stopped add", addPlaceholder, 60, 0, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        acc().close();
-        std::filesystem::remove(dir / "ACCOUNTS.DAT");
-        FileEnv creator(dir, PASSWORD);
-        creator.useMinimumKdfCostForTests();
-        ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
-        acc().open();
+        accountsAnew();
         addAccount(1, "ALPHA");
         acc().close();  // only the stopped station and the next one have it open
 
@@ -101,14 +97,14 @@ TEST_F(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
 
 // While the add form of a running station is open, however long, its placeholder stays;
 // once the form fills it in, the mark goes and the record is an ordinary one.
-TEST_F(Abandoned, APlaceholderOfARunningStationStaysAndIsFilledIn) {
+TEST_P(Abandoned, APlaceholderOfARunningStationStaysAndIsFilledIn) {
     addPlaceholder(*station);
     ASSERT_EQ(acc().error(), OK) << acc().errorText();
     const std::int32_t pos = acc().pointer();
     EXPECT_EQ(reopen(0).placeholders, 0);
     EXPECT_EQ(rowsOf("records"), 1);
 
-    Station other(dir);
+    Station other(dir, storage);
     other.file.open();
     const auto holds = other.file.holdsNow();
     ASSERT_EQ(holds.size(), 1u);

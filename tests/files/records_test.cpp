@@ -78,10 +78,10 @@ TEST_F(SqliteRecords, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
 
 // Record 2 gets record 1's body: the position is part of what the cipher checks, so record 2
 // is damaged. Every read reports it as such and a walk goes on past it.
-class DamagedRecord : public SqliteRecords {
+class DamagedRecord : public Records {
 protected:
     void SetUp() override {
-        SqliteRecords::SetUp();
+        Records::SetUp();
         for (const std::int16_t code : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
             sam->clear();
             sam->rec.CODE = code;
@@ -90,17 +90,14 @@ protected:
             sam->add();
         }
         sam->close();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "UPDATE records SET body = (SELECT body FROM records WHERE pos = 1) WHERE pos = 2", nullptr,
-                     nullptr, nullptr);
-        sqlite3_close(db);
+        onStore("SAMPLE.DAT", "UPDATE {records} SET body = (SELECT body FROM {records} WHERE pos = 1) WHERE pos = 2");
         sam->open();
         ASSERT_EQ(sam->error(), OK) << sam->errorText();
     }
 };
+INSTANTIATE_TEST_SUITE_P(Engines, DamagedRecord, ENGINES, engineName);
 
-TEST_F(DamagedRecord, DirectReadsReportItAndLeaveNothingCurrent) {
+TEST_P(DamagedRecord, DirectReadsReportItAndLeaveNothingCurrent) {
     sam->getAt(2);
     EXPECT_EQ(sam->error(), DAMAGED_RECORD);
     EXPECT_EQ(sam->errorText(), "DAMAGED RECORD: record 2 of SAMPLE.DAT");
@@ -123,7 +120,7 @@ TEST_F(DamagedRecord, DirectReadsReportItAndLeaveNothingCurrent) {
     EXPECT_EQ(sam->rec.SSN, "SSN3");
 }
 
-TEST_F(DamagedRecord, ALookUpAsideReportsItAndLeavesTheBufferAlone) {
+TEST_P(DamagedRecord, ALookUpAsideReportsItAndLeavesTheBufferAlone) {
     sam->getAt(3);
     for (int round = 0; round < 2; ++round) {  // the second time the look-up is known
         EXPECT_EQ(sam->find(SAM_CODEKEY, 2), nullptr);
@@ -134,7 +131,7 @@ TEST_F(DamagedRecord, ALookUpAsideReportsItAndLeavesTheBufferAlone) {
     }
 }
 
-TEST_F(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
+TEST_P(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
     struct Walk {
         int key;
         bool forward;
@@ -175,7 +172,7 @@ TEST_F(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
     }
 }
 
-TEST_F(DamagedRecord, RebuildAndTheKeyCheckPassOverIt) {
+TEST_P(DamagedRecord, RebuildAndTheKeyCheckPassOverIt) {
     sam->close();
     sam->rebuildKeys();
     EXPECT_EQ(sam->error(), OK) << sam->errorText();
@@ -184,21 +181,11 @@ TEST_F(DamagedRecord, RebuildAndTheKeyCheckPassOverIt) {
     EXPECT_EQ(sam->error(), OK) << sam->errorText();
 }
 
-TEST_F(DamagedRecord, RepairMovesItToQuarantineWithItsPositionAndBody) {
-    std::string sealed;
+TEST_P(DamagedRecord, RepairMovesItToQuarantineWithItsPositionAndBody) {
+    const std::string sealed = onStore("SAMPLE.DAT", "SELECT " + hexOf("body") + " FROM {records} WHERE pos = 2");
+    ASSERT_FALSE(sealed.empty());
     {
-        sqlite3* db = nullptr;
-        sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT body FROM records WHERE pos = 2", -1, &stmt, nullptr);
-        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-        sealed.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
-    {
-        FileEnv other(dir, PASSWORD);
+        FileEnv other(dir, PASSWORD, KdfCost::standard(), storage);
         TypedFile<SampleRecord> open(other, SAMPLE);
         open.open();
         EXPECT_EQ(sam->repair(), 0);
@@ -218,18 +205,9 @@ TEST_F(DamagedRecord, RepairMovesItToQuarantineWithItsPositionAndBody) {
     EXPECT_EQ(sam->pointer(), 4) << "a position is never used twice";
     sam->close();
 
-    sqlite3* db = nullptr;
-    sqlite3_open((dir / "SAMPLE.DAT").c_str(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT pos, body FROM quarantine", -1, &stmt, nullptr);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
-    EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
-                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))),
-              sealed);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    EXPECT_EQ(onStore("SAMPLE.DAT",
+                      "SELECT count(*) || ' ' || min(pos) || ' ' || min(" + hexOf("body") + ") FROM {quarantine}"),
+              "1 2 " + sealed);
 }
 
 TEST_P(Records, ClearSetsEveryFieldByItsType) {
