@@ -1,6 +1,7 @@
 // What only a database server gives: a hold dies with its station's connection, stations on
 // other machines (here over TCP) see each other's commits through their read caches, and a
-// station goes on after the server was restarted under it.
+// station goes on after the server was restarted under it, which keeps every save that had
+// returned.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,6 +63,33 @@ TEST_F(ServerStations, AStationKilledWhileHoldingARecordFreesItAtOnce) {
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].station, station->env.stationId());
     for (int fd : ready) close(fd);
+}
+
+// A save is on the server when it returns: after a crash of the server (stopped at once) the
+// record is there; a bulk load the station had not committed when it went leaves nothing.
+TEST_F(ServerStations, ASaveOutlivesACrashOfTheServerAndALoadNotCommittedLeavesNothing) {
+    const auto pos = addAccount(1, "SAVED");
+    acc().getAt(pos);
+    acc().rec.COMPANY = "SAVED AND CHANGED";
+    acc().put();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    acc().beginBulk();
+    for (std::int16_t code = 2; code < 40; ++code) {
+        acc().clear();
+        acc().rec.ACCTCODE = code;
+        acc().bulkAdd();
+        ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    }
+    zor::testing::PgServer::shared().restart();
+    station.reset();
+
+    Station after(dir, storage);
+    after.file.open();
+    ASSERT_EQ(after.file.error(), OK) << after.file.errorText();
+    EXPECT_EQ(after.file.records(), 1);
+    after.file.getAt(pos);
+    ASSERT_EQ(after.file.error(), OK) << after.file.errorText();
+    EXPECT_EQ(after.rec().COMPANY.trimmed(), "SAVED AND CHANGED");
 }
 
 // The rows a read of the record at pos fetched from the server (0: it came from the cache).
