@@ -68,9 +68,10 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
     forgetStatements();
     if (!begin()) return text = failText_, STORAGE_ERROR;
     int code = OK;
-    auto step = [&](const std::string& sql, const pg::Params& p = pg::Params()) {
+    // One statement, prepared; or (several) several statements in one text, as they are.
+    auto step = [&](const std::string& sql, const pg::Params& p = pg::Params(), bool several = false) {
         if (code != OK) return pg::Result();
-        pg::Result r = conn_->run(sql, p);
+        pg::Result r = several ? conn_->script(sql) : conn_->run(sql, p);
         if (!r.ok()) {
             const std::string state = r.sqlState();
             failed(r);
@@ -101,7 +102,7 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
         if (code != OK) break;
         if (columns.rows() == 0 && t->host) {
             // A companion declared after its host file was made: its tables start empty.
-            step(pg_layout::createRecordTablesSql(s, *t));
+            step(pg_layout::createRecordTablesSql(s, *t), pg::Params(), true);
             for (const KeyDesc& key : t->keys) step(pg_layout::createIndexSql(s, *t, key));
             pg::Params position;
             position.text(schema::recordsTable(*t));

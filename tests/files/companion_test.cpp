@@ -188,18 +188,14 @@ TEST_P(Companion, AUnitIsWrittenWhollyOrNotAtAll) {
 
 // An orders file made before the companion was declared has none of its tables: the
 // companion asks for its keys to be rebuilt, and the rebuild adds them empty.
-TEST_F(SqliteCompanion, AHostFileWithoutItsTablesGetsThemByARebuild) {
+TEST_P(Companion, AHostFileWithoutItsTablesGetsThemByARebuild) {
     {
         OrderStation s(dir, storage);
         s.open();
         ASSERT_EQ(s.addPair(100001, 1), OK);
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "ORDERS.DAT").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ORX_records; DROP TABLE ORX_holds; DELETE FROM meta WHERE name LIKE 'ORX.%'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    onStore("ORDERS.DAT",
+            "DROP TABLE {table:ORX_records}; DROP TABLE {table:ORX_holds}; DELETE FROM {meta} WHERE name LIKE 'ORX.%'");
 
     OrderStation s(dir, storage);
     s.ord.open();

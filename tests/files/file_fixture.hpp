@@ -95,7 +95,8 @@ protected:
 
     // SQL run on a file's store behind the file layer's back, as a tool, an accident or
     // someone with write access but not the password would. In sql, {records}, {meta},
-    // {holds} and {quarantine} name the file's tables, {index:NAME} the index of a key
+    // {holds} and {quarantine} name the file's tables ({table:ORX_records} any other),
+    // {index:NAME} the index of a key
     // (where DROP INDEX names it) and {newindex:NAME} its name in a CREATE INDEX. The first
     // column of the first row comes back ("" without one).
     std::string onStore(const std::string& file, std::string sql) {
@@ -112,6 +113,8 @@ protected:
         });
         replaceAll("{newindex:",
                    [&](const std::string& key) { return pg ? "\"" + file + ":ix_" + key + "\"" : "ix_" + key; });
+        replaceAll("{table:",
+                   [&](const std::string& table) { return pg ? schema + "\"" + file + ":" + table + "\"" : table; });
         for (const char* table : {"records", "meta", "holds", "quarantine"})
             replaceAll("{" + std::string(table), [&](const std::string&) {
                 return pg ? schema + "\"" + file + ":" + table + "\"" : std::string(table);
