@@ -76,6 +76,30 @@ TEST_F(SqliteRecords, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
     EXPECT_EQ(sam->rec.SSN, "078-05-1120");
 }
 
+// What a server keeps (its tables and their log, its own files) never holds a private field in
+// clear: the stations seal every body before it leaves them.
+class PgRecords : public RecordsOn<PgFileTest> {};
+
+TEST_F(PgRecords, PrivateFieldsNeverReachTheServersFiles) {
+    addAccount(1, "KEYED NAME", "LOC");
+    acc().getAt(1);
+    acc().rec.NAME1 = "Jonathan Pemberton";
+    acc().put();
+    sam->clear();
+    sam->rec.CODE = 1;
+    sam->rec.SSN = "078-05-1120";
+    sam->add();
+    ASSERT_EQ(sam->error(), OK);
+    zor::testing::pgValue(storage.connection, "CHECKPOINT");  // the tables' pages written out too
+
+    std::string everything;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(zor::testing::PgServer::shared().directory()))
+        if (e.is_regular_file()) everything += fileBytes(e.path());
+    EXPECT_NE(everything.find("KEYED NAME"), std::string::npos) << "the key columns are in clear: the look can see";
+    for (const char* secret : {"Jonathan Pemberton", "JONATHAN PEMBERTON", "078-05-1120", "078051120"})
+        EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
+}
+
 // Record 2 gets record 1's body: the position is part of what the cipher checks, so record 2
 // is damaged. Every read reports it as such and a walk goes on past it.
 class DamagedRecord : public Records {
