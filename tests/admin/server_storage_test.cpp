@@ -20,6 +20,7 @@
 #include "data/orders.hpp"
 #include "services/values/dates.hpp"
 #include "station/rekey_journal.hpp"
+#include "station/server_rekey.hpp"
 #include "support/damage.hpp"
 #include "support/pg_server.hpp"
 #include "support/pg_sql.hpp"
@@ -263,18 +264,25 @@ TEST_F(ServerStorage, RekeyOnTheServerEnciphersEveryFileAnewAllOrNone) {
 
 // zoradmin rekey killed (its own test hook raises SIGKILL after the Nth step): after a file's
 // copy, after the staged password (the last step before the swap), after the swap. The next
-// check undoes or finishes it, and the files open whole under one password.
+// check, or a program's start where a staged password is there, undoes or finishes it, and
+// the files open whole under one password.
 TEST_F(ServerStorage, RekeyKilledBeforeOrAfterItsSwapLeavesOneWholeInstallation) {
     struct Case {
         int step;
+        bool programStartsFirst;
         const char* said;
         bool newPassword;
     };
     const int files = static_cast<int>(data::ALL_FILES.size());
-    const Case cases[] = {{3, "undone", false}, {files + 1, "undone", false}, {files + 2, "finished", true}};
+    const Case cases[] = {
+        {3, false, "undone", false},
+        {files + 1, true, "undone", false},
+        {files + 2, true, "finished", true},
+        {files + 2, false, "finished", true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        const std::string schema = "stopped" + std::to_string(c.step);
+        const std::string schema = "stopped" + std::to_string(c.step) + (c.programStartsFirst ? "p" : "");
         const fs::path dir = tmp / schema;
         ASSERT_EQ(admin({"init", dir.string(), "--postgresql", connection, "--schema", schema, "--orders", "30",
                          "--accounts", "8"})
@@ -304,9 +312,17 @@ TEST_F(ServerStorage, RekeyKilledBeforeOrAfterItsSwapLeavesOneWholeInstallation)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         EXPECT_EQ(workSchemaThere(schema), !c.newPassword);
 
+        if (c.programStartsFirst) {
+            auto settings = station::loadSettings(dir);
+            ASSERT_TRUE(settings.ok()) << settings.error;
+            std::string detail;
+            EXPECT_EQ(station::finishInterruptedServerRekey(settings.settings, false, detail),
+                      c.newPassword ? station::RekeyRecovery::Finished : station::RekeyRecovery::RolledBack);
+            EXPECT_NE(detail.find(c.said), std::string::npos) << detail;
+        }
         auto check = admin({"check", dir.string()});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
-        EXPECT_NE(check.out.find(c.said), std::string::npos) << check.out;
+        EXPECT_EQ(check.out.find(c.said) != std::string::npos, !c.programStartsFirst) << check.out;
         EXPECT_FALSE(workSchemaThere(schema));
         EXPECT_FALSE(fs::exists(station::stagedPassword(dir / "owner.key")));
         EXPECT_EQ(passwordIn(dir / "owner.key") != oldPassword, c.newPassword);
