@@ -124,7 +124,8 @@ int SchemaSwap::fingerprint(const std::string& schema, const FileLayout& file, s
         // Every row's position and sealed body: a write of any station changes the body it
         // writes (a new nonce), an add or a delete the count.
         pg::Result r = conn_->script(
-            "SELECT count(*)::text || ':' || coalesce(sum(('x' || substr(md5(int8send(pos) || body), 1, 16))::bit(64)"
+            "SELECT count(*)::text || ':' || coalesce(sum(('x' || substr(encode(sha256(int8send(pos) || body), 'hex'), "
+            "1, 16))::bit(64)"
             "::bigint::numeric), 0)::text FROM " +
             pg_layout::table(at, *t, schema::recordsTable(*t)));
         if (!r.ok() && r.sqlState() == UNDEFINED_TABLE) {
