@@ -2,6 +2,10 @@
 // installation schema's place only while no station has a file open and no file changed
 // since it was noted for its copy; one replacement at a time.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "file_fixture.hpp"
 #include "services/files/schema_swap.hpp"
@@ -76,6 +80,52 @@ TEST_F(SchemaSwapTest, SwapsOnlyWhileNoStationHasTheFilesAndNoneChanged) {
     after.file.open();
     ASSERT_EQ(after.file.error(), OK);
     EXPECT_EQ(after.file.records(), 1);
+}
+
+// Until a query of the server gives `want`, for up to ten seconds.
+bool comesTo(const std::string& connection, const std::string& sql, const std::string& want) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (zor::testing::pgValue(connection, sql) == want) return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// A station that comes while the swap waits for its locks (here behind a transaction of
+// someone else's) is seen once they are held: the swap is refused, and the station has the
+// old files.
+TEST_F(SchemaSwapTest, AStationThatComesWhileTheSwapTakesItsLocksStopsIt) {
+    addAccount(1, "BEFORE");
+    acc().close();
+    SchemaSwap swap(storage, {&data::ACCOUNTS});
+    prepare(swap);
+    PGconn* other = PQconnectdb(storage.connection.c_str());
+    PQclear(PQexec(other, "BEGIN; SELECT count(*) FROM \"zor\".\"ACCOUNTS.DAT:holds\""));
+
+    int swapped = -1;
+    std::string text;
+    std::thread swapping([&] { swapped = swap.swap(text); });
+    ASSERT_TRUE(comesTo(storage.connection,
+                        "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'zoradmin' AND "
+                        "wait_event_type = 'Lock'",
+                        "1"));
+    int opened = -1;
+    std::thread opening([&] {
+        Station late(dir, storage);
+        late.file.open();
+        opened = late.file.error();
+        late.file.getAt(1);
+        if (opened == OK) opened = late.file.error();
+    });
+    ASSERT_TRUE(comesTo(storage.connection,
+                        "SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE 'zor\\_%'", "1"));
+    PQclear(PQexec(other, "COMMIT"));
+    swapping.join();
+    opening.join();
+    PQfinish(other);
+    EXPECT_EQ(swapped, EXCLUSIVE_ACCESS);
+    EXPECT_EQ(opened, OK) << "the late station reads the old files with the old password";
+    EXPECT_EQ(opensWith(PASSWORD), OK);
 }
 
 TEST_F(SchemaSwapTest, OneAtATimeAndOnlyItsOwnWorkIsLeftOver) {
