@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "file_fixture.hpp"
+#include "services/files/pg_engine.hpp"
 #include "services/files/schema_swap.hpp"
 #include "support/pg_sql.hpp"
 
@@ -109,6 +110,9 @@ TEST_F(SchemaSwapTest, AStationThatComesWhileTheSwapTakesItsLocksStopsIt) {
                         "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'zoradmin' AND "
                         "wait_event_type = 'Lock'",
                         "1"));
+    const std::string stationsOfTheFile = "SELECT count(*) FROM pg_stat_activity WHERE application_name = '" +
+                                          PgEngine::applicationName(storage, data::ACCOUNTS) + "'";
+    ASSERT_TRUE(comesTo(storage.connection, stationsOfTheFile, "0")) << "the fixture's station has gone";
     int opened = -1;
     std::thread opening([&] {
         Station late(dir, storage);
@@ -117,8 +121,7 @@ TEST_F(SchemaSwapTest, AStationThatComesWhileTheSwapTakesItsLocksStopsIt) {
         late.file.getAt(1);
         if (opened == OK) opened = late.file.error();
     });
-    ASSERT_TRUE(comesTo(storage.connection,
-                        "SELECT count(*) FROM pg_stat_activity WHERE application_name LIKE 'zor\\_%'", "1"));
+    ASSERT_TRUE(comesTo(storage.connection, stationsOfTheFile, "1"));
     PQclear(PQexec(other, "COMMIT"));
     swapping.join();
     opening.join();
