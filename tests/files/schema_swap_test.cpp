@@ -103,16 +103,16 @@ TEST_F(SchemaSwapTest, AStationThatComesWhileTheSwapTakesItsLocksStopsIt) {
     PGconn* other = PQconnectdb(storage.connection.c_str());
     PQclear(PQexec(other, "BEGIN; SELECT count(*) FROM \"zor\".\"ACCOUNTS.DAT:holds\""));
 
-    int swapped = -1;
-    std::string text;
-    std::thread swapping([&] { swapped = swap.swap(text); });
-    ASSERT_TRUE(comesTo(storage.connection,
-                        "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'zoradmin' AND "
-                        "wait_event_type = 'Lock'",
-                        "1"));
     const std::string stationsOfTheFile = "SELECT count(*) FROM pg_stat_activity WHERE application_name = '" +
                                           PgEngine::applicationName(storage, data::ACCOUNTS) + "'";
     ASSERT_TRUE(comesTo(storage.connection, stationsOfTheFile, "0")) << "the fixture's station has gone";
+    int swapped = -1;
+    std::string text;
+    std::thread swapping([&] { swapped = swap.swap(text); });
+    EXPECT_TRUE(comesTo(storage.connection,
+                        "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'zoradmin' AND "
+                        "wait_event_type = 'Lock'",
+                        "1"));
     int opened = -1;
     std::thread opening([&] {
         Station late(dir, storage);
@@ -121,7 +121,7 @@ TEST_F(SchemaSwapTest, AStationThatComesWhileTheSwapTakesItsLocksStopsIt) {
         late.file.getAt(1);
         if (opened == OK) opened = late.file.error();
     });
-    ASSERT_TRUE(comesTo(storage.connection, stationsOfTheFile, "1"));
+    EXPECT_TRUE(comesTo(storage.connection, stationsOfTheFile, "1"));
     PQclear(PQexec(other, "COMMIT"));
     swapping.join();
     opening.join();
