@@ -6,6 +6,7 @@
 
 #include "services/files/pg_engine.hpp"
 #include "services/files/pg_layout.hpp"
+#include "services/files/pg_others.hpp"
 #include "services/files/schema.hpp"
 
 namespace zor::files {
@@ -57,14 +58,7 @@ int PgEngine::rebuild(const std::vector<const FileLayout*>& layouts, bool moveDa
                       const OpenSealed& openSealed, std::int64_t& moved, std::string& text) {
     moved = 0;
     const Storage& s = env_.storage();
-    {
-        pg::Params p;
-        p.text(link_->channel);
-        pg::Result others =
-            run("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1 AND pid <> pg_backend_pid()", p);
-        if (failed(others)) return text = failText_, STORAGE_ERROR;
-        if (others.int64(0, 0) > 0) return EXCLUSIVE_ACCESS;
-    }
+    if (const int others = pg::othersOpen(*conn_, {link_->channel}, text); others != OK) return others;
     forgetStatements();
     if (!begin()) return text = failText_, STORAGE_ERROR;
     int code = OK;

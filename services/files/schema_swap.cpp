@@ -2,13 +2,11 @@
 
 #include <sodium.h>
 
-#include <chrono>
-#include <thread>
-
 #include "services/files/errors.hpp"
 #include "services/files/pg_engine.hpp"
 #include "services/files/pg_handle.hpp"
 #include "services/files/pg_layout.hpp"
+#include "services/files/pg_others.hpp"
 #include "services/files/schema.hpp"
 
 namespace zor::files {
@@ -18,7 +16,6 @@ constexpr const char* UNDEFINED_TABLE = "42P01";
 constexpr const char* LOCK_NOT_AVAILABLE = "55P03";
 constexpr std::size_t LONGEST_NAME = 63;
 constexpr const char* WORK_SUFFIX = "_rekey";
-constexpr std::chrono::seconds LEAVING_STATION{2};
 
 std::string workSchemaOf(const std::string& schema) {
     const std::size_t room = LONGEST_NAME - std::string_view(WORK_SUFFIX).size();
@@ -89,25 +86,9 @@ int SchemaSwap::removeWork(std::string& text) {
 }
 
 int SchemaSwap::othersConnected(std::string& text) {
-    pg::Params p;
-    std::string sql = "SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND application_name IN (";
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        sql += (i ? ", $" : "$") + std::to_string(i + 1);
-        p.text(PgEngine::applicationName(installation_, *files_[i]));
-    }
-    sql += ")";
-    // A station that has just left is seen for a moment after, until its server process ends.
-    const auto giveUp = std::chrono::steady_clock::now() + LEAVING_STATION;
-    for (;;) {
-        // The server keeps what a transaction saw of the others; each look is a fresh one.
-        pg::Result fresh = conn_->script("SELECT pg_stat_clear_snapshot()");
-        if (!fresh.ok()) return text = fresh.message(), STORAGE_ERROR;
-        pg::Result r = conn_->run(sql, p);
-        if (!r.ok()) return text = r.message(), STORAGE_ERROR;
-        if (r.int64(0, 0) == 0) return OK;
-        if (std::chrono::steady_clock::now() >= giveUp) return text.clear(), EXCLUSIVE_ACCESS;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::vector<std::string> names;
+    for (const FileLayout* file : files_) names.push_back(PgEngine::applicationName(installation_, *file));
+    return pg::othersOpen(*conn_, names, text);
 }
 
 int SchemaSwap::start(std::string& text) {
