@@ -95,10 +95,13 @@ cmd_make_at() {
 cmd_start() {
     local dir=${1:?dir} bin port tries
     bin=$(bin_dir)
+    [[ $dir =~ ^[A-Za-z0-9/._-]+$ ]] || { echo "pg_server.sh: unusable directory $dir" >&2; exit 1; }
     for tries in $(seq 1 20); do
         if [ -s "$dir/port" ]; then port=$(port_of "$dir"); else port=$((20000 + RANDOM % 40000)); fi
+        # The socket's directory is given at each start, so that a kept cluster copied or
+        # moved elsewhere makes its socket where it now is.
         if as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-                -o "-p $port" start >/dev/null 2>&1; then
+                -o "-p $port -k $dir" start >/dev/null 2>&1; then
             [ -s "$dir/port" ] || echo "$port" > "$dir/port"
             return 0
         fi
