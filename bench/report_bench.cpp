@@ -45,8 +45,18 @@ void report(benchmark::State& state, const BenchReport& r, const files::Storage&
     BenchStation station(dataSets().million(), zor::reports::ZORRPT_FILES, storage);
     const auto out = dataSets().scratch() / "reports";
     std::int64_t bytes = 0;
+    auto roundTrips = [&station] {
+        std::int64_t n = 0;
+        for (const files::DataFile* file : station.st.allFiles())
+            if (!file->layout().host) n += file->roundTrips();  // a companion shares its host's connection
+        return n;
+    };
+    const std::int64_t tripsBefore = roundTrips();
     for (auto _ : state) bytes = runReport(station.st, r, out);
     state.counters["bytes_printed"] = static_cast<double>(bytes);
+    // Calls to the server per run (none on the SQLite files).
+    state.counters["round_trips"] =
+        static_cast<double>(roundTrips() - tripsBefore) / static_cast<double>(state.iterations());
     state.counters["orders_read"] =
         static_cast<double>(station.st.orders.recordsRead()) / static_cast<double>(state.iterations());
 }

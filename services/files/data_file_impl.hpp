@@ -36,6 +36,9 @@ struct Batch {
     int size = 16;            // grows while a walk goes on, so scans need few seeks
 };
 
+// The end of the error text of a record that does not hold the key value it was found by.
+std::string foundByText(const FileLayout& layout, int key);
+
 // clang-format off
 struct DataFile::Impl {
     Impl(FileEnv& e, const FileLayout& l, unsigned char* b);
@@ -149,10 +152,15 @@ struct DataFile::Impl {
     // also when it is damaged (a damaged record is never cached).
     const unsigned char* lookUp(int key, const KeyValue& value, std::int64_t& pos);
     const unsigned char* readAside(std::int64_t pos);  // by position, into lookedUp and the cache
+    // lookUp's call to the engine, with `want` records from the value on into the cache.
+    const unsigned char* lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want);
+    std::vector<Row> aroundRows;
+    std::vector<unsigned char> aroundImage;
     std::vector<unsigned char> lookedUp;
     KeyValue findValue;
     void readStep(Dir dir);
     void readDirect(std::int64_t pos);
+    const Row* batchRowAt(std::int64_t pos) const;  // in the read-ahead batch; nullptr: not there
 
     // --- what stopped stations left (hold_sweep.cpp)
     DataFile::Sweep swept;

@@ -69,12 +69,10 @@ bool DataFile::Impl::imageHoldsKeyValue(int key, const KeyValue& foundBy, const 
     return keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0;
 }
 
-namespace {
 std::string foundByText(const FileLayout& layout, int key) {
     return ": it does not hold the " + std::string(layout.keys[static_cast<std::size_t>(key)].name) +
            " it was found by";
 }
-}  // namespace
 
 bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos) {
     if (imageHoldsKeyValue(key, foundBy, buffer)) return true;
@@ -187,6 +185,18 @@ void DataFile::Impl::readStep(Dir dir) {
     ok();
 }
 
+// A record read a moment ago by the walk (a report reads the last printed order again by its
+// position): the batch is dropped whenever the file changes, so its rows are as fresh as the
+// cache. The rows taken last are looked at first.
+const Row* DataFile::Impl::batchRowAt(std::int64_t pos) const {
+    if (!batch.valid) return nullptr;
+    for (std::size_t i = std::min(batch.next + 1, batch.count); i-- > 0;)
+        if (batch.rows[i].pos == pos) return &batch.rows[i];
+    for (std::size_t i = batch.next + 1; i < batch.count; ++i)
+        if (batch.rows[i].pos == pos) return &batch.rows[i];
+    return nullptr;
+}
+
 void DataFile::Impl::readDirect(std::int64_t pos) {
     if (holdArmed) {
         if (holdAndRead(pos, nullptr, 0)) {
@@ -197,6 +207,8 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
     }
     if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
+    } else if (const Row* row = batchRowAt(pos)) {
+        if (!decipher(pos, row->body, buffer)) return;
     } else {
         const Found found = engine->rowAt(pos, bodyScratch);
         if (found == Found::No) return fail(RECORD_NOT_FOUND);
@@ -340,6 +352,9 @@ const unsigned char* DataFile::Impl::lookUp(int key, const KeyValue& value, std:
         if (image) ok();
         return image;
     }
+    // A held read reads the record afresh once it holds it: nothing of it goes into the cache.
+    if (const int want = engine->lookAround(); want > 0 && key != RECORD_ORDER && !holdArmed)
+        return lookUpAround(key, value, pos, want);
     const Found found = engine->findEqual(key, value, pos, bodyScratch);
     if (found == Found::Failed) return failStorage(), nullptr;
     if (found == Found::Yes) {

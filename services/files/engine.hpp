@@ -88,6 +88,10 @@ public:
     // The connection was lost (the server went or the network broke): a reconnect may help.
     virtual bool connectionLost() const { return false; }
     virtual std::int64_t roundTrips() const { return 0; }
+    // How many records a look-up by a key that the read cache cannot answer fetches from the
+    // value on, for the cache: where each call is a round trip, the neighbours of a value
+    // (accounts by code, looked up in code order) come with it. 0: the record alone.
+    virtual int lookAround() const { return 0; }
     // A hold lasts while its station's connection does: one is never abandoned while the
     // station lives, so a wait for it ends at the lock time-out.
     virtual bool holdsDieWithConnection() const { return false; }

@@ -29,6 +29,8 @@ public:
     bool connectionLost() const override { return conn_ && conn_->lost(); }
     std::int64_t roundTrips() const override { return conn_ ? conn_->roundTrips() : 0; }
     bool holdsDieWithConnection() const override { return true; }
+    int lookAround() const override { return LOOK_AROUND; }
+    static constexpr int LOOK_AROUND = 128;
 
     bool begin() override;
     bool commit() override;

@@ -128,6 +128,17 @@ void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
     byText_[std::move(k)] = pos;
 }
 
+void ReadCache::putNoCodes(int key, std::int64_t first, std::int64_t last) {
+    first = std::max<std::int64_t>(first, INT16_MIN);
+    last = std::min<std::int64_t>(last, INT16_MAX);
+    if (first > last) return;
+    const auto k = static_cast<std::size_t>(key);
+    if (k >= byCode_.size()) byCode_.resize(k + 1);
+    if (byCode_[k].empty()) byCode_[k].assign(CODES, UNKNOWN);
+    auto& codes = byCode_[k];
+    std::fill(codes.begin() + (first - INT16_MIN), codes.begin() + (last - INT16_MIN) + 1, std::int64_t{0});
+}
+
 void ReadCache::clear() {
     data_.clear();
     slotPos_.clear();

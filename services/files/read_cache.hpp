@@ -32,6 +32,8 @@ public:
     // pos of the first record with this value of the key, or 0 when the value is known to have none
     const std::int64_t* keyLookup(int key, const KeyValue& value) const;
     void putKeyLookup(int key, const KeyValue& value, std::int64_t pos);
+    // No record has a code of this key from `first` to `last` (both included; clamped to codes).
+    void putNoCodes(int key, std::int64_t first, std::int64_t last);
 
     void clear();
     static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }

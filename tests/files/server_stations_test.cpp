@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 
 #include "file_fixture.hpp"
+#include "services/files/pg_handle.hpp"
 
 namespace zor::files::testing {
 namespace {
@@ -155,6 +157,90 @@ TEST_F(ServerStations, AWalkFetchesBatchesNotRecords) {
     EXPECT_EQ(read, COUNT);
     // Batches of 16 doubling up to 512: a handful of seeks (and the prepares of their statements).
     EXPECT_LE(acc().roundTrips() - before, 20);
+}
+
+const AccountsRecord* byCode(Station& s, int code) { return s.file.find(ACC_CODEKEY, code); }
+
+// A look-up the cache cannot answer brings the accounts after it in the same round trip, as
+// it does the positions between them that hold none; another station's commit lets go of
+// all of it, and of the rows of a walk that a read by position takes again.
+TEST_F(ServerStations, WhatALookUpBroughtAlongIsLetGoWhenAnotherStationCommits) {
+    std::map<int, std::int32_t> at;
+    for (int code = 1; code <= 50; code += code < 30 ? 1 : 5)
+        at[code] = addAccount(static_cast<std::int16_t>(code), "CO" + std::to_string(code));
+    Station a(dir, storage), b(dir, overTcp());
+    for (Station* s : {&a, &b}) {
+        s->file.open();
+        ASSERT_EQ(s->file.error(), OK) << s->file.errorText();
+    }
+    ASSERT_NE(byCode(a, 1), nullptr);
+    const auto trips = a.file.roundTrips();
+    for (int code = 1; code <= 60; ++code) {
+        SCOPED_TRACE(code);
+        const AccountsRecord* found = byCode(a, code);
+        EXPECT_EQ(found != nullptr, at.count(code) == 1);
+        if (found) {
+            EXPECT_EQ(found->COMPANY, "CO" + std::to_string(code));
+        }
+    }
+    EXPECT_EQ(a.file.roundTrips(), trips) << "every account came with the first look-up";
+
+    a.file.set(ACC_NAMEKEY);
+    for (int i = 0; i < 5; ++i) a.file.next();
+    EXPECT_EQ(fetchedBy(a, at[3]), 0);  // from the walk's batch
+
+    b.file.hold();
+    b.file.getAt(at[3]);
+    b.rec().COMPANY = "CHANGED";
+    b.file.put();
+    b.file.getAt(at[4]);
+    b.file.del();
+    b.file.clear();
+    b.rec().ACCTCODE = 31;  // a code known to have no account
+    b.rec().COMPANY = "NEW";
+    b.file.add();
+    ASSERT_EQ(b.file.error(), OK) << b.file.errorText();
+    ASSERT_TRUE(a.file.awaitChange(CHANGE_TOLD));
+
+    EXPECT_EQ(fetchedBy(a, at[3]), 1);
+    EXPECT_EQ(a.rec().COMPANY, "CHANGED");
+    EXPECT_EQ(byCode(a, 4), nullptr);
+    ASSERT_NE(byCode(a, 31), nullptr);
+    EXPECT_EQ(byCode(a, 31)->COMPANY, "NEW");
+    ASSERT_NE(byCode(a, 3), nullptr);
+    EXPECT_EQ(byCode(a, 3)->COMPANY, "CHANGED");
+}
+
+// Someone with rights on the tables but not the password swaps two accounts' codes: the two
+// came along with a look-up, but neither is taken for the code it does not hold.
+TEST_F(ServerStations, NeighboursThatDoNotHoldTheirCodesAreNotTakenForThem) {
+    std::map<int, std::int32_t> at;
+    for (int code = 1; code <= 8; ++code)
+        at[code] = addAccount(static_cast<std::int16_t>(code), "CO" + std::to_string(code));
+    acc().close();
+    {
+        pg::Connection tamper;
+        ASSERT_TRUE(tamper.connect(storage.connection, "tamper")) << tamper.message();
+        const std::string records = "zor.\"ACCOUNTS.DAT:records\"";
+        const std::string five = std::to_string(at[5]), six = std::to_string(at[6]);
+        const std::string both = " WHERE pos IN (" + five + ", " + six + ")";
+        const pg::Result r =
+            tamper.script("BEGIN; CREATE TEMP TABLE was AS SELECT pos, k_CODEKEY AS v FROM " + records + both +
+                          "; UPDATE " + records + " SET k_CODEKEY = NULL" + both + "; UPDATE " + records +
+                          " r SET k_CODEKEY = (SELECT v FROM was WHERE was.pos = " + five + " + " + six + " - r.pos)" +
+                          both + "; COMMIT");
+        ASSERT_TRUE(r.ok()) << r.message();
+    }
+    acc().open();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    EXPECT_EQ(acc().find(ACC_CODEKEY, 4)->COMPANY, "CO4");  // brings 5 to 8 along
+    for (int code : {5, 6}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(acc().find(ACC_CODEKEY, code), nullptr);
+        EXPECT_EQ(acc().error(), DAMAGED_RECORD);
+    }
+    ASSERT_NE(acc().find(ACC_CODEKEY, 7), nullptr);
+    EXPECT_EQ(acc().find(ACC_CODEKEY, 7)->COMPANY, "CO7");
 }
 
 TEST_F(ServerStations, AfterAServerRestartAReadFailsWithTheServersWordsAndTheNextOneReconnects) {

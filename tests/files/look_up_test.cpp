@@ -1,0 +1,72 @@
+// Look-ups by a key, on each engine: every value gives its own record or 35, also after the
+// first look-up brought the values around it into the read cache (on the server they come in
+// the call of that look-up), and a record read a moment ago by a walk is read again by its
+// position without asking the storage.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+
+#include "file_fixture.hpp"
+
+namespace zor::files::testing {
+namespace {
+
+using data::ACC_CODEKEY;
+using data::ACC_NAMEKEY;
+
+class LookUps : public FileTest {};
+INSTANTIATE_TEST_SUITE_P(Engines, LookUps, ENGINES, engineName);
+
+TEST_P(LookUps, EveryValueGivesItsOwnRecordOrNone) {
+    const std::map<std::int16_t, std::string> accounts = {{-4, "MINUS FOUR"}, {2, "TWO"},  {3, "THREE"},
+                                                          {5, "FIVE"},        {9, "NINE"}, {INT16_MAX, "LAST CODE"}};
+    for (const auto& [code, name] : accounts) addAccount(code, name);
+    // A miss first (its neighbours come along), then values among and beyond them, in and
+    // out of order, and both ends of the codes.
+    const std::int16_t codes[] = {1, 2, 4, 3, 5, 6, 8, 9, 10, -4, -5, -3, 0, 2, INT16_MAX, INT16_MAX - 1, INT16_MIN};
+    for (int round = 0; round < 2; ++round) {  // the second time from what the cache knows
+        for (std::int16_t code : codes) {
+            SCOPED_TRACE(code);
+            const AccountsRecord* found = acc().find(ACC_CODEKEY, code);
+            const auto known = accounts.find(code);
+            if (known == accounts.end()) {
+                EXPECT_EQ(found, nullptr);
+                EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+            } else {
+                ASSERT_NE(found, nullptr) << acc().errorText();
+                EXPECT_EQ(found->COMPANY, known->second);
+            }
+        }
+    }
+    // By a text key the same.
+    for (const char* name : {"FIVE", "A", "MINUS FOUR", "NINE", "NINEX", "TWO", "ZZZ"}) {
+        SCOPED_TRACE(name);
+        acc().clear();
+        acc().rec.COMPANY = name;
+        acc().get(ACC_NAMEKEY);
+        const bool held = std::string(name) != "A" && std::string(name) != "NINEX" && std::string(name) != "ZZZ";
+        EXPECT_EQ(acc().error(), held ? OK : RECORD_NOT_FOUND);
+        if (held) {
+            EXPECT_EQ(acc().rec.COMPANY, name);
+        }
+    }
+}
+
+TEST_P(LookUps, ARecordWalkedOverIsReadAgainByItsPosition) {
+    std::vector<std::int32_t> positions;
+    for (std::int16_t code = 1; code <= 40; ++code) positions.push_back(addAccount(code, "CO " + std::to_string(code)));
+    acc().set(ACC_CODEKEY);
+    for (int i = 0; i < 30; ++i) acc().next();
+    ASSERT_EQ(acc().error(), OK);
+    for (std::size_t i : {std::size_t{29}, std::size_t{0}, std::size_t{35}}) {
+        SCOPED_TRACE(i);
+        acc().getAt(positions[i]);
+        ASSERT_EQ(acc().error(), OK) << acc().errorText();
+        EXPECT_EQ(acc().rec.COMPANY, "CO " + std::to_string(i + 1));
+        EXPECT_EQ(acc().pointer(), positions[i]);
+    }
+}
+
+}  // namespace
+}  // namespace zor::files::testing
