@@ -108,6 +108,13 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     rowsFetched += static_cast<std::int64_t>(batch.count);
     batch.reachedEnd = batch.count < static_cast<std::size_t>(want);
     batch.valid = true;
+    // A walk that goes on after this batch asks for the next, larger one: the storage may
+    // start on it (a browse that goes elsewhere lets it go).
+    if (!batch.reachedEnd) {
+        const Row& last = batch.rows[batch.count - 1];
+        engine->readAhead(cursor.key, dir, pointAt(last.key, dir == Dir::Forward ? last.pos + 1 : last.pos - 1),
+                          std::min(want * 2, LARGEST_BATCH));
+    }
     decipherAhead();
     return true;
 }

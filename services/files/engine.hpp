@@ -105,6 +105,9 @@ public:
     // --- reading. seek fills rows[0..count) with up to `want` rows from `from` on
     // (inclusive) in the direction, growing rows as needed.
     virtual bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) = 0;
+    // What a walk will most likely ask for next (its next batch): an engine whose calls go to
+    // a server may start on it now, so that the server makes it while the program works.
+    virtual void readAhead(int /*key*/, Dir /*dir*/, const Bound& /*from*/, int /*want*/) {}
     virtual Found rowAt(std::int64_t pos, std::vector<unsigned char>& body) = 0;
     virtual Found findEqual(int key, const KeyValue& value, std::int64_t& pos, std::vector<unsigned char>& body) = 0;
     virtual Found findOther(int key, const KeyValue& value, std::int64_t notPos) = 0;

@@ -214,6 +214,8 @@ bool PgEngine::changedSinceLastLook(bool& failedLook) {
     }
     const std::uint64_t now = conn_->notifications();
     const bool changed = !looked_ || now != seenNotifications_;
+    // A batch asked for ahead may have been made before the other station's commit.
+    if (changed) conn_->dropAhead();
     looked_ = true;
     seenNotifications_ = now;
     return changed;
@@ -266,25 +268,40 @@ void PgEngine::rollback() {
 
 bool PgEngine::inTransaction() const { return link_ && link_->inTransaction; }
 
-bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) {
-    count = 0;
-    if (from.kind == Bound::End && dir == Dir::Forward) return true;
-    if (from.kind == Bound::Start && dir == Dir::Back) return true;
+// The statement of a seek, with its parameters but the number of rows (the last one).
+std::string PgEngine::seekSql(int key, Dir dir, const Bound& from, pg::Params& params) const {
     const std::string c = keyColumn(key);
     const bool forward = dir == Dir::Forward;
     // A unique key orders by its value alone, which its index gives as it is.
     const std::string order = keyIsUnique(key) && key != RECORD_ORDER ? (forward ? c : c + " DESC")
                                                                       : (forward ? c + ", pos" : c + " DESC, pos DESC");
     std::string sql = "SELECT pos, " + c + ", body FROM " + records_ + " WHERE " + c + " IS NOT NULL";
-    params_.clear();
+    params.clear();
     if (from.kind == Bound::Point) {
-        sql += std::string(" AND (") + c + ", pos) " + (forward ? ">=" : "<=") + " ($1, $2) ORDER BY " + order +
-               " LIMIT $3";
-        params_.keyValue(from.value).int8(from.pos).int8(want);
-    } else {
-        sql += " ORDER BY " + order + " LIMIT $1";
-        params_.int8(want);
+        params.keyValue(from.value).int8(from.pos);
+        return sql + " AND (" + c + ", pos) " + (forward ? ">=" : "<=") + " ($1, $2) ORDER BY " + order + " LIMIT $3";
     }
+    return sql + " ORDER BY " + order + " LIMIT $1";
+}
+
+void PgEngine::readAhead(int key, Dir dir, const Bound& from, int want) {
+    if (!conn_ || from.kind != Bound::Point) return;
+    // A dropped batch made the next call wait for it: once one was, only a long walk (a
+    // report's, not a browse's that goes back and forth) is read ahead.
+    constexpr int LONG_WALK = 256;
+    if (conn_->aheadWasted() && want < LONG_WALK) return;
+    pg::Params params;
+    const std::string sql = seekSql(key, dir, from, params);
+    params.int8(want);
+    conn_->sendAhead(sql, params);
+}
+
+bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) {
+    count = 0;
+    if (from.kind == Bound::End && dir == Dir::Forward) return true;
+    if (from.kind == Bound::Start && dir == Dir::Back) return true;
+    const std::string sql = seekSql(key, dir, from, params_);
+    params_.int8(want);
     pg::Result r = run(sql, params_);
     if (failed(r)) return false;
     const bool text = keyIsText(key);

@@ -38,6 +38,7 @@ public:
     bool inTransaction() const override;
 
     bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) override;
+    void readAhead(int key, Dir dir, const Bound& from, int want) override;
     Found rowAt(std::int64_t pos, std::vector<unsigned char>& body) override;
     Found findEqual(int key, const KeyValue& value, std::int64_t& pos, std::vector<unsigned char>& body) override;
     Found findOther(int key, const KeyValue& value, std::int64_t notPos) override;
@@ -87,6 +88,7 @@ private:
     std::string keyColumn(int key) const;
     bool keyIsText(int key) const;
     bool keyIsUnique(int key) const;
+    std::string seekSql(int key, Dir dir, const Bound& from, pg::Params& params) const;
     std::int32_t lockSpace() const;  // the advisory lock space of this layout's records
     bool unlock(std::int64_t pos);
     std::string liveLock(const std::string& holdsAlias) const;

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -23,6 +24,12 @@ std::string toNetwork(std::uint64_t v, int n) {
         v >>= 8;
     }
     return out;
+}
+
+std::vector<const char*> valuesOf(const Params& params) {
+    std::vector<const char*> values(params.values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = params.nulls[i] ? nullptr : params.values[i].data();
+    return values;
 }
 
 // The server's notices (a lock let go twice, a table already there) are no one's business.
@@ -161,6 +168,8 @@ bool Connection::connect(const std::string& conninfo, const std::string& applica
 }
 
 void Connection::close() {
+    ahead_ = aheadAnswered_ = false;
+    aheadResult_ = Result();
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     prepared_.clear();
@@ -178,6 +187,12 @@ std::string Connection::message() const {
 
 Result Connection::run(const std::string& sql, const Params& params) {
     if (!conn_) return Result();
+    if (ahead_) {
+        if (sql == aheadSql_ && params.values == aheadParams_.values && params.nulls == aheadParams_.nulls &&
+            params.types == aheadParams_.types)
+            return takeAhead();
+        dropAhead();
+    }
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         std::string name = "z" + std::to_string(++nextStatement_);
@@ -187,16 +202,58 @@ Result Connection::run(const std::string& sql, const Params& params) {
         if (!made.ok()) return made;
         found = prepared_.emplace(sql, std::move(name)).first;
     }
-    std::vector<const char*> values(params.values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = params.nulls[i] ? nullptr : params.values[i].data();
+    const std::vector<const char*> values = valuesOf(params);
     ++roundTrips_;
     return Result(PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
                                  values.empty() ? nullptr : values.data(), params.lengths.data(), params.formats.data(),
                                  1));
 }
 
+void Connection::sendAhead(const std::string& sql, const Params& params) {
+    if (!conn_ || ahead_) return;
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) return;
+    const std::vector<const char*> values = valuesOf(params);
+    ++roundTrips_;
+    if (!PQsendQueryPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
+                             values.empty() ? nullptr : values.data(), params.lengths.data(), params.formats.data(), 1))
+        return;
+    ahead_ = true;
+    aheadSql_ = sql;
+    aheadParams_ = params;
+}
+
+// Reads what has come of the answer to the statement sent ahead, waiting for the rest or
+// not. Until all of it is read, libpq leaves the notifications that follow it unread.
+void Connection::collectAhead(bool wait) {
+    while (ahead_ && !aheadAnswered_) {
+        if (!wait && PQisBusy(conn_)) return;
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            aheadAnswered_ = true;
+            return;
+        }
+        if (aheadResult_.empty()) aheadResult_ = Result(r);
+        else PQclear(r);
+    }
+}
+
+// The answer of the statement sent ahead; the connection is free for the next one after.
+Result Connection::takeAhead() {
+    collectAhead(true);
+    ahead_ = aheadAnswered_ = false;
+    return std::move(aheadResult_);
+}
+
+void Connection::dropAhead() {
+    if (!ahead_) return;
+    aheadWasted_ = true;
+    takeAhead();
+}
+
 Result Connection::script(const std::string& sql) {
     if (!conn_) return Result();
+    dropAhead();
     ++roundTrips_;
     // Only the last statement's result comes back; an earlier failure stops the rest.
     return Result(PQexec(conn_, sql.c_str()));
@@ -211,6 +268,7 @@ void Connection::forgetPrepared() {
 bool Connection::poll() {
     if (!conn_) return false;
     if (PQconsumeInput(conn_) == 0) return false;
+    collectAhead(false);
     while (PGnotify* n = PQnotifies(conn_)) {
         ++notifications_;
         PQfreemem(n);
@@ -221,10 +279,18 @@ bool Connection::poll() {
 bool Connection::waitForNotification(int ms) {
     const std::uint64_t before = notifications_;
     if (!poll()) return false;
-    if (notifications_ != before || ms <= 0) return true;
-    pollfd fd{PQsocket(conn_), POLLIN, 0};
-    if (::poll(&fd, 1, ms) < 0) return false;
-    return poll();
+    // What arrives meanwhile may be the answer to a statement sent ahead: wait on until the
+    // notification comes or the time is up.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (notifications_ == before) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd fd{PQsocket(conn_), POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left)) < 0) return false;
+        if (!poll()) return false;
+    }
+    return true;
 }
 
 std::string Connection::quoteName(std::string_view name) {

@@ -26,6 +26,7 @@ public:
     Result& operator=(const Result&) = delete;
 
     bool ok() const;  // the statement ran (with or without rows)
+    bool empty() const { return r_ == nullptr; }
     std::string sqlState() const;
     std::string message() const;
     int rows() const;
@@ -76,8 +77,15 @@ public:
     bool lost() const;  // the server or the network went
     std::string message() const;
 
-    // A statement of our own text with its parameters, prepared on first use.
+    // A statement of our own text with its parameters, prepared on first use. When it is the
+    // statement sent ahead, with the same parameters, its result is the one already on its way.
     Result run(const std::string& sql, const Params& params);
+    // Sends a statement run before (so prepared) without waiting for its result: the next
+    // batch of a walk is made by the server while the program works on this one. Any other
+    // call drops it (after the server has answered it).
+    void sendAhead(const std::string& sql, const Params& params);
+    void dropAhead();
+    bool aheadWasted() const { return aheadWasted_; }  // one sent ahead was dropped
     Result run(const std::string& sql) { return run(sql, Params()); }
     // Several statements of our own text, no parameters, in one round trip.
     Result script(const std::string& sql);
@@ -94,7 +102,15 @@ public:
     static std::string quoteName(std::string_view name);
 
 private:
+    Result takeAhead();
+    void collectAhead(bool wait);
     pg_conn* conn_ = nullptr;
+    bool ahead_ = false;  // a statement sent ahead has not been answered yet
+    bool aheadWasted_ = false;
+    bool aheadAnswered_ = false;  // all of its answer is read, into aheadResult_
+    Result aheadResult_;
+    std::string aheadSql_;
+    Params aheadParams_;
     std::unordered_map<std::string, std::string> prepared_;  // by text: statement name
     std::uint64_t notifications_ = 0;
     std::int64_t roundTrips_ = 0;

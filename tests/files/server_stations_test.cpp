@@ -211,6 +211,61 @@ TEST_F(ServerStations, WhatALookUpBroughtAlongIsLetGoWhenAnotherStationCommits) 
     EXPECT_EQ(byCode(a, 3)->COMPANY, "CHANGED");
 }
 
+// A long walk has its next batch on the way while it works on this one: a call of another
+// kind in between, or another station's commit, makes the walk go on as if none were.
+TEST_F(ServerStations, AWalkReadingAheadGivesWayToOtherCallsAndToOtherStationsCommits) {
+    constexpr int COUNT = 400;
+    acc().beginBulk();
+    for (int i = 1; i <= COUNT; ++i) {
+        acc().clear();
+        acc().rec.ACCTCODE = static_cast<std::int16_t>(i);
+        acc().rec.COMPANY = "CO" + std::to_string(i);
+        acc().bulkAdd();
+    }
+    acc().commitBulk();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    Station b(dir, overTcp());
+    b.file.open();
+    ASSERT_EQ(b.file.error(), OK) << b.file.errorText();
+
+    std::vector<std::string> seen;
+    acc().set(ACC_CODEKEY);
+    for (acc().next(); acc().error() == OK; acc().next()) {
+        std::string company = acc().rec.COMPANY.str();
+        company.erase(company.find_last_not_of(' ') + 1);
+        seen.push_back(company);
+        const std::size_t n = seen.size();
+        if (n == 20 || n == 150) {  // a look-up and a read by position on the walk's connection
+            EXPECT_EQ(acc().find(ACC_CODEKEY, 399)->COMPANY, "CO399");
+            acc().getAt(1);
+            EXPECT_EQ(acc().error(), OK);
+            acc().clear();  // back where the walk was
+            acc().rec.ACCTCODE = static_cast<std::int16_t>(n);
+            acc().setAt(ACC_CODEKEY);
+            acc().next();
+            ASSERT_EQ(acc().rec.ACCTCODE, static_cast<std::int16_t>(n));
+        }
+        if (n == 200) {
+            b.file.clear();
+            b.rec().ACCTCODE = 300;
+            b.file.get(ACC_CODEKEY);
+            b.rec().COMPANY = "CHANGED";
+            b.file.put();
+            b.rec().ACCTCODE = 301;
+            b.file.get(ACC_CODEKEY);
+            b.file.del();
+            ASSERT_EQ(b.file.error(), OK) << b.file.errorText();
+            ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
+        }
+    }
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND) << acc().errorText();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(COUNT - 1));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const int code = static_cast<int>(i) + 1 + (i >= 300 ? 1 : 0);
+        EXPECT_EQ(seen[i], code == 300 ? "CHANGED" : "CO" + std::to_string(code)) << i;
+    }
+}
+
 // Someone with rights on the tables but not the password swaps two accounts' codes: the two
 // came along with a look-up, but neither is taken for the code it does not hold.
 TEST_F(ServerStations, NeighboursThatDoNotHoldTheirCodesAreNotTakenForThem) {
