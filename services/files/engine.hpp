@@ -119,6 +119,11 @@ public:
 
     // --- writing (inside a transaction)
     virtual bool nextPosition(std::int64_t& pos) = 0;
+    // The highest position a record of the file has ever had (a deleted last record's too:
+    // positions are never used twice), and a mark that the next position must go above (a
+    // copy of a file keeps its source's).
+    virtual bool lastPosition(std::int64_t& last) = 0;
+    virtual bool keepAbove(std::int64_t last) = 0;
     virtual Written insert(std::int64_t pos, const std::vector<KeyValue>& keys,
                            std::span<const unsigned char> sealed) = 0;
     virtual Found keysAt(std::int64_t pos, const std::vector<KeyValue>& like, std::vector<KeyValue>& stored) = 0;

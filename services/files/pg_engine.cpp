@@ -395,6 +395,24 @@ bool PgEngine::nextPosition(std::int64_t& pos) {
     return true;
 }
 
+bool PgEngine::lastPosition(std::int64_t& last) {
+    params_.clear();
+    params_.text(schema::recordsTable(layout_));
+    pg::Result r = run("SELECT greatest(last, (SELECT coalesce(max(pos), 0) FROM " + records_ + ")) FROM " +
+                           positions_ + " WHERE name = $1",
+                       params_);
+    if (failed(r)) return false;
+    if (r.rows() == 0) return failText_ = "the positions of " + std::string(layout_.fileName) + " are missing", false;
+    last = r.int64(0, 0);
+    return true;
+}
+
+bool PgEngine::keepAbove(std::int64_t last) {
+    params_.clear();
+    params_.text(schema::recordsTable(layout_)).int8(last);
+    return !failed(run("UPDATE " + positions_ + " SET last = greatest(last, $2) WHERE name = $1", params_));
+}
+
 Written PgEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) {
     std::string sql = "INSERT INTO " + records_ + "(pos, body";
     std::string values = "$1, $2";

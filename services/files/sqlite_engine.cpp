@@ -431,6 +431,31 @@ bool SqliteEngine::nextPosition(std::int64_t& pos) {
     return true;
 }
 
+bool SqliteEngine::lastPosition(std::int64_t& last) {
+    if (!nextPosition(last)) return false;
+    --last;
+    return true;
+}
+
+// The records table counts its positions in sqlite_sequence (AUTOINCREMENT), which has no row
+// for it until a first record was added.
+bool SqliteEngine::keepAbove(std::int64_t last) {
+    failText_.clear();
+    Stmt raise, add;
+    if (raise.prepare(db_.get(), "UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2") != SQLITE_OK)
+        return failText_ = db_.message(), false;
+    raise.bindInt(1, last);
+    raise.bindText(2, recordsTable_);
+    if (raise.step() != SQLITE_DONE) return failText_ = db_.message(), false;
+    if (sqlite3_changes(db_.get()) > 0) return true;
+    if (add.prepare(db_.get(), "INSERT INTO sqlite_sequence(name, seq) VALUES(?2, ?1)") != SQLITE_OK)
+        return failText_ = db_.message(), false;
+    add.bindInt(1, last);
+    add.bindText(2, recordsTable_);
+    if (add.step() != SQLITE_DONE) return failText_ = db_.message(), false;
+    return true;
+}
+
 Written SqliteEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys,
                              std::span<const unsigned char> sealed) {
     if (!sInsert_.ready()) {

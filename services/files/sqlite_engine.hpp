@@ -38,6 +38,8 @@ public:
     bool everyRow(const RowVisit& visit) override;
 
     bool nextPosition(std::int64_t& pos) override;
+    bool lastPosition(std::int64_t& last) override;
+    bool keepAbove(std::int64_t last) override;
     Written insert(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) override;
     Found keysAt(std::int64_t pos, const std::vector<KeyValue>& like, std::vector<KeyValue>& stored) override;
     Written update(std::int64_t pos, std::uint32_t changed, const std::vector<KeyValue>& keys,

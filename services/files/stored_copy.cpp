@@ -52,6 +52,10 @@ void DataFile::copyStoredInto(DataFile& target) {
         });
     if (!written) return d.ok();
     if (!read) return d.failStorage();
+    // Positions of records deleted at the end of the file are not used again in the copy.
+    std::int64_t last = 0;
+    if (!d.engine->lastPosition(last)) return d.failStorage();
+    if (!t.engine->keepAbove(last)) return t.failStorage();
     d.ok();
     t.ok();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,47 @@ std::map<std::int64_t, std::string> sealedBodies(const fs::path& file) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return bodies;
+}
+
+// The file opened as the directory's zor.toml says.
+struct OpenedFile {
+    OpenedFile(const fs::path& dir, const files::FileLayout& layout) {
+        std::string problem;
+        inst = admin::openInstallation(dir, problem, noPrompt);
+        if (!inst) throw std::runtime_error(problem);
+        opened = std::make_unique<admin::AdminFile>(*inst->env, layout);
+        if (auto why = opened->open(); !why.empty()) throw std::runtime_error(why);
+    }
+    files::DataFile& file() { return opened->file(); }
+    std::unique_ptr<admin::Installation> inst;
+    std::unique_ptr<admin::AdminFile> opened;
+};
+
+// Deletes the last n accounts; the highest position the file had.
+std::int32_t deleteLastAccounts(const fs::path& dir, int n) {
+    OpenedFile accounts(dir, data::ACCOUNTS);
+    files::DataFile& file = accounts.file();
+    file.set(files::RECORD_ORDER);
+    file.previous();
+    const std::int32_t last = file.pointer();
+    for (int i = 0; i < n && file.error() == files::OK; ++i) {
+        file.del();
+        file.set(files::RECORD_ORDER);
+        file.previous();
+    }
+    EXPECT_EQ(file.error(), files::OK) << file.errorText();
+    return last;
+}
+
+// Adds an account; its position.
+std::int32_t addAccount(const fs::path& dir, std::int16_t code) {
+    OpenedFile accounts(dir, data::ACCOUNTS);
+    files::DataFile& file = accounts.file();
+    file.clear();
+    reinterpret_cast<data::AccountsRecord*>(accounts.opened->image())->ACCTCODE = code;
+    file.add();
+    EXPECT_EQ(file.error(), files::OK) << file.errorText();
+    return file.pointer();
 }
 
 class ServerStorage : public ::testing::Test {
@@ -132,12 +174,13 @@ TEST_F(ServerStorage, MigrateThereAndBackKeepsEveryRecordAsStored) {
     const fs::path local = tmp / "local";
     ASSERT_EQ(admin({"init", local.string(), "--orders", "300", "--accounts", "30"}).status, 0);
     damageRecord(local / "ACCOUNTS.DAT", 7);
+    const std::int32_t highest = deleteLastAccounts(local, 2);
     std::map<const files::FileLayout*, std::vector<StoredRecord>> before;
     for (const auto* layout : everyLayout()) before[layout] = records(local, *layout);
 
     auto there = admin({"migrate", local.string(), connection, "--schema", "yard"});
     ASSERT_EQ(there.status, 0) << there.err;
-    for (const char* expected : {"ACCOUNTS.DAT: 30 record(s) copied", "ORDERS.DAT: 300 record(s) copied",
+    for (const char* expected : {"ACCOUNTS.DAT: 28 record(s) copied", "ORDERS.DAT: 300 record(s) copied",
                                  "ORDERS.ORX: 300 record(s) copied", "schema = \"yard\""})
         EXPECT_NE(there.out.find(expected), std::string::npos) << expected << "\n" << there.out;
 
@@ -153,6 +196,10 @@ TEST_F(ServerStorage, MigrateThereAndBackKeepsEveryRecordAsStored) {
     for (const auto& entry : data::ALL_FILES)
         EXPECT_EQ(sealedBodies(back / entry.layout->fileName), sealedBodies(local / entry.layout->fileName))
             << entry.layout->fileName;
+
+    // The positions of the deleted last accounts are not given again, there or back.
+    EXPECT_EQ(addAccount(onServer, 32000), highest + 1);
+    EXPECT_EQ(addAccount(back, 32000), highest + 1);
 }
 
 TEST_F(ServerStorage, MigrateRefusesWhatItCannotDoAndWritesNothingOver) {
