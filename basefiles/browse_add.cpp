@@ -8,6 +8,7 @@
 
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/browse_fields.hpp"
+#include "station/file_stop.hpp"
 
 namespace zor::basefiles {
 
@@ -46,7 +47,7 @@ bool Browse::addWithNextNumber() {
         if (file_.error() != files::OK) {
             // Not a number taken meanwhile (a full disk, a clash the count cannot explain):
             // the add is given up, not retried.
-            screen().stop(file_.errorText());
+            station::stopFor(screen(), file_);
             file_.clear();
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "basefiles/browse_engine.hpp"
 #include "basefiles/browse_fields.hpp"
+#include "station/file_stop.hpp"
 
 namespace zor::basefiles {
 
@@ -204,7 +205,7 @@ bool Browse::readListed() { return file_.error() == files::DAMAGED_RECORD || fil
 bool Browse::fileOk() {
     const int e = file_.error();
     if (e == files::OK) return true;
-    if (e != files::RECORD_NOT_FOUND) screen().stop(file_.errorText());
+    if (e != files::RECORD_NOT_FOUND) station::stopFor(screen(), file_);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "basefiles/form_checks.hpp"
+#include "station/file_stop.hpp"
 
 #include <string>
 #include <utility>
@@ -50,7 +51,7 @@ Check uniqueIn(files::DataFile& file, int key, std::string_view text) {
     return [&file, key, message = std::string(text)](CheckContext& ctx) {
         const bool taken = file.duplicate(key);
         if (file.error() != files::OK) {
-            ctx.screen().stop(file.errorText());
+            station::stopFor(ctx.screen(), file);
             return false;
         }
         if (!taken) return true;

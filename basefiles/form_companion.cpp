@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basefiles/form_run.hpp"
+#include "station/file_stop.hpp"
 
 namespace zor::basefiles {
 namespace {
@@ -30,7 +31,7 @@ bool readFromDisk(PageRun& r) {
     c.file->clear();
     c.link(r.st);
     if (c.file->error() == files::RECORD_NOT_FOUND || c.file->error() == files::OK) return true;
-    r.scr.stop(c.file->errorText());
+    station::stopFor(r.scr, *c.file);
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "basefiles/form_engine.hpp"
 #include "basefiles/form_run.hpp"
+#include "station/file_stop.hpp"
 #include "station/held_record_wait.hpp"
 
 namespace zor::basefiles {
@@ -16,7 +17,7 @@ enum class DiskCheck { Write, Refused, AlreadyDeleted };
 // A failure the form does not expect: the stop window, then back to the form.
 void unexpected(PageRun& r, bool held, std::string text) {
     if (held) r.file.release();
-    r.scr.stop(text);
+    r.scr.stop(text, station::onEnterFor(r.file));
     r.scr.select(2);
 }
 

@@ -1,4 +1,5 @@
 #include "basefiles/lookup_checks.hpp"
+#include "station/file_stop.hpp"
 
 #include <utility>
 
@@ -22,7 +23,7 @@ Check lookupCheck(LookupDecl decl, LookupProc browse) {
         file.get(decl.key);
         if (file.error() == files::OK) return true;
         if (file.error() != files::RECORD_NOT_FOUND) {
-            scr.stop(file.errorText());
+            station::stopFor(scr, file);
             return false;
         }
         // The lookup opens on the first record not below the typed value, not on a record

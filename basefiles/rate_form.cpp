@@ -8,6 +8,7 @@
 #include "basefiles/lookup_checks.hpp"
 #include "basefiles/rate_calculator.hpp"
 #include "basefiles/small_file_browses.hpp"
+#include "station/file_stop.hpp"
 
 namespace zor::basefiles {
 namespace {
@@ -21,7 +22,7 @@ bool readConsignee(station::Station& st) {
     st.ACC.ACCTCODE = st.RAT.CONSACCT.value();
     st.accounts.get(data::ACC_CODEKEY);
     const int e = st.accounts.error();
-    if (e != files::OK && e != files::RECORD_NOT_FOUND) st.screen().stop(st.accounts.errorText());
+    if (e != files::OK && e != files::RECORD_NOT_FOUND) station::stopFor(st.screen(), st.accounts);
     return e == files::OK && st.RAT.CONSACCT.value() != 0;
 }
 
@@ -51,7 +52,7 @@ void showOrigin(station::Station& st) {
     st.ACC.ACCTCODE = st.RAT.SHIPACCT.value();
     st.accounts.get(data::ACC_CODEKEY);
     const int e = st.accounts.error();
-    if (e != files::OK && e != files::RECORD_NOT_FOUND) scr.stop(st.accounts.errorText());
+    if (e != files::OK && e != files::RECORD_NOT_FOUND) station::stopFor(scr, st.accounts);
     if (e != files::OK) st.accounts.clear(files::Clear::Lowest);
     scr.show(ORIGIN_ROW, 16, e == files::OK ? st.ACC.CITY.str() : std::string(20, ' '));
     scr.show(ORIGIN_ROW, 38, e == files::OK ? st.ACC.STATE.str() : std::string(2, ' '));

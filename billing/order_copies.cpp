@@ -5,6 +5,7 @@
 
 #include "billing/order_browse.hpp"
 #include "billing/yes_no.hpp"
+#include "station/file_stop.hpp"
 
 namespace zor::billing {
 namespace {
@@ -46,7 +47,7 @@ std::int32_t nextProNumber(station::Station& st) {
 std::int32_t addCopy(station::Station& st, const data::OrdersRecord& source, const data::OrderExtrasRecord& extras) {
     for (;;) {
         const std::int32_t pro = nextProNumber(st);
-        if (pro == 0) return st.screen().stop(st.orders.errorText()), 0;
+        if (pro == 0) return station::stopFor(st.screen(), st.orders), 0;
         st.ORD = copyOf(st, source, pro);
         st.ORX = extras;
         st.ORX.PRONUM = pro;
@@ -59,11 +60,11 @@ std::int32_t addCopy(station::Station& st, const data::OrdersRecord& source, con
         if (failed) {
             st.orders.abandonUnit();
             if (failed == files::DUPLICATE_KEY) continue;  // another station took the number
-            return st.screen().stop(text), 0;
+            return st.screen().stop(text, station::onEnterFor(st.orders)), 0;
         }
         st.orders.commitUnit();
         if (st.orders.error() == files::OK) return pro;
-        st.screen().stop(st.orders.errorText());
+        station::stopFor(st.screen(), st.orders);
         return 0;
     }
 }

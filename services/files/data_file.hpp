@@ -205,6 +205,8 @@ public:
     // Calls to a database server on this file's connection (shared with its companions);
     // 0 for files in the data directory.
     std::int64_t roundTrips() const;
+    // The last error was a lost connection to the server: the file's next use connects again.
+    bool connectionLost() const;
 
     // --- checking (zoradmin check): every index against its records and every record's key
     // values against its body; 46 when a key must be rebuilt.

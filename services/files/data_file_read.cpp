@@ -280,6 +280,7 @@ bool DataFile::awaitChange(std::chrono::milliseconds limit) {
 std::int64_t DataFile::recordsRead() const { return impl_->recordsRead; }
 std::int64_t DataFile::rowsFetched() const { return impl_->rowsFetched; }
 std::int64_t DataFile::roundTrips() const { return impl_->engine->roundTrips(); }
+bool DataFile::connectionLost() const { return (impl_->host ? impl_->host : impl_.get())->lostConnection; }
 
 void DataFile::next() { impl_->readStep(Dir::Forward); }
 void DataFile::previous() { impl_->readStep(Dir::Back); }

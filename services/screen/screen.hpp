@@ -128,8 +128,11 @@ public:
     // then beside the program.
     void setHelpFile(std::string_view name);
     void showHelp(std::string_view topic);
-    // "Program Stop  'message'": Enter returns to the caller, Esc throws ProgramExit.
-    void stop(std::string_view message);
+    // "Program Stop  'message'": Enter returns to the caller, Esc throws ProgramExit. After a
+    // lost connection to the server the caller's next use of the file connects again: the
+    // window says that Enter reconnects.
+    enum class OnEnter { Continue, Reconnect };
+    void stop(std::string_view message, OnEnter onEnter = OnEnter::Continue);
     // Runs a command line through COMSPEC (else /bin/sh) with the terminal handed over;
     // shows "BAD COMMAND GIVEN TO RUN" when the interpreter cannot start. Returns false then.
     // The command runs in workDir when one is given, else in the current directory.

@@ -28,12 +28,13 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
-void Screen::stop(std::string_view message) {
+void Screen::stop(std::string_view message, OnEnter onEnter) {
     Impl& m = *impl_;
     std::string flat(message);
     std::replace(flat.begin(), flat.end(), '\n', ' ');
     const auto lines = wrap("Program Stop  '" + flat + "'", STOP_TEXT_WIDTH);
-    const std::string keysLine = "Press Esc to quit program, Enter to continue";
+    const std::string keysLine = onEnter == OnEnter::Reconnect ? "Press Esc to quit program, Enter to reconnect"
+                                                               : "Press Esc to quit program, Enter to continue";
     const int rows = std::min(static_cast<int>(lines.size()), ROWS - 6);
 
     const int height = rows + 5, width = STOP_TEXT_WIDTH + 4;

@@ -23,6 +23,7 @@ TEST(BrowseOnServer, ARestartedServerStopsTheBrowseAndEnterGoesOnConnectedAgain)
         .key(keys::PGDN)
         .then([&] {
             EXPECT_TRUE(shown("Program Stop  'STORAGE ERROR: THE CONNECTION TO THE SERVER WAS")) << keys.dump();
+            EXPECT_TRUE(shown("Press Esc to quit program, Enter to reconnect")) << keys.dump();
         })
         .key(keys::ENTER)
         .key(keys::PGDN)
