@@ -39,7 +39,9 @@ lines=$(tr -cd '\n' < "$report" | wc -c)
 pages=$((lines / 66))
 titled=$(tr -d '\r' < "$report" | awk 'NR % 66 == 3 && substr($0, 24, 25) == "TL RATE REPORT BY SHIPPER"' | wc -l)
 [ "$titled" -eq "$pages" ] || fail "$titled of $pages pages carry the title on their third line"
-tr -d '\r' < "$report" | awk 'NR % 66 == 4' | grep -qF "MIDWEST FREIGHT LINES" || fail "the company line is missing"
+# Readers here read to the end: one that stops early (grep -q, awk's exit) can leave the
+# writer before it with SIGPIPE, which pipefail turns into a silent failure of the script.
+tr -d '\r' < "$report" | awk 'NR % 66 == 4' | grep -F "MIDWEST FREIGHT LINES" >/dev/null || fail "the company line is missing"
 tr -d '\r' < "$report" | awk 'length($0) > 80 { exit 1 }' || fail "a line is longer than 80 columns"
 
 # Every rate with a shipper prints once; every shipper heads one group, in ascending order.
@@ -51,8 +53,8 @@ headed=$(tr -d '\r' < "$report" | awk '/\(SHIPACCT\)/ { print substr($0, 6, 5) +
 [ "$headed" = "$shippers" ] || fail "the shipper headings are not the shippers of the rate file in ascending order"
 
 # The first heading names the first shipper's account.
-first=$(echo "$shippers" | head -1)
-name=$(tr -d '\r' < "$report" | awk '/\(SHIPACCT\)/ { print substr($0, 25, 25); exit }' | sed 's/ *$//')
+first=${shippers%%$'\n'*}
+name=$(tr -d '\r' < "$report" | awk '/\(SHIPACCT\)/ && !seen++ { print substr($0, 25, 25) }' | sed 's/ *$//')
 awk -F, -v code="$first" -v name="$name" '$1 == code && index($0, name) { found = 1 } END { exit !found }' \
     "$work/accounts.csv" || fail "shipper $first is headed '$name', not its account's name"
 
