@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <toml++/toml.h>
 
+#include "services/files/postgresql_client.hpp"
 #include "services/values/cp437.hpp"
 
 namespace zor::station {
@@ -232,6 +233,7 @@ std::string located(const std::filesystem::path& file, std::size_t line, const s
 }  // namespace
 
 std::string connectionProblem(const std::string& connection) {
+    if (std::string why; !files::postgresqlClientLoads(why)) return "cannot be checked: " + why;
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(connection.c_str(), &parseError);
     // The parser's message may quote the string, and with it a password: it is not shown.

@@ -17,6 +17,7 @@
 
 #include "services/print/fd_output.hpp"
 #include "services/print/output.hpp"
+#include "services/print/pdf_libraries.hpp"
 #include "services/values/cp437.hpp"
 
 namespace zor::print {
@@ -37,6 +38,7 @@ struct FontFace {
 const FontFace& monospaceFont() {
     static const FontFace font = [] {
         FontFace f;
+        if (!pdfWriterLoads(f.error)) return f;
         FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(kFontWanted));
         FcPatternAddInteger(wanted, FC_SPACING, FC_MONO);
         FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
