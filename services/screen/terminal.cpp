@@ -135,6 +135,7 @@ bool Terminal::tooSmall() const {
 void Terminal::showTooSmall() {
     const TerminalSize size = terminalSize();
     erase();
+    drawnKnown_ = false;
     const std::string lines[] = {
         "This screen needs at least " + std::to_string(COLS) + " columns and " + std::to_string(ROWS) + " rows;",
         "the terminal has " + std::to_string(size.cols) + " columns and " + std::to_string(size.rows) + " rows.",
@@ -154,6 +155,12 @@ void Terminal::present(const Grid& grid, CursorState cursor) {
     redraw();
 }
 
+void Terminal::redrawAll() {
+    clearok(stdscr, TRUE);
+    drawnKnown_ = false;
+    redraw();
+}
+
 void Terminal::redraw() {
     if (tooSmall()) {
         showTooSmall();
@@ -162,6 +169,7 @@ void Terminal::redraw() {
     for (int r = 1; r <= ROWS; ++r)
         for (int c = 1; c <= screen::COLS; ++c) {
             const Cell& cell = last_.at(r, c);
+            if (drawnKnown_ && drawn_.at(r, c) == cell) continue;
             const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
             attr_t attrs = 0;
             int pair = 0;
@@ -182,6 +190,8 @@ void Terminal::redraw() {
             setcchar(&cc, wc, attrs, static_cast<short>(pair), nullptr);
             mvadd_wch(r - 1, c - 1, &cc);
         }
+    drawn_ = last_;
+    drawnKnown_ = true;
     if (cursor_.visible) {
         curs_set(1);
         move(cursor_.row - 1, cursor_.col - 1);
@@ -248,8 +258,7 @@ int Terminal::fetch(bool wait) {
             continue;
         }
         if (rc == KEY_CODE_YES && wch == KEY_RESIZE) {
-            clearok(stdscr, TRUE);
-            redraw();
+            redrawAll();
             continue;
         }
         const int key = decode(static_cast<int>(wch), rc == KEY_CODE_YES);
@@ -334,8 +343,7 @@ void Terminal::resume() {
     if (!suspended_) return;
     reset_prog_mode();
     suspended_ = false;
-    clearok(stdscr, TRUE);
-    redraw();
+    redrawAll();
 }
 
 }  // namespace zor::screen

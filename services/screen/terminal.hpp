@@ -28,11 +28,16 @@ private:
     int decode(int wideKey, bool isKeyCode);
     int fetch(bool wait);  // one decoded key from the terminal; 0 when none (no wait)
     void redraw();
+    void redrawAll();  // after the terminal lost what it showed (resized, given back)
     bool tooSmall() const;
     void showTooSmall();
 
     std::deque<int> pending_;
     Grid last_;
+    // What the curses screen holds of last_, so that a redraw sets only the cells that
+    // changed; not known after the screen was cleared.
+    Grid drawn_;
+    bool drawnKnown_ = false;
     CursorState cursor_;
     bool colour_ = false;
     bool sixteen_ = false;
