@@ -80,6 +80,10 @@ bool PgEngine::failed(const pg::Result& r) {
 }
 
 pg::Result PgEngine::run(const std::string& sql, const pg::Params& params) {
+    if (bulkCount_ && !flushing_) {
+        pg::Result sent = flushBulk();
+        if (!sent.ok()) return sent;
+    }
     failText_.clear();
     if (!conn_) return failText_ = "not connected", pg::Result();
     return conn_->run(sql, params);
@@ -170,6 +174,7 @@ void PgEngine::close() {
     }
     locked_.clear();
     pending_.clear();
+    dropBulk();
     link_.reset();
     conn_ = nullptr;
     looked_ = false;
@@ -414,6 +419,7 @@ bool PgEngine::keepAbove(std::int64_t last) {
 }
 
 Written PgEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) {
+    if (bulkIntoEmpty_) return addToBulk(pos, keys, sealed) ? Written::Done : Written::Failed;
     std::string sql = "INSERT INTO " + records_ + "(pos, body";
     std::string values = "$1, $2";
     for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
@@ -426,11 +432,7 @@ Written PgEngine::insert(std::int64_t pos, const std::vector<KeyValue>& keys, st
     // A clash refuses the row without ending the transaction, as a statement of SQLite's does.
     pg::Result r = run(sql + ") VALUES(" + values + ") ON CONFLICT DO NOTHING RETURNING pos", params_);
     if (failed(r)) return Written::Failed;
-    if (r.rows() == 0) {
-        if (!bulkIntoEmpty_) return Written::Duplicate;
-        bulkClash_ = true;  // shown at the commit, as where the keys are built after the rows
-        return Written::Done;
-    }
+    if (r.rows() == 0) return Written::Duplicate;
     link_->wrote = true;
     return Written::Done;
 }

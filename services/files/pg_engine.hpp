@@ -107,6 +107,14 @@ private:
     std::string failText_;
     pg::Params params_;
     bool bulkIntoEmpty_ = false, bulkClash_ = false;
+    // The rows of a bulk load into an empty file, sent many to a statement: any other
+    // statement of this engine sends them first.
+    pg::Params bulkRows_;
+    int bulkCount_ = 0;
+    bool flushing_ = false;
+    bool addToBulk(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed);
+    pg::Result flushBulk();
+    void dropBulk();
 };
 
 }  // namespace zor::files

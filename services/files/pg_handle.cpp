@@ -61,6 +61,10 @@ std::string Result::message() const {
     return s ? s : "";
 }
 int Result::rows() const { return r_ ? PQntuples(r_) : 0; }
+std::int64_t Result::affected() const {
+    const char* n = r_ ? PQcmdTuples(r_) : nullptr;
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
 bool Result::isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
 
 std::int64_t Result::int64(int row, int col) const {

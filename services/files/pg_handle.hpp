@@ -30,6 +30,7 @@ public:
     std::string sqlState() const;
     std::string message() const;
     int rows() const;
+    std::int64_t affected() const;  // rows an INSERT, UPDATE or DELETE wrote
     bool isNull(int row, int col) const;
     std::int64_t int64(int row, int col) const;  // int8, int4 or bool column
     bool boolean(int row, int col) const;

@@ -2,6 +2,7 @@
 // them would lock out the stations that read the file meanwhile), but into an empty file a
 // clash shows at the commit and writes nothing, as where the keys are built after the rows.
 // A rebuild needs the file to itself: no other station's connection may be open on it.
+#include <algorithm>
 #include <string>
 
 #include "services/files/pg_engine.hpp"
@@ -13,6 +14,8 @@ namespace zor::files {
 namespace {
 
 constexpr int REWRITE_CHUNK = 2000;
+constexpr int BULK_ROWS = 1000;
+constexpr int BULK_PARAMETERS = 30000;
 constexpr const char* UNIQUE_VIOLATION = "23505";
 constexpr const char* LOCK_NOT_AVAILABLE = "55P03";
 
@@ -30,7 +33,52 @@ bool PgEngine::beginBulk(bool joined, bool intoEmpty) {
     return joined || begin();
 }
 
+// Many rows to a statement: the parameters' limit (65535) and the statement's size allow some
+// thousand; one round trip each instead of one per row.
+bool PgEngine::addToBulk(std::int64_t pos, const std::vector<KeyValue>& keys, std::span<const unsigned char> sealed) {
+    bulkRows_.int8(pos).bytes(sealed);
+    for (const KeyValue& k : keys) bulkRows_.keyValue(k);
+    const int perStatement = std::min<int>(BULK_ROWS, BULK_PARAMETERS / static_cast<int>(2 + keys.size()));
+    if (++bulkCount_ < perStatement) return true;
+    return !failed(flushBulk());
+}
+
+pg::Result PgEngine::flushBulk() {
+    std::string sql = "INSERT INTO " + records_ + "(pos, body";
+    for (const KeyDesc& k : layout_.keys) sql += ", " + schema::keyColumn(k);
+    sql += ") VALUES ";
+    const std::size_t columns = 2 + layout_.keys.size();
+    int n = 0;
+    for (int row = 0; row < bulkCount_; ++row) {
+        sql += row ? ",(" : "(";
+        for (std::size_t c = 0; c < columns; ++c) sql += (c ? ",$" : "$") + std::to_string(++n);
+        sql += ")";
+    }
+    // A clash is left out without ending the transaction; the rows written tell that there was one.
+    sql += " ON CONFLICT DO NOTHING";
+    flushing_ = true;
+    pg::Result r = run(sql, bulkRows_);
+    flushing_ = false;
+    if (r.ok()) {
+        // A clash shows at the commit, as where the keys are built after the rows.
+        if (r.affected() < bulkCount_) bulkClash_ = true;
+        if (r.affected() > 0) link_->wrote = true;
+    }
+    dropBulk();
+    return r;
+}
+
+void PgEngine::dropBulk() {
+    bulkRows_.clear();
+    bulkCount_ = 0;
+}
+
 Written PgEngine::endBulk(bool joined, bool) {
+    if (bulkCount_ && failed(flushBulk())) {
+        bulkIntoEmpty_ = bulkClash_ = false;
+        rollback();
+        return Written::Failed;
+    }
     bulkIntoEmpty_ = false;
     if (bulkClash_) {
         bulkClash_ = false;
@@ -51,6 +99,7 @@ Written PgEngine::endBulk(bool joined, bool) {
 
 void PgEngine::abandonBulk(bool) {
     bulkIntoEmpty_ = bulkClash_ = false;
+    dropBulk();
     rollback();
 }
 

@@ -303,29 +303,37 @@ TEST_P(Records, BulkLoadBuildsTheKeysAfterTheRows) {
 }
 
 TEST_P(Records, BulkLoadWithAUniqueClashWritesNothing) {
-    for (bool intoEmpty : {true, false}) {
-        if (!intoEmpty) {
+    // The clashing values close together, and far apart (rows a server is sent apart); into an
+    // empty file the clash shows at commit and nothing is written, else at the add itself.
+    std::vector<std::int16_t> farApart;
+    for (std::int16_t code = 1; code <= 2500; ++code) farApart.push_back(code);
+    farApart.push_back(7);
+    const struct {
+        std::vector<std::int16_t> codes;
+        bool intoEmpty;
+    } loads[] = {{farApart, true}, {{1, 2, 1}, true}, {{1, 2, 1}, false}};
+    for (const auto& load : loads) {
+        SCOPED_TRACE(std::to_string(load.codes.size()) + (load.intoEmpty ? " into an empty file" : ""));
+        if (!load.intoEmpty) {
             sam->clear();
-            sam->rec.CODE = 99;
+            sam->rec.CODE = 9999;
             sam->add();
         }
         const auto before = sam->records();
         sam->beginBulk();
         int refused = 0;
-        for (std::int16_t code : std::initializer_list<std::int16_t>{1, 2, 1}) {
+        for (std::int16_t code : load.codes) {
             sam->clear();
             sam->rec.CODE = code;
             sam->bulkAdd();
             refused += sam->error() == DUPLICATE_KEY;
         }
         sam->commitBulk();
-        // Into an empty file the clash shows at commit, else at the add itself.
-        EXPECT_EQ(intoEmpty ? sam->error() : refused, intoEmpty ? DUPLICATE_KEY : 1);
-        if (intoEmpty) EXPECT_EQ(sam->records(), before);
-        else EXPECT_EQ(sam->records(), before + 2);
+        EXPECT_EQ(load.intoEmpty ? sam->error() : refused, load.intoEmpty ? DUPLICATE_KEY : 1);
+        EXPECT_EQ(sam->records(), load.intoEmpty ? before : before + 2);
         sam->set(SAM_CODEKEY);  // the keys are there either way
         sam->next();
-        EXPECT_EQ(sam->error(), intoEmpty ? RECORD_NOT_FOUND : OK);
+        EXPECT_EQ(sam->error(), load.intoEmpty ? RECORD_NOT_FOUND : OK);
     }
 }
 
