@@ -16,6 +16,8 @@ constexpr int MAX_SCALE = 18;
 // Brings a wide result back into 64 bits: gives up as few places as needed (one rounding,
 // half up) to reach the maximum scale and fit; a value too large even at scale 0 saturates.
 Decimal narrow(Wide units, int scale) {
+    if (scale >= 0 && scale <= MAX_SCALE && wide::fits64(units))
+        return Decimal::fromUnits(static_cast<std::int64_t>(units), scale);  // most sums: nothing to give up
     int drop = std::max(0, scale - MAX_SCALE);
     while (drop < scale && !wide::fits64(wide::roundDiv(units, wide::pow10(drop)))) ++drop;
     if (drop > 0) units = wide::roundDiv(units, wide::pow10(drop));

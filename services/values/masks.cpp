@@ -28,6 +28,8 @@ int digitCount(std::uint64_t v) {
     return n;
 }
 
+std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
+
 }  // namespace
 
 // '$' and '-' before the first place float to the digits; a '-' after the last place is a
@@ -81,23 +83,78 @@ Mask::Mask(std::string_view mask) : text_(mask) {
     }
     // More places than 64 bits hold are never shown; keep the arithmetic within them.
     decPlaces_ = std::min(decPlaces_, 18);
+    readShapes();
+}
+
+void Mask::readShapes() {
+    const std::size_t width = text_.size();
+    // Beyond 19 integer places, or cells past what a byte addresses, the cells are laid out each time.
+    if (intPlaces_ > 19 || width > 255) return;
+    for (std::size_t i = 0, decAt = 0; i < width; ++i) {
+        if (cells_[i] != Kind::Digit && cells_[i] != Kind::ZeroDigit) continue;
+        if (intCells_.size() < static_cast<std::size_t>(intPlaces_)) {
+            intCells_.push_back(static_cast<unsigned char>(i));
+        } else if (decAt++ < static_cast<std::size_t>(decPlaces_)) {
+            decCells_.push_back(static_cast<unsigned char>(i));
+        }
+    }
+    const auto shapes = static_cast<std::size_t>(intPlaces_ + 1);
+    shapes_.assign(shapes * width, ' ');
+    starred_.assign(shapes, false);
+    const std::uint64_t scale = pow10u(decPlaces_);
+    for (int shown = 0; shown <= intPlaces_; ++shown) {
+        // The least whole number with that many digits (none for 0), no decimals.
+        const std::uint64_t whole = shown == 0 ? 0 : pow10u(shown - 1);
+        if (whole > UINT64_MAX / scale) {
+            shapes_.clear();
+            return;
+        }
+        const auto at = static_cast<std::size_t>(shown) * width;
+        starred_[static_cast<std::size_t>(shown)] = !layOut(shapes_.data() + at, whole * scale, false);
+    }
 }
 
 void Mask::formatInto(char* out, const Decimal& value, bool blankWhenZero) const {
     const std::size_t width = text_.size();
-    const std::int64_t units = value.unitsAt(decPlaces_);
+    const std::int64_t units = value.scale() == decPlaces_ ? value.units() : value.unitsAt(decPlaces_);
     const bool negative = units < 0;
     const auto mag = static_cast<std::uint64_t>(negative ? -units : units);  // units are never INT64_MIN
     if (mag == 0 && blankWhenZero) {
         std::fill_n(out, width, ' ');
         return;
     }
+    if (negative || shapes_.empty()) {
+        layOut(out, mag, negative);
+        return;
+    }
+    const std::uint64_t scale = pow10u(decPlaces_);
+    std::uint64_t whole = mag / scale, fraction = mag % scale;
+    const int digits = digitCount(whole);
+    if (digits > intPlaces_) {
+        std::fill_n(out, width, '*');
+        return;
+    }
+    const int shown = std::max(digits, alwaysShown_);
+    const auto shape = static_cast<std::size_t>(shown);
+    if (starred_[shape]) {
+        std::fill_n(out, width, '*');
+        return;
+    }
+    std::copy_n(shapes_.data() + shape * width, width, out);
+    for (std::size_t place = 0; place < shape; ++place, whole /= 10)
+        out[intCells_[intCells_.size() - 1 - place]] = static_cast<char>('0' + whole % 10);
+    for (std::size_t d = decCells_.size(); d-- > 0; fraction /= 10)
+        out[decCells_[d]] = static_cast<char>('0' + fraction % 10);
+}
+
+bool Mask::layOut(char* out, std::uint64_t mag, bool negative) const {
+    const std::size_t width = text_.size();
     const auto scale = static_cast<std::uint64_t>(wide::pow10(decPlaces_));
     const std::uint64_t whole = mag / scale;
     const int shown = std::max(digitCount(whole), alwaysShown_);
     if (digitCount(whole) > intPlaces_) {
         std::fill_n(out, width, '*');
-        return;
+        return false;
     }
     char intDigits[20], decDigits[18];
     writeDigits(intDigits, shown, whole);
@@ -154,13 +211,14 @@ void Mask::formatInto(char* out, const Decimal& value, bool blankWhenZero) const
         for (;;) {
             if (pos == 0) {
                 std::fill_n(out, width, '*');
-                return;
+                return false;
             }
             const Kind k = cells_[--pos];
             if (k != Kind::Literal && k != Kind::Point && k != Kind::TrailSign) break;
         }
         out[pos] = floating[f];
     }
+    return true;
 }
 
 void Mask::formatDateInto(char* out, std::int32_t day) const {

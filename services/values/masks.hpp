@@ -48,6 +48,9 @@ public:
 
 private:
     enum class Kind : unsigned char { Digit, ZeroDigit, Point, Comma, FloatDollar, FloatSign, TrailSign, Literal };
+    // Lays a magnitude out cell by cell; false when it filled the mask with '*' instead.
+    bool layOut(char* out, std::uint64_t mag, bool negative) const;
+    void readShapes();
 
     std::string text_;
     std::vector<Kind> cells_;
@@ -59,6 +62,13 @@ private:
     bool floatSign_ = false;
     // Runs of digit places read as month, day and year by a date.
     std::vector<int> dateRuns_;
+    // A value that is not negative differs from another with as many integer digits shown
+    // only in its digits: per count of digits shown, the mask laid out once ('*' when even
+    // that fills it), and where the integer and decimal digits go. A report formats a few
+    // numbers for every record it prints.
+    std::vector<char> shapes_;
+    std::vector<bool> starred_;
+    std::vector<unsigned char> intCells_, decCells_;
 };
 
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero = false);

@@ -11,12 +11,19 @@ using Wide = __int128;
 
 constexpr std::int64_t MAX64 = std::numeric_limits<std::int64_t>::max();
 
-// 10^n for n in 0..38.
-constexpr Wide pow10(int n) {
-    Wide p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
+namespace detail {
+struct Powers {
+    Wide p[39];
+    constexpr Powers() : p{} {
+        p[0] = 1;
+        for (int i = 1; i < 39; ++i) p[i] = p[i - 1] * 10;
+    }
+};
+inline constexpr Powers POWERS{};
+}  // namespace detail
+
+// 10^n for n in 0..38, from a table: scales are rarely known when the code is compiled.
+constexpr Wide pow10(int n) { return detail::POWERS.p[n]; }
 
 constexpr bool fits64(Wide v) { return v <= MAX64 && v >= -MAX64; }
 
@@ -38,21 +45,45 @@ constexpr Wide roundDiv(Wide num, Wide den) {
 
 // num * 10^places / den rounded half away from zero, by long division so that no
 // intermediate exceeds 128 bits; *overflow is set when the quotient would. den != 0.
+// Operands within 64 bits (every amount of a record) divide in 64 bits: a 128-bit division
+// is a library call many times dearer, and a report divides for every record it prints.
 constexpr Wide divideRounded(Wide num, Wide den, int places, bool* overflow) {
     bool neg = (num < 0) != (den < 0);
     Wide n = num < 0 ? -num : num, d = den < 0 ? -den : den;
-    Wide q = n / d, r = n % d;
     *overflow = false;
-    for (int i = 0; i < places; ++i) {
-        if (q > pow10(36)) {
-            *overflow = true;
-            return 0;
+    constexpr Wide QUOTIENT_LIMIT = pow10(36);
+    Wide q;
+    bool roundUp;
+    if (n <= static_cast<Wide>(UINT64_MAX) && d < (Wide{1} << 59)) {
+        // The remainder stays below d, so ten times it fits in 64 bits.
+        const auto d64 = static_cast<std::uint64_t>(d);
+        std::uint64_t r = static_cast<std::uint64_t>(n) % d64;
+        q = static_cast<std::uint64_t>(n) / d64;
+        for (int i = 0; i < places; ++i) {
+            if (q > QUOTIENT_LIMIT) {
+                *overflow = true;
+                return 0;
+            }
+            r *= 10;
+            q = q * 10 + r / d64;
+            r %= d64;
         }
-        r *= 10;
-        q = q * 10 + r / d;
-        r %= d;
+        roundUp = r >= d64 - r;
+    } else {
+        Wide r = n % d;
+        q = n / d;
+        for (int i = 0; i < places; ++i) {
+            if (q > QUOTIENT_LIMIT) {
+                *overflow = true;
+                return 0;
+            }
+            r *= 10;
+            q = q * 10 + r / d;
+            r %= d;
+        }
+        roundUp = r >= d - r;
     }
-    if (r >= d - r) ++q;
+    if (roundUp) ++q;
     return neg ? -q : q;
 }
 

@@ -71,6 +71,29 @@ TEST(Mask, TooManyIntegerDigitsFillWithAsterisks) {
     check(std::begin(cases), std::end(cases));
 }
 
+// Every count of integer digits a mask can show, up to the first that no longer fits: the
+// separators, the floating currency sign and the fixed zeros move with the digits.
+TEST(Mask, EachCountOfDigitsShown) {
+    // clang-format off
+    const Case cases[] = {
+        {"0.07", "$##,##0.00", false, "     $0.07"}, {"7.5", "$##,##0.00", false, "     $7.50"},
+        {"75", "$##,##0.00", false, "    $75.00"},   {"750.01", "$##,##0.00", false, "   $750.01"},
+        {"7500", "$##,##0.00", false, " $7,500.00"}, {"75000.99", "$##,##0.00", false, "$75,000.99"},
+        {"750000", "$##,##0.00", false, "**********"},
+        {"0", "$-###,##0.00", false, "       $0.00"}, {"9", "$-###,##0.00", false, "       $9.00"},
+        {"99999.5", "$-###,##0.00", false, "  $99,999.50"}, {"999999", "$-###,##0.00", false, " $999,999.00"},
+        {"0", "0##", false, "000"}, {"4", "0##", false, "004"}, {"45", "0##", false, "045"},
+        {"456", "0##", false, "456"}, {"4567", "0##", false, "***"},
+        {"0", "#,##0", false, "    0"}, {"12", "#,##0", false, "   12"}, {"123", "#,##0", false, "  123"},
+        {"1234", "#,##0", false, "1,234"},
+        {"0.25", "#.##", false, " .25"}, {"3.25", "#.##", false, "3.25"}, {"33.25", "#.##", false, "****"},
+        {"1", "#0.00$", false, " 1.00$"}, {"12.5", "$#0.00", false, "$12.50"}, {"12.5", "$#0.00-", false, "$12.50 "},
+        {"7", "## pcs", false, " 7 pcs"},
+    };
+    // clang-format on
+    check(std::begin(cases), std::end(cases));
+}
+
 TEST(Mask, BlankWhenZeroAsShown) {
     const Case cases[] = {
         {"0", "$##,##0.00", true, "          "}, {"0.004", "$##0.00", true, "       "},
