@@ -40,6 +40,8 @@ public:
     // Row i for the caller, who takes the rows in order: Ready (the worker deciphered it) or
     // Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
+    // Row i deciphered by the worker, for a row the caller took before (claim() is for the next).
+    bool ready(std::size_t i) const { return state_[i].load(std::memory_order_acquire) == Done; }
 
 private:
     enum : std::uint8_t { Sealed, Done, Broken };

@@ -212,10 +212,13 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
         }
         return;
     }
-    if (const auto* plain = cache.record(pos)) {
+    if (const Row* row = batchRowAt(pos)) {
+        // The worker may have deciphered it already.
+        const auto i = static_cast<std::size_t>(row - batch.rows.data());
+        if (batchDecipher.running() && batchDecipher.ready(i)) std::memcpy(buffer, row->plain.data(), layout.recordLength);
+        else if (!decipher(pos, row->body, buffer)) return;
+    } else if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
-    } else if (const Row* row = batchRowAt(pos)) {
-        if (!decipher(pos, row->body, buffer)) return;
     } else {
         const Found found = engine->rowAt(pos, bodyScratch);
         if (found == Found::No) return fail(RECORD_NOT_FOUND);
@@ -352,7 +355,9 @@ const unsigned char* DataFile::Impl::readAside(std::int64_t pos) {
 const unsigned char* DataFile::Impl::lookUp(int key, const KeyValue& value, std::int64_t& pos) {
     pos = 0;
     if (value.null) return fail(RECORD_NOT_FOUND), nullptr;
-    if (const std::int64_t* known = cache.keyLookup(key, value)) {
+    if (ReadCache::isCode(value))
+        if (const unsigned char* plain = cache.codeRecord(key, value.number, pos)) return ok(), plain;
+    if (const auto known = cache.keyLookup(key, value)) {
         pos = *known;
         if (pos == 0) return fail(RECORD_NOT_FOUND), nullptr;
         if (const unsigned char* plain = cache.record(pos)) return ok(), plain;

@@ -57,6 +57,7 @@ ReadCache::SlotNo ReadCache::slotFor(std::int64_t pos) {
         }
         slot = hand_;
         hand_ = (hand_ + 1) % capacity_;
+        madeRoom_ = true;
         forget(slotPos_[slot]);
         slotPos_[slot] = pos;
         used_[slot] = 1;
@@ -83,22 +84,39 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
     std::memcpy(data_.data() + std::size_t{slot} * recordBytes_, plain.data(), recordBytes_);
 }
 
-const std::int64_t* ReadCache::keyLookup(int key, const KeyValue& value) const {
+std::optional<std::int64_t> ReadCache::keyLookup(int key, const KeyValue& value) const {
     if (isCode(value)) {
         const auto k = static_cast<std::size_t>(key);
-        if (k >= byCode_.size() || byCode_[k].empty()) return nullptr;
-        const std::int64_t& pos = byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)];
-        return pos == UNKNOWN ? nullptr : &pos;
+        if (k < byCode_.size() && !byCode_[k].empty()) {
+            const CodeEntry& e = byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)];
+            if (e.pos != UNKNOWN) return e.pos;
+        }
+        // not looked up, or found at a position beyond 32 bits: kept as any number
     }
     if (!value.text) {
         auto found = byNumber_.find({key, value.number});
-        return found == byNumber_.end() ? nullptr : &found->second;
+        if (found == byNumber_.end()) return std::nullopt;
+        return found->second;
     }
     std::string& k = textScratch_;
     k.assign(1, static_cast<char>(key));
     k += value.bytes;
     auto found = byText_.find(k);
-    return found == byText_.end() ? nullptr : &found->second;
+    if (found == byText_.end()) return std::nullopt;
+    return found->second;
+}
+
+const unsigned char* ReadCache::codeRecord(int key, std::int64_t code, std::int64_t& pos) {
+    const auto k = static_cast<std::size_t>(key);
+    if (madeRoom_ || code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
+    CodeEntry& e = byCode_[k][static_cast<std::size_t>(code - INT16_MIN)];
+    if (e.pos <= 0) return nullptr;  // not looked up, or known to have no record
+    if (e.slot == NO_SLOT) e.slot = slotOf(e.pos);  // the record was cached after the look-up
+    if (e.slot == NO_SLOT) return nullptr;
+    // No slot has been given up since the clear, so no mark has been cleared either: the
+    // record's own mark needs no setting.
+    pos = e.pos;
+    return data_.data() + std::size_t{e.slot} * recordBytes_;
 }
 
 // The look-ups are small; dropping them all now and then keeps them bounded.
@@ -110,11 +128,12 @@ void ReadCache::boundLookups(std::size_t entryBytes) {
 }
 
 void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
-    if (isCode(value)) {
+    if (isCode(value) && pos >= 0 && pos <= INT32_MAX) {
         const auto k = static_cast<std::size_t>(key);
         if (k >= byCode_.size()) byCode_.resize(k + 1);
-        if (byCode_[k].empty()) byCode_[k].assign(CODES, UNKNOWN);
-        byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)] = pos;
+        if (byCode_[k].empty()) byCode_[k].assign(CODES, CodeEntry{});
+        byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)] = {static_cast<std::int32_t>(pos),
+                                                                           pos > 0 ? slotOf(pos) : NO_SLOT};
         return;
     }
     if (!value.text) {
@@ -134,9 +153,9 @@ void ReadCache::putNoCodes(int key, std::int64_t first, std::int64_t last) {
     if (first > last) return;
     const auto k = static_cast<std::size_t>(key);
     if (k >= byCode_.size()) byCode_.resize(k + 1);
-    if (byCode_[k].empty()) byCode_[k].assign(CODES, UNKNOWN);
+    if (byCode_[k].empty()) byCode_[k].assign(CODES, CodeEntry{});
     auto& codes = byCode_[k];
-    std::fill(codes.begin() + (first - INT16_MIN), codes.begin() + (last - INT16_MIN) + 1, std::int64_t{0});
+    std::fill(codes.begin() + (first - INT16_MIN), codes.begin() + (last - INT16_MIN) + 1, CodeEntry{0, NO_SLOT});
 }
 
 void ReadCache::clear() {
@@ -147,8 +166,9 @@ void ReadCache::clear() {
     slotAt_.clear();
     byNumber_.clear();
     byText_.clear();
-    for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), UNKNOWN);
+    for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), CodeEntry{});
     hand_ = 0;
+    madeRoom_ = false;
 }
 
 }  // namespace zor::files

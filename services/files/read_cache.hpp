@@ -10,6 +10,7 @@
 // are looked up by) in a direct table of the key, without hashing.
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -30,10 +31,14 @@ public:
     void putRecord(std::int64_t pos, std::span<const unsigned char> plain);
 
     // pos of the first record with this value of the key, or 0 when the value is known to have none
-    const std::int64_t* keyLookup(int key, const KeyValue& value) const;
+    std::optional<std::int64_t> keyLookup(int key, const KeyValue& value) const;
     void putKeyLookup(int key, const KeyValue& value, std::int64_t pos);
     // No record has a code of this key from `first` to `last` (both included; clamped to codes).
     void putNoCodes(int key, std::int64_t first, std::int64_t last);
+    // The record a 16-bit code of the key was found at, when the look-up and the record are
+    // both cached, with its position; nullptr otherwise (keyLookup and record tell the rest).
+    // One table entry leads to the record: this is the look-up a report makes per order.
+    const unsigned char* codeRecord(int key, std::int64_t code, std::int64_t& pos);
 
     void clear();
     static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }
@@ -73,11 +78,18 @@ private:
     std::unordered_map<std::int64_t, SlotNo> byPos_;  // positions from DIRECT_POSITIONS on
     std::vector<SlotNo> slotAt_;                      // by position below it, NO_SLOT for none
     std::unordered_map<NumberKey, std::int64_t, NumberKeyHash> byNumber_;
-    // By key: the position each 16-bit code was found at (UNKNOWN when not looked up yet); a
-    // key's table is made at its first look-up by a code.
-    static constexpr std::int64_t UNKNOWN = -1;
+    // By key: the position each 16-bit code was found at (UNKNOWN when not looked up yet) and
+    // the slot its record sat in then; a key's table is made at its first look-up by a code.
+    // The slots hold while no record has had to make room for another since the last clear
+    // (a whole accounts file fits); positions beyond 32 bits are kept by hash instead.
+    static constexpr std::int32_t UNKNOWN = -1;
     static constexpr std::size_t CODES = 1u << 16;
-    std::vector<std::vector<std::int64_t>> byCode_;
+    struct CodeEntry {
+        std::int32_t pos = UNKNOWN;
+        SlotNo slot = NO_SLOT;
+    };
+    std::vector<std::vector<CodeEntry>> byCode_;
+    bool madeRoom_ = false;  // a record gave its slot up since the last clear
     std::unordered_map<std::string, std::int64_t> byText_;
     mutable std::string textScratch_;  // a text look-up's key, without allocating each time
 };

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "services/print/output.hpp"
 #include "services/values/cp437.hpp"
@@ -7,12 +9,25 @@ namespace zor::print {
 
 namespace {
 
+// Eight bytes at a time: a report line is looked at for every band printed.
+bool plainAscii(std::string_view bytes) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & HIGH_BITS) return false;
+    }
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 class Utf8Output : public Output {
 public:
     explicit Utf8Output(std::unique_ptr<Output> to) : to_(std::move(to)) {}
     void write(std::string_view bytes) override {
         // Plain ASCII (most of a report) and the line ends pass as they are.
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (plainAscii(bytes)) {
             to_->write(bytes);
             return;
         }

@@ -237,7 +237,9 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
     wide::Wide number = 0;
     for (std::size_t run = 0; run < dateRuns_.size(); ++run) {
         const wide::Wide span = wide::pow10(dateRuns_[run]);
-        number = number * span + (run < 3 ? parts[run] : 0) % span;
+        const int part = run < 3 ? parts[run] : 0;
+        // A part that has more digits than its run keeps its last ones; most have room.
+        number = number * span + (span > part ? part : part % static_cast<int>(span));
     }
     formatInto(out, Decimal(static_cast<long long>(number)));
 }

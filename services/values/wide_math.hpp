@@ -22,8 +22,9 @@ struct Powers {
 inline constexpr Powers POWERS{};
 }  // namespace detail
 
-// 10^n for n in 0..38, from a table: scales are rarely known when the code is compiled.
-constexpr Wide pow10(int n) { return detail::POWERS.p[n]; }
+// 10^n for n in 0..38 (beyond, 10^38), from a table: scales are rarely known when the code
+// is compiled.
+constexpr Wide pow10(int n) { return detail::POWERS.p[n < 0 ? 0 : n > 38 ? 38 : n]; }
 
 constexpr bool fits64(Wide v) { return v <= MAX64 && v >= -MAX64; }
 

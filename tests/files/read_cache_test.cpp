@@ -77,14 +77,12 @@ TEST(ReadCache, KeyLookUpsAreByKeyAndValue) {
     text.bytes = std::string("\x07\0\0\0\0\0\0\0", 8);  // the bytes of the number 7
     cache.putKeyLookup(1, number, 70);
     cache.putKeyLookup(1, text, 0);  // known to have no record
-    ASSERT_NE(cache.keyLookup(1, number), nullptr);
-    EXPECT_EQ(*cache.keyLookup(1, number), 70);
-    ASSERT_NE(cache.keyLookup(1, text), nullptr);
-    EXPECT_EQ(*cache.keyLookup(1, text), 0);
-    EXPECT_EQ(cache.keyLookup(2, number), nullptr);
-    EXPECT_EQ(cache.keyLookup(2, text), nullptr);
+    EXPECT_EQ(cache.keyLookup(1, number), 70);
+    EXPECT_EQ(cache.keyLookup(1, text), 0);
+    EXPECT_EQ(cache.keyLookup(2, number), std::nullopt);
+    EXPECT_EQ(cache.keyLookup(2, text), std::nullopt);
     cache.clear();
-    EXPECT_EQ(cache.keyLookup(1, number), nullptr);
+    EXPECT_EQ(cache.keyLookup(1, number), std::nullopt);
 }
 
 // 16-bit codes have a table of their own; the values at its edges and just outside it are
@@ -97,20 +95,65 @@ TEST(ReadCache, CodeLookUpsAtTheEdgesOfSixteenBits) {
         v.number = n;
         return v;
     };
-    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), nullptr) << n;
+    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), std::nullopt) << n;
     for (std::size_t i = 0; i < std::size(values); ++i)
         cache.putKeyLookup(3, valueOf(values[i]), static_cast<std::int64_t>(i));
     cache.putKeyLookup(0, valueOf(1), 99);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-        const std::int64_t* pos = cache.keyLookup(3, valueOf(values[i]));
-        ASSERT_NE(pos, nullptr) << values[i];
-        EXPECT_EQ(*pos, static_cast<std::int64_t>(i)) << values[i] << (i == 0 ? " (0: known to have none)" : "");
+        EXPECT_EQ(cache.keyLookup(3, valueOf(values[i])), static_cast<std::int64_t>(i))
+            << values[i] << (i == 0 ? " (0: known to have none)" : "");
     }
-    EXPECT_EQ(*cache.keyLookup(0, valueOf(1)), 99);
-    EXPECT_EQ(cache.keyLookup(0, valueOf(2)), nullptr);
-    EXPECT_EQ(cache.keyLookup(5, valueOf(1)), nullptr) << "a key never looked up by a code";
+    EXPECT_EQ(cache.keyLookup(0, valueOf(1)), 99);
+    EXPECT_EQ(cache.keyLookup(0, valueOf(2)), std::nullopt);
+    EXPECT_EQ(cache.keyLookup(5, valueOf(1)), std::nullopt) << "a key never looked up by a code";
     cache.clear();
-    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), nullptr) << n;
+    for (std::int64_t n : values) EXPECT_EQ(cache.keyLookup(3, valueOf(n)), std::nullopt) << n;
+}
+
+// A code's record straight from its look-up: only the record put for the position the code
+// was found at, never one that took its slot over, and nothing for a code not looked up,
+// known to have none, or found beyond 32 bits (kept by hash).
+TEST(ReadCache, ACodeLeadsToItsRecordOnlyWhileTheRecordIsThere) {
+    ReadCache cache = smallCache();
+    auto code = [](std::int64_t n) {
+        KeyValue v;
+        v.number = n;
+        return v;
+    };
+    cache.putRecord(1, imageOf(1));
+    cache.putKeyLookup(2, code(-5), 1);  // looked up after its record was cached
+    cache.putKeyLookup(2, code(6), 2);   // looked up before
+    cache.putRecord(2, imageOf(2));
+    cache.putKeyLookup(2, code(7), 0);  // known to have none
+    cache.putKeyLookup(2, code(8), std::int64_t{1} << 33);
+    struct Case {
+        std::int64_t code;
+        std::int64_t pos;  // 0: nothing given
+    };
+    const Case cases[] = {{-5, 1}, {6, 2}, {7, 0}, {8, 0}, {9, 0}};
+    for (const Case& c : cases) {
+        std::int64_t pos = -1;
+        const unsigned char* r = cache.codeRecord(2, c.code, pos);
+        if (c.pos == 0) {
+            EXPECT_EQ(r, nullptr) << c.code;
+            continue;
+        }
+        ASSERT_NE(r, nullptr) << c.code;
+        EXPECT_EQ(pos, c.pos) << c.code;
+        EXPECT_EQ(std::vector<unsigned char>(r, r + RECORD), imageOf(c.pos)) << c.code;
+    }
+    EXPECT_EQ(cache.keyLookup(2, code(8)), std::int64_t{1} << 33);
+    std::int64_t pos = 0;
+    EXPECT_EQ(cache.codeRecord(3, -5, pos), nullptr) << "another key";
+
+    // Records 3..6 take the four slots: a code's slot may hold another record now.
+    for (std::int64_t p = 3; p <= 6; ++p) cache.putRecord(p, imageOf(p));
+    for (std::int64_t c : {-5, 6}) EXPECT_EQ(cache.codeRecord(2, c, pos), nullptr) << c;
+    EXPECT_EQ(cache.keyLookup(2, code(6)), 2) << "the look-up itself stays";
+    cache.clear();
+    cache.putRecord(1, imageOf(1));
+    cache.putKeyLookup(2, code(-5), 1);
+    EXPECT_NE(cache.codeRecord(2, -5, pos), nullptr) << "after a clear the slots hold again";
 }
 
 }  // namespace

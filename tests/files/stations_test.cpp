@@ -182,6 +182,38 @@ TEST_P(Stations, AStepBackInALongWalkSeesAnotherStationsCommits) {
     EXPECT_EQ(acc().rec.ACCTCODE, 202);
 }
 
+// A report reads the record it printed last again by its position, a row or two behind its
+// walk: what it gets is the file's record, also once another station has changed or deleted it.
+TEST_P(Stations, ARecordReadAgainByPositionInALongWalkSeesAnotherStationsCommits) {
+    for (std::int16_t c = 1; c <= 300; ++c) addAccount(c, "N" + std::to_string(1000 + c));
+    acc().set(ACC_NAMEKEY);
+    std::int32_t at[201] = {};
+    for (int i = 1; i <= 200; ++i) {  // well into a batch deciphered ahead
+        acc().next();
+        at[i] = acc().pointer();
+    }
+    for (int i : {199, 198, 200}) {
+        acc().getAt(at[i]);
+        ASSERT_EQ(acc().error(), OK);
+        EXPECT_EQ(acc().rec.ACCTCODE, i);
+        EXPECT_EQ(acc().rec.COMPANY, "N" + std::to_string(1000 + i));
+    }
+
+    b().getAt(at[199]);
+    b().rec.CITY = "CHANGED";
+    b().put();
+    b().getAt(at[198]);
+    b().del();
+    ASSERT_EQ(b().error(), OK);
+    ASSERT_TRUE(acc().awaitChange(CHANGE_TOLD));
+
+    acc().getAt(at[199]);
+    ASSERT_EQ(acc().error(), OK);
+    EXPECT_EQ(acc().rec.CITY, "CHANGED");
+    acc().getAt(at[198]);
+    EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
+}
+
 TEST_P(Stations, AHeldRecordCannotBeHeldChangedOrDeletedByAnother) {
     const auto pos = addAccount(1, "HELD");
     b().hold();
