@@ -32,51 +32,56 @@ std::string Band::render() const {
     return image;
 }
 
-void Band::renderInto(std::string& image) const {
-    image.clear();
-    if (lines <= 0) {
-        image = "\r";
-        return;
-    }
-    // A line is as long as its fields reach; where each line's text starts in the image.
-    thread_local std::vector<std::size_t> reach, start;
-    reach.assign(static_cast<std::size_t>(lines), 0);
-    start.resize(static_cast<std::size_t>(lines));
+void Band::layOut() const {
+    layout.laidOutFor.clear();
     for (const auto& f : fields) {
         if (f.line < 1 || f.line > lines || f.column < 1)
             throw std::logic_error("band field at line " + std::to_string(f.line) + ", column " +
                                    std::to_string(f.column) + " lies outside its " + std::to_string(lines) +
                                    "-line band");
+        layout.laidOutFor.push_back({f.line, f.column, f.width});
+    }
+    // A line is as long as its fields reach; where each line's text starts in the image.
+    std::vector<std::size_t> reach(static_cast<std::size_t>(lines), 0);
+    layout.lineStart.assign(static_cast<std::size_t>(lines), 0);
+    for (const auto& f : fields) {
         std::size_t& r = reach[static_cast<std::size_t>(f.line - 1)];
         r = std::max(r, static_cast<std::size_t>(f.column - 1 + f.width));
     }
-    // Lay the image out once to size it and once to mark its line ends.
-    auto layOut = [&](auto&& mark) {
-        std::size_t at = 0;
-        bool printedText = false;
-        for (std::size_t i = 0; i < reach.size(); ++i) {
-            if (reach[i] == 0) {
-                mark(at++, '\n');
-                continue;
-            }
-            if (!printedText && i > 0) mark(at++, '\r');
-            start[i] = at;
-            at += reach[i];
-            mark(at++, '\r');
-            mark(at++, '\n');
-            printedText = true;
+    layout.blank.clear();
+    bool printedText = false;
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        if (reach[i] == 0) {
+            layout.blank += '\n';
+            continue;
         }
-        return at;
-    };
-    image.assign(layOut([](std::size_t, char) {}), ' ');
-    layOut([&](std::size_t at, char c) { image[at] = c; });
+        if (!printedText && i > 0) layout.blank += '\r';
+        layout.lineStart[i] = layout.blank.size();
+        layout.blank.append(reach[i], ' ');
+        layout.blank += "\r\n";
+        printedText = true;
+    }
+    layout.lines = lines;
+}
+
+void Band::renderInto(std::string& image) const {
+    if (lines <= 0) {
+        image = "\r";
+        return;
+    }
+    bool same = layout.lines == lines && layout.laidOutFor.size() == fields.size();
+    for (std::size_t i = 0; same && i < fields.size(); ++i)
+        same = layout.laidOutFor[i] == Layout::Place{fields[i].line, fields[i].column, fields[i].width};
+    if (!same) layOut();
+    image.assign(layout.blank);
     bool overflow = false;
     for (const auto& f : fields) {
-        char* at = image.data() + start[static_cast<std::size_t>(f.line - 1)] + static_cast<std::size_t>(f.column - 1);
+        char* at =
+            image.data() + layout.lineStart[static_cast<std::size_t>(f.line - 1)] + static_cast<std::size_t>(f.column - 1);
         f.write(at);
         overflow = overflow || (f.widened && f.width > 0 && *at == '*');
     }
-    if (overflow) widenAmounts(image, start);
+    if (overflow) widenAmounts(image, layout.lineStart);
 }
 
 // Amounts that printed asterisks take the blank columns on their left once every other field

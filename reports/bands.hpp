@@ -49,8 +49,24 @@ struct Band {
     std::string render() const;
     void renderInto(std::string& image) const;  // the same, in storage the caller keeps
 
+    // The band's blank image and where its lines start, laid out at the first print and again
+    // only when the fields have moved: a report prints a band for every record it lists.
+    class Layout {
+        friend struct Band;
+        struct Place {
+            int line, column, width;
+            friend bool operator==(const Place&, const Place&) = default;
+        };
+        std::vector<Place> laidOutFor;
+        int lines = -1;
+        std::string blank;
+        std::vector<std::size_t> lineStart;
+    };
+    mutable Layout layout{};
+
 private:
     void widenAmounts(std::string& image, const std::vector<std::size_t>& lineStart) const;
+    void layOut() const;
 };
 
 using masks::Zero;

@@ -1,6 +1,7 @@
 #include "services/print/page_layout.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zor::print {
 
@@ -13,7 +14,11 @@ PageLayout::~PageLayout() {
 }
 
 int PageLayout::lineCount(std::string_view band) {
-    return static_cast<int>(std::count(band.begin(), band.end(), '\n'));
+    int n = 0;
+    for (const char* at = band.data(), *end = band.data() + band.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++n;
+    return n;
 }
 
 void PageLayout::emit(std::string_view text) { out_->write(text); }
