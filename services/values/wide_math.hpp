@@ -55,7 +55,21 @@ constexpr Wide divideRounded(Wide num, Wide den, int places, bool* overflow) {
     constexpr Wide QUOTIENT_LIMIT = pow10(36);
     Wide q;
     bool roundUp;
-    if (n <= static_cast<Wide>(UINT64_MAX) && d < (Wide{1} << 59)) {
+    if (n <= static_cast<Wide>(UINT64_MAX) && d <= static_cast<Wide>(UINT64_MAX) && places <= 19) {
+        // n * 10^places fits in 128 bits unsigned: one division gives the quotient and the
+        // remainder the long division would; its quotient one place short is the last one it
+        // tests against the limit.
+        using Unsigned = unsigned __int128;
+        const Unsigned scaled = static_cast<Unsigned>(n) * static_cast<Unsigned>(pow10(places));
+        const Unsigned ud = static_cast<Unsigned>(d);
+        const Unsigned uq = scaled / ud, ur = scaled % ud;
+        if (places > 0 && uq / 10 > static_cast<Unsigned>(QUOTIENT_LIMIT)) {
+            *overflow = true;
+            return 0;
+        }
+        q = static_cast<Wide>(uq);
+        roundUp = ur >= ud - ur;
+    } else if (n <= static_cast<Wide>(UINT64_MAX) && d < (Wide{1} << 59)) {
         // The remainder stays below d, so ten times it fits in 64 bits.
         const auto d64 = static_cast<std::uint64_t>(d);
         std::uint64_t r = static_cast<std::uint64_t>(n) % d64;
