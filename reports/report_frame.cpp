@@ -1,5 +1,7 @@
 #include "reports/report_frame.hpp"
 
+#include <time.h>
+
 #include <algorithm>
 #include <ctime>
 #include <exception>
@@ -67,6 +69,20 @@ bool isStopKey(int key) { return key == screen::keys::CTRL_ESC || key == screen:
 
 }  // namespace
 
+std::chrono::steady_clock::time_point ReportPace::coarseNow() {
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) != 0) return std::chrono::steady_clock::now();
+    // The steady clock is CLOCK_MONOTONIC, of which this is the coarse reading.
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+std::chrono::nanoseconds ReportPace::coarseTick() {
+    timespec t{};
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &t) != 0) return std::chrono::nanoseconds(0);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 std::string ReportFrame::progressText(const std::string& title, long recordsRead) {
     const std::string lead = "PRINTING ";
     const std::string count = " - " + std::to_string(recordsRead) + " RECORDS READ - F12 STOPS";
@@ -86,7 +102,7 @@ void ReportFrame::showProgress() {
 }
 
 void ReportFrame::showProgressSoon() {
-    if (env_.pace.now() - lastShown_ >= env_.pace.progress) showProgress();
+    if (env_.pace.now() - lastShown_ >= env_.pace.progress + env_.pace.tick) showProgress();
 }
 
 bool ReportFrame::run(const ReportDeclaration& report) {
@@ -264,7 +280,8 @@ void ReportFrame::readNextTaken() {
 
 bool ReportFrame::lookAtKeyboardSoon() {
     if (stopped_) return false;
-    if (++bandsSinceLook_ < env_.pace.bandsPerLook && env_.pace.now() - lastLook_ < env_.pace.look) return true;
+    if (++bandsSinceLook_ < env_.pace.bandsPerLook && env_.pace.now() - lastLook_ < env_.pace.look - env_.pace.tick)
+        return true;
     return lookAtKeyboard();
 }
 

@@ -42,7 +42,12 @@ struct ReportPace {
     int bandsPerLook = 256;                   // detail bands printed between looks at most
     std::chrono::milliseconds look{50};       // time between looks at most
     std::chrono::milliseconds progress{100};  // time between redraws of the progress line at least
-    std::chrono::steady_clock::time_point (*now)() = &std::chrono::steady_clock::now;
+    // Read after every band: the system's coarse clock costs a fraction of the precise one;
+    // a look comes a tick early and a redraw a tick late, so both times still hold.
+    std::chrono::steady_clock::time_point (*now)() = &coarseNow;
+    std::chrono::nanoseconds tick = coarseTick();  // how far now() may be behind the time
+    static std::chrono::steady_clock::time_point coarseNow();
+    static std::chrono::nanoseconds coarseTick();
 
     // A look after every band and every redraw made: what a test of the frame's steps wants.
     static ReportPace everyBand();
@@ -52,6 +57,7 @@ inline ReportPace ReportPace::everyBand() {
     ReportPace pace;
     pace.bandsPerLook = 1;
     pace.look = pace.progress = std::chrono::milliseconds(0);
+    pace.tick = std::chrono::nanoseconds(0);
     return pace;
 }
 
