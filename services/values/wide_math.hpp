@@ -46,8 +46,9 @@ constexpr Wide roundDiv(Wide num, Wide den) {
 
 // num * 10^places / den rounded half away from zero, by long division so that no
 // intermediate exceeds 128 bits; *overflow is set when the quotient would. den != 0.
-// Operands within 64 bits (every amount of a record) divide in 64 bits: a 128-bit division
-// is a library call many times dearer, and a report divides for every record it prints.
+// Operands within 64 bits (every amount of a record) take one division in all instead of
+// one per place: a 128-bit division is a library call, and a report divides for every
+// record it prints.
 constexpr Wide divideRounded(Wide num, Wide den, int places, bool* overflow) {
     bool neg = (num < 0) != (den < 0);
     Wide n = num < 0 ? -num : num, d = den < 0 ? -den : den;
@@ -69,21 +70,6 @@ constexpr Wide divideRounded(Wide num, Wide den, int places, bool* overflow) {
         }
         q = static_cast<Wide>(uq);
         roundUp = ur >= ud - ur;
-    } else if (n <= static_cast<Wide>(UINT64_MAX) && d < (Wide{1} << 59)) {
-        // The remainder stays below d, so ten times it fits in 64 bits.
-        const auto d64 = static_cast<std::uint64_t>(d);
-        std::uint64_t r = static_cast<std::uint64_t>(n) % d64;
-        q = static_cast<std::uint64_t>(n) / d64;
-        for (int i = 0; i < places; ++i) {
-            if (q > QUOTIENT_LIMIT) {
-                *overflow = true;
-                return 0;
-            }
-            r *= 10;
-            q = q * 10 + r / d64;
-            r %= d64;
-        }
-        roundUp = r >= d64 - r;
     } else {
         Wide r = n % d;
         q = n / d;
