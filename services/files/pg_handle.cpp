@@ -198,19 +198,39 @@ Result Connection::run(const std::string& sql, const Params& params) {
         dropAhead();
     }
     auto found = prepared_.find(sql);
-    if (found == prepared_.end()) {
-        std::string name = "z" + std::to_string(++nextStatement_);
-        ++roundTrips_;
-        Result made(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.types.size()),
-                              params.types.empty() ? nullptr : reinterpret_cast<const Oid*>(params.types.data())));
-        if (!made.ok()) return made;
-        found = prepared_.emplace(sql, std::move(name)).first;
-    }
     const std::vector<const char*> values = valuesOf(params);
+    if (found == prepared_.end()) return prepareAndRun(sql, params, values);
     ++roundTrips_;
     return Result(PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
                                  values.empty() ? nullptr : values.data(), params.lengths.data(), params.formats.data(),
                                  1));
+}
+
+// A statement's first use: prepared and run in one round trip (a pipeline of the two).
+Result Connection::prepareAndRun(const std::string& sql, const Params& params, const std::vector<const char*>& values) {
+    std::string name = "z" + std::to_string(++nextStatement_);
+    const int n = static_cast<int>(values.size());
+    ++roundTrips_;
+    if (PQenterPipelineMode(conn_) != 1) return Result();
+    const bool sent =
+        PQsendPrepare(conn_, name.c_str(), sql.c_str(), n,
+                      params.types.empty() ? nullptr : reinterpret_cast<const Oid*>(params.types.data())) == 1 &&
+        PQsendQueryPrepared(conn_, name.c_str(), n, values.empty() ? nullptr : values.data(), params.lengths.data(),
+                            params.formats.data(), 1) == 1 &&
+        PQpipelineSync(conn_) == 1;
+    Result made, result;
+    if (sent) {
+        // Each statement's result is followed by a null; the sync point's comes last.
+        made = Result(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+        result = Result(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+    }
+    PQexitPipelineMode(conn_);
+    if (!made.ok()) return made;
+    prepared_.emplace(sql, std::move(name));
+    return result;
 }
 
 void Connection::sendAhead(const std::string& sql, const Params& params) {

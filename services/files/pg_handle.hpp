@@ -104,6 +104,7 @@ public:
 
 private:
     Result takeAhead();
+    Result prepareAndRun(const std::string& sql, const Params& params, const std::vector<const char*>& values);
     void collectAhead(bool wait);
     pg_conn* conn_ = nullptr;
     bool ahead_ = false;  // a statement sent ahead has not been answered yet
