@@ -30,7 +30,7 @@ end_typed=$(date -d '30 days ago' +%m%d%y)
 
 # Prints Shipper Activity for the range from the directory $1 into $work/$2.
 print_shipper_activity() {
-    local dir=$1 out=$2 deadline last=-1 size
+    local dir=$1 out=$2
     rm -f "$work/status"
     tmux -L "$socket" -f /dev/null new-session -d -s zor -x 80 -y 25 \
         "cd '$dir' && '$build/ZORRPT'; echo \$? > '$work/status'; sleep 60"
@@ -44,14 +44,7 @@ print_shipper_activity() {
     wait_for "BILLDATE RANGE REPORTS"
     keys "$start_typed" Enter "$end_typed" Enter
     keys Down Enter
-    deadline=$((SECONDS + 60))
-    while :; do
-        size=$(stat -c %s "$dir/lpt1.txt" 2>/dev/null || echo -1)
-        [ "$size" -gt 0 ] && [ "$size" -eq "$last" ] && screen_text | grep -qF "BILLDATE RANGE REPORTS" && break
-        [ $SECONDS -lt $deadline ] || fail "Shipper Activity was not printed from $dir"
-        last=$size
-        sleep 0.5
-    done
+    wait_report "$dir/lpt1.txt"
     cp "$dir/lpt1.txt" "$work/$out"
     keys F12
     wait_gone "BILLDATE RANGE REPORTS"

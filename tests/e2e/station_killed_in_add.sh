@@ -11,23 +11,24 @@ source "$(dirname "$0")/lib/session.bash" "$@"
 accounts() { (cd "$work/data" && "$build/zoradmin" export ACCOUNTS.DAT); }
 accounts > "$work/accounts.before"
 
+# Waits up to 20 seconds for the text $2 on the screen of tmux session $1.
+wait_on() {
+    local deadline=$((SECONDS + 20))
+    until tmux -L "$socket" capture-pane -t "$1" -p | grep -qF -- "$2"; do
+        [ $SECONDS -lt $deadline ] || fail "$1: '$2' did not appear"
+        sleep 0.2
+    done
+}
+
 # Starts ZORFILES in tmux session $1 and opens the add form of the accounts browse; prints its pid.
 open_add_form() {
     tmux -L "$socket" -f /dev/null new-session -d -s "$1" -x 80 -y 25 "cd '$work/data' && '$build/ZORFILES'; sleep 60"
     tmux -L "$socket" set-option -g escape-time 0 >/dev/null
-    local deadline=$((SECONDS + 20))
-    until tmux -L "$socket" capture-pane -t "$1" -p | grep -qF "BASE FILES MENU"; do
-        [ $SECONDS -lt $deadline ] || fail "$1: no menu"
-        sleep 0.2
-    done
+    wait_on "$1" "BASE FILES MENU"
     tmux -L "$socket" send-keys -t "$1" Down Enter
-    sleep 1
+    wait_on "$1" "ACCOUNTS UPDATE"
     tmux -L "$socket" send-keys -t "$1" IC
-    deadline=$((SECONDS + 20))
-    until tmux -L "$socket" capture-pane -t "$1" -p | grep -qF "Record will be Added"; do
-        [ $SECONDS -lt $deadline ] || fail "$1: no add form"
-        sleep 0.2
-    done
+    wait_on "$1" "Record will be Added"
     pgrep -P "$(tmux -L "$socket" display-message -p -t "$1" '#{pane_pid}')" -x ZORFILES
 }
 
@@ -47,7 +48,12 @@ grep -qE "ACCOUNTS.DAT: record [0-9]+ being added by station P$running-" <<< "$c
 [ "$(accounts | wc -l)" -eq "$(($(wc -l < "$work/accounts.before") + 1))" ] ||
     fail "the running station's new record went too, or the killed one's stayed"
 
+# The station removes its new record when Esc reaches it, which on a loaded machine may be
+# well after the key was typed: the file is watched until then.
 tmux -L "$socket" send-keys -t live Escape
-sleep 1
-accounts | cmp -s - "$work/accounts.before" || fail "the running station's abandoned add left its record"
+deadline=$((SECONDS + 15))
+until accounts | cmp -s - "$work/accounts.before"; do
+    [ $SECONDS -lt $deadline ] || fail "the running station's abandoned add left its record"
+    sleep 0.2
+done
 echo "PASS: a killed station's new record is removed by the next open; a running station's stays"

@@ -34,15 +34,19 @@ wait_for "This screen needs at least 80 columns and 25 rows"
 tmux -L "$socket" resize-window -t zor -x 80 -y 25
 wait_for "BASE FILES MENU"
 
-# The bar (bright white on blue) follows the arrow keys: the row it is on, in colour.
-bar_row() {
-    tmux -L "$socket" capture-pane -t zor -p -e | grep -n "Pay To Company File" | head -1
+# The bar (bright white on blue) follows the arrow keys: two down from the first item, it
+# lights the third.
+bar_on_third() {
+    tmux -L "$socket" capture-pane -t zor -p -e | grep -F $'\e[97m\e[44mPay To Company File' >/dev/null
 }
-before=$(bar_row)
+wait_for "Pay To Company File"
+! bar_on_third || fail "the bar starts on the third item"
 tmux -L "$socket" send-keys -t zor Down Down
-sleep 0.5
-after=$(bar_row)
-[ "$before" != "$after" ] || fail "the bar did not come onto the third item"
+deadline=$((SECONDS + 10))
+until bar_on_third; do
+    [ $SECONDS -lt $deadline ] || fail "the bar did not come onto the third item"
+    sleep 0.2
+done
 
 tmux -L "$socket" send-keys -t zor F12
 expect_exit 0 ZORFILES 15
