@@ -19,10 +19,10 @@ void BatchDecipher::start(std::size_t count, Job job) {
     stop();
     if (count == 0) return;
     if (count > capacity_) {
-        state_ = std::make_unique<std::atomic<std::uint8_t>[]>(count);
+        state_ = std::make_unique<RowState[]>(count);
         capacity_ = count;
     }
-    for (std::size_t i = 0; i < count; ++i) state_[i].store(Sealed, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < count; ++i) state_[i].value.store(Sealed, std::memory_order_relaxed);
     job_ = std::move(job);
     count_ = count;
     callerAt_.store(0, std::memory_order_relaxed);
@@ -49,7 +49,7 @@ void BatchDecipher::stop() {
 
 BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
     callerAt_.store(i, std::memory_order_relaxed);
-    return state_[i].load(std::memory_order_acquire) == Done ? Claim::Ready : Claim::Mine;
+    return state_[i].value.load(std::memory_order_acquire) == Done ? Claim::Ready : Claim::Mine;
 }
 
 void BatchDecipher::work() {
@@ -65,7 +65,7 @@ void BatchDecipher::work() {
             // Looked at now and then only: the caller writes it for every row.
             if (i % LEAD == 0) i = std::max(i, callerAt_.load(std::memory_order_relaxed) + LEAD);
             if (i >= count) break;
-            state_[i].store(job_(i) ? Done : Broken, std::memory_order_release);
+            state_[i].value.store(job_(i) ? Done : Broken, std::memory_order_release);
         }
         lock.lock();
         busy_ = false;

@@ -41,14 +41,20 @@ public:
     // Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
     // Row i deciphered by the worker, for a row the caller took before (claim() is for the next).
-    bool ready(std::size_t i) const { return state_[i].load(std::memory_order_acquire) == Done; }
+    bool ready(std::size_t i) const { return state_[i].value.load(std::memory_order_acquire) == Done; }
 
 private:
     enum : std::uint8_t { Sealed, Done, Broken };
     static constexpr std::size_t LEAD = 8;  // rows the worker keeps ahead of the caller
     void work();
 
-    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
+    // What the two threads write, each on a cache line of its own: rows' states next to one
+    // another, or the caller's place next to the worker's leave flag, would pass their line
+    // between the two cores for every row.
+    struct alignas(64) RowState {
+        std::atomic<std::uint8_t> value;
+    };
+    std::unique_ptr<RowState[]> state_;
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;  // rows of the batch handed over; 0 when stopped
     Job job_;
@@ -56,8 +62,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     bool pending_ = false, busy_ = false, quit_ = false;
-    std::atomic<bool> leave_{false};
-    std::atomic<std::size_t> callerAt_{0};  // the row the caller took last
+    alignas(64) std::atomic<bool> leave_{false};
+    alignas(64) std::atomic<std::size_t> callerAt_{0};  // the row the caller took last
     std::thread worker_;
 };
 
