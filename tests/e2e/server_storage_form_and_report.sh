@@ -56,7 +56,11 @@ print_shipper_activity() {
 print_shipper_activity "$local_dir" local.txt
 print_shipper_activity "$server_dir" server.txt
 [ "$(grep -ac "TOTAL BILLING THIS PERIOD" "$work/local.txt")" -gt 0 ] || fail "the report has no account"
-cmp "$work/local.txt" "$work/server.txt" || fail "Shipper Activity from the server differs from the one from the SQLite files"
+# Every page's title ends with the day it was printed, which differs between two runs on
+# either side of midnight; everything else is compared byte for byte.
+undated() { sed -E 's|(SHIPPER ACTIVITY REPORT) [ 0-9/]{8}(\r?)$|\1 (day)\2|' "$1"; }
+cmp <(undated "$work/local.txt") <(undated "$work/server.txt") ||
+    fail "Shipper Activity from the server differs from the one from the SQLite files"
 
 # Two stations on the server change the first customer of the list.
 rm -f "$work/status"
