@@ -60,12 +60,7 @@ protected:
     void SetUp() override {
         dir = tmp.path();
         storage = storageFor(engine(), &database);
-        FileEnv creator(dir, PASSWORD, KdfCost::standard(), storage);
-        creator.useMinimumKdfCostForTests();
-        ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);
-        station = std::make_unique<Station>(dir, storage);
-        station->file.open();
-        ASSERT_EQ(station->file.error(), OK) << station->file.errorText();
+        createAndOpenAccounts();
     }
     void TearDown() override { station.reset(); }
 
@@ -160,6 +155,9 @@ protected:
     // The accounts file made anew, empty, and opened by the fixture's station.
     void accountsAnew() {
         removeAccounts();
+        createAndOpenAccounts();
+    }
+    void createAndOpenAccounts() {
         FileEnv creator(dir, PASSWORD, KdfCost::standard(), storage);
         creator.useMinimumKdfCostForTests();
         ASSERT_EQ(DataFile::create(creator, data::ACCOUNTS), OK);

@@ -32,6 +32,19 @@ protected:
         sam->open();
         ASSERT_EQ(sam->error(), OK) << sam->errorText();
     }
+    // An account whose contact (not a key, so enciphered) and a sample whose SSN are private;
+    // the account's key field stays in clear, so a look for the secrets can see the files.
+    void writePrivateFields() {
+        this->addAccount(1, "KEYED NAME", "LOC");
+        this->acc().getAt(1);
+        this->acc().rec.NAME1 = "Jonathan Pemberton";
+        this->acc().put();
+        sam->clear();
+        sam->rec.CODE = 1;
+        sam->rec.SSN = "078-05-1120";
+        sam->add();
+        ASSERT_EQ(sam->error(), OK);
+    }
     void TearDown() override {
         sam.reset();
         env.reset();
@@ -46,15 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, Records, ENGINES, engineName);
 class SqliteRecords : public RecordsOn<SqliteFileTest> {};
 
 TEST_F(SqliteRecords, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
-    addAccount(1, "KEYED NAME", "LOC");
-    acc().getAt(1);
-    acc().rec.NAME1 = "Jonathan Pemberton";  // a contact: not a key, so enciphered
-    acc().put();
-    sam->clear();
-    sam->rec.CODE = 1;
-    sam->rec.SSN = "078-05-1120";
-    sam->add();
-    ASSERT_EQ(sam->error(), OK);
+    ASSERT_NO_FATAL_FAILURE(writePrivateFields());
 
     const char* secrets[] = {"Jonathan Pemberton", "JONATHAN PEMBERTON", "078-05-1120", "078051120"};
     auto expectAbsent = [&](const char* when) {
@@ -81,15 +86,7 @@ TEST_F(SqliteRecords, PrivateFieldsDoNotAppearInTheFileOrItsLog) {
 class PgRecords : public RecordsOn<PgFileTest> {};
 
 TEST_F(PgRecords, PrivateFieldsNeverReachTheServersFiles) {
-    addAccount(1, "KEYED NAME", "LOC");
-    acc().getAt(1);
-    acc().rec.NAME1 = "Jonathan Pemberton";
-    acc().put();
-    sam->clear();
-    sam->rec.CODE = 1;
-    sam->rec.SSN = "078-05-1120";
-    sam->add();
-    ASSERT_EQ(sam->error(), OK);
+    ASSERT_NO_FATAL_FAILURE(writePrivateFields());
     zor::testing::pgValue(storage.connection, "CHECKPOINT");  // the tables' pages written out too
 
     std::string everything;

@@ -22,16 +22,19 @@ INSTANTIATE_TEST_SUITE_P(Engines, TwoProcesses,
                              return param.param == files::Storage::Engine::Sqlite ? "Sqlite" : "Postgresql";
                          });
 
+// Pay-to company 1 added by a station that is closed again before any fork: no connection
+// may cross it.
+std::int32_t addPayToRecord(DataDir& dir) {
+    HeadlessStation setup(dir);
+    return zor::testing::addRecord(setup.st.payto, [&] {
+        setup.st.PTO.CODE = 1;
+        setup.st.PTO.COMPANY = "ACME FACTORING";
+    });
+}
+
 TEST_P(TwoProcesses, SecondToSaveIsRefusedAndThenSaves) {
     DataDir dir(GetParam());
-    std::int32_t pos = 0;
-    {
-        HeadlessStation setup(dir);
-        pos = zor::testing::addRecord(setup.st.payto, [&] {
-            setup.st.PTO.CODE = 1;
-            setup.st.PTO.COMPANY = "ACME FACTORING";
-        });
-    }  // no connection may cross the fork
+    const std::int32_t pos = addPayToRecord(dir);
 
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -118,14 +121,7 @@ TEST_P(TwoProcesses, ARecordAnotherStationDeletedUnderTheForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataDir dir(GetParam());
-        std::int32_t pos = 0;
-        {
-            HeadlessStation setup(dir);
-            pos = zor::testing::addRecord(setup.st.payto, [&] {
-                setup.st.PTO.CODE = 1;
-                setup.st.PTO.COMPANY = "ACME FACTORING";
-            });
-        }
+        const std::int32_t pos = addPayToRecord(dir);
         int go[2];
         ASSERT_EQ(pipe(go), 0);
         const pid_t child =
