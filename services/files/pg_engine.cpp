@@ -383,14 +383,19 @@ bool PgEngine::everyRow(const RowVisit& visit) {
     }
 }
 
+// The highest position the file ever gave, in a statement on its positions row: the mark
+// kept there, or a record's own if one was put above it (a copy at its positions).
+std::string PgEngine::highestPosition() const {
+    return "greatest(last, (SELECT coalesce(max(pos), 0) FROM " + records_ + "))";
+}
+
 bool PgEngine::nextPosition(std::int64_t& pos) {
     // The row lock taken here orders the adds of several stations; a rolled back add gives
     // its position back, as the SQLite engine's do.
     params_.clear();
     params_.text(schema::recordsTable(layout_));
-    pg::Result r = run("UPDATE " + positions_ + " SET last = greatest(last, (SELECT coalesce(max(pos), 0) FROM " +
-                           records_ + ")) + 1 WHERE name = $1 RETURNING last",
-                       params_);
+    pg::Result r = run(
+        "UPDATE " + positions_ + " SET last = " + highestPosition() + " + 1 WHERE name = $1 RETURNING last", params_);
     if (failed(r)) return false;
     if (r.rows() == 0) {
         failText_ = "the positions of " + std::string(layout_.fileName) + " are missing";
@@ -403,9 +408,7 @@ bool PgEngine::nextPosition(std::int64_t& pos) {
 bool PgEngine::lastPosition(std::int64_t& last) {
     params_.clear();
     params_.text(schema::recordsTable(layout_));
-    pg::Result r = run("SELECT greatest(last, (SELECT coalesce(max(pos), 0) FROM " + records_ + ")) FROM " +
-                           positions_ + " WHERE name = $1",
-                       params_);
+    pg::Result r = run("SELECT " + highestPosition() + " FROM " + positions_ + " WHERE name = $1", params_);
     if (failed(r)) return false;
     if (r.rows() == 0) return failText_ = "the positions of " + std::string(layout_.fileName) + " are missing", false;
     last = r.int64(0, 0);

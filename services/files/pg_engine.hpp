@@ -94,6 +94,7 @@ private:
     std::int32_t lockSpace() const;  // the advisory lock space of this layout's records
     bool unlock(std::int64_t pos);
     std::string liveLock(const std::string& holdsAlias) const;
+    std::string highestPosition() const;
 
     FileEnv& env_;
     const FileLayout& layout_;

@@ -11,25 +11,10 @@ source "$(dirname "$0")/lib/session.bash" "$@"
 data="$work/data"
 "$build/zoradmin" init "$data" --demo >/dev/null || fail "zoradmin init --demo failed"
 
-start() {
-    tmux -L "$socket" -f /dev/null "$@" -x 80 -y 25 \
-        "cd '$data' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
-}
-start new-session -d -s zor
-tmux -L "$socket" set-option -g escape-time 0 >/dev/null
-start new-session -d -s zor2
+start_two_stations "$data"
 
 # Both open the first customer of the list for a change.
-wait_for "BASE FILES MENU"
-wait_for2 "BASE FILES MENU"
-keys Down Enter
-keys2 Down Enter
-wait_for "ACCOUNTS UPDATE"
-wait_for2 "ACCOUNTS UPDATE"
-keys Enter
-keys2 Enter
-wait_for "Record will be Changed"
-wait_for2 "Record will be Changed"
+both_change_first_customer
 
 # Station 2: the address (field 8, six fields on from the agent code), not saved yet.
 for _ in 1 2 3 4 5 6; do keys2 Enter; done

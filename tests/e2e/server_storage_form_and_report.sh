@@ -64,22 +64,8 @@ cmp <(undated "$work/local.txt") <(undated "$work/server.txt") ||
 
 # Two stations on the server change the first customer of the list.
 rm -f "$work/status"
-start_station() {
-    tmux -L "$socket" -f /dev/null new-session -d -s "$1" -x 80 -y 25 \
-        "cd '$server_dir' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
-}
-start_station zor
-start_station zor2
-wait_for "BASE FILES MENU"
-wait_for2 "BASE FILES MENU"
-keys Down Enter
-keys2 Down Enter
-wait_for "ACCOUNTS UPDATE"
-wait_for2 "ACCOUNTS UPDATE"
-keys Enter
-keys2 Enter
-wait_for "Record will be Changed"
-wait_for2 "Record will be Changed"
+start_two_stations "$server_dir"
+both_change_first_customer
 
 for _ in 1 2 3 4 5 6; do keys2 Enter; done      # station 2: the address, not saved yet
 keys2 -l "77 SERVER ROAD"

@@ -116,6 +116,31 @@ wait_for2() {
     done
 }
 
+# Two ZORFILES stations in the data directory $1, the sessions "zor" and "zor2"; each
+# appends its exit status to $work/status.
+start_two_stations() {
+    local s
+    for s in zor zor2; do
+        tmux -L "$socket" -f /dev/null new-session -d -s $s -x 80 -y 25 \
+            "cd '$1' && '$build/ZORFILES'; echo \$? >> '$work/status'; sleep 60"
+        tmux -L "$socket" set-option -g escape-time 0 >/dev/null
+    done
+}
+
+# Both stations open the first customer of the accounts list for a change.
+both_change_first_customer() {
+    wait_for "BASE FILES MENU"
+    wait_for2 "BASE FILES MENU"
+    keys Down Enter
+    keys2 Down Enter
+    wait_for "ACCOUNTS UPDATE"
+    wait_for2 "ACCOUNTS UPDATE"
+    keys Enter
+    keys2 Enter
+    wait_for "Record will be Changed"
+    wait_for2 "Record will be Changed"
+}
+
 # Both stations ("zor" and "zor2", each in a form) leave ZORFILES; fails unless both end
 # with status 0, each appending its status to $work/status.
 leave_both_stations() {
