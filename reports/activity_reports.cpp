@@ -1,5 +1,6 @@
 #include "reports/activity_reports.hpp"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +88,20 @@ void placeOf(station::Station& st, std::int16_t code, Place& place) {
     place.state = "";
 }
 
+// The consignee's account is a different one for almost every order, so its record is
+// rarely near the processor: the accounts of the orders the read-ahead has ready are sent
+// for while this one prints, the cache's table entry first and the record once that came.
+constexpr std::size_t PLACE_SOON = 4;
+constexpr std::size_t PLACE_OFFSET = offsetof(data::AccountsRecord, CITY);
+constexpr std::size_t PLACE_BYTES = offsetof(data::AccountsRecord, STATE) + sizeof data::AccountsRecord::STATE - PLACE_OFFSET;
+
+void sendForPlaces(station::Station& st) {
+    if (const OrdersRecord* later = st.orders.readAhead(2 * PLACE_SOON))
+        st.accounts.prefetchLookUp(data::ACC_CODEKEY, later->CONSACCT);
+    if (const OrdersRecord* soon = st.orders.readAhead(PLACE_SOON))
+        st.accounts.prefetchFound(data::ACC_CODEKEY, soon->CONSACCT, PLACE_OFFSET, PLACE_BYTES);
+}
+
 // One run of an activity report: its working values and the declaration that prints them.
 class ActivityRun {
 public:
@@ -98,6 +113,7 @@ public:
 private:
     bool take() {
         const OrdersRecord& o = st_.ORD;
+        sendForPlaces(st_);
         // The look-ups only fill what an order in range prints, so they wait for the date test.
         if (!billedWithin(o.BILLDATE, env_.settings)) return false;
         placeOf(st_, o.SHIPACCT, origin_);

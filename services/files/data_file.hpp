@@ -149,6 +149,18 @@ public:
     // this file; nullptr with 35 when no record has the value, or with the error met.
     const unsigned char* find(int key, std::int64_t number);
 
+    // --- hints for a walk that looks records up as it goes; they change nothing
+    // The image of the record `n` places (n >= 1) after the one the walk through NEXT took
+    // last, when the read-ahead has deciphered it already; nullptr otherwise. Another
+    // station's change may still come between: it may not be the record NEXT reads then.
+    // Valid until the next call on this file.
+    const unsigned char* readAhead(std::size_t n) const;
+    // find(key, number) a few records from now, when the read cache can answer it: its
+    // table entry toward the processor; then, called again closer to the find, bytes
+    // [offset, offset + length) of the record the entry leads to.
+    void prefetchLookUp(int key, std::int64_t number) const;
+    void prefetchFound(int key, std::int64_t number, std::size_t offset, std::size_t length) const;
+
     // --- writing ---
     void add();               // 40 and nothing written on a unique clash
     void put();               // rewrites the current record
@@ -253,6 +265,7 @@ public:
     }
     // find() seen as the file's record.
     const Rec* find(int key, std::int64_t number) { return reinterpret_cast<const Rec*>(DataFile::find(key, number)); }
+    const Rec* readAhead(std::size_t n) const { return reinterpret_cast<const Rec*>(DataFile::readAhead(n)); }
     Rec rec{};
 };
 

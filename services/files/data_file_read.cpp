@@ -436,6 +436,21 @@ const unsigned char* DataFile::find(int key, std::int64_t number) {
     return d.lookUp(key, value, pos);
 }
 
+const unsigned char* DataFile::readAhead(std::size_t n) const {
+    const Impl& d = *impl_;
+    if (n == 0 || !d.batch.valid || d.batch.dir != Dir::Forward || d.batch.next == 0 || !d.batchDecipher.running())
+        return nullptr;
+    const std::size_t i = d.batch.next - 1 + n;  // batch.next: the row NEXT takes
+    if (i >= d.batch.count || !d.batchDecipher.ready(i)) return nullptr;
+    return d.batch.rows[i].plain.data();
+}
+
+void DataFile::prefetchLookUp(int key, std::int64_t number) const { impl_->cache.prefetchCodeEntry(key, number); }
+
+void DataFile::prefetchFound(int key, std::int64_t number, std::size_t offset, std::size_t length) const {
+    impl_->cache.prefetchCodeRecord(key, number, offset, length);
+}
+
 void DataFile::getAt(std::int32_t pos) {
     Impl& d = *impl_;
     if (!d.open) return d.fail(FILE_NOT_OPEN);

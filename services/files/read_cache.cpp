@@ -119,6 +119,27 @@ const unsigned char* ReadCache::codeRecord(int key, std::int64_t code, std::int6
     return data_.data() + std::size_t{e.slot} * recordBytes_;
 }
 
+const ReadCache::CodeEntry* ReadCache::codeEntry(int key, std::int64_t code) const {
+    const auto k = static_cast<std::size_t>(key);
+    if (code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
+    return &byCode_[k][static_cast<std::size_t>(code - INT16_MIN)];
+}
+
+void ReadCache::prefetchCodeEntry(int key, std::int64_t code) const {
+    if (const CodeEntry* e = codeEntry(key, code)) __builtin_prefetch(e);
+}
+
+void ReadCache::prefetchCodeRecord(int key, std::int64_t code, std::size_t offset, std::size_t length) const {
+    const CodeEntry* e = codeEntry(key, code);
+    // As codeRecord(): the slot a look-up noted holds only while no slot was given up.
+    if (!e || madeRoom_ || e->pos <= 0 || e->slot == NO_SLOT || length == 0 || offset + length > recordBytes_) return;
+    const unsigned char* bytes = data_.data() + std::size_t{e->slot} * recordBytes_ + offset;
+    constexpr std::size_t LINE = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes) / LINE;
+    const auto last = (reinterpret_cast<std::uintptr_t>(bytes) + length - 1) / LINE;
+    for (std::uintptr_t line = first; line <= last; ++line) __builtin_prefetch(bytes + (line - first) * LINE);
+}
+
 // The look-ups are small; dropping them all now and then keeps them bounded.
 void ReadCache::boundLookups(std::size_t entryBytes) {
     if ((byNumber_.size() + byText_.size()) * (entryBytes + ENTRY_OVERHEAD) > budget_ / 4) {

@@ -39,6 +39,12 @@ public:
     // both cached, with its position; nullptr otherwise (keyLookup and record tell the rest).
     // One table entry leads to the record: this is the look-up a report makes per order.
     const unsigned char* codeRecord(int key, std::int64_t code, std::int64_t& pos);
+    // Hints for a look-up by code a moment from now (they change nothing): the code's table
+    // entry toward the processor, and then, once that is near, bytes [offset, offset + length)
+    // of its record, when both are cached. A report that knows the next orders' codes saves
+    // itself the wait for memory on every order.
+    void prefetchCodeEntry(int key, std::int64_t code) const;
+    void prefetchCodeRecord(int key, std::int64_t code, std::size_t offset, std::size_t length) const;
 
     void clear();
     static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }
@@ -46,6 +52,8 @@ public:
 
 private:
     static constexpr std::size_t ENTRY_OVERHEAD = 64;
+    struct CodeEntry;
+    const CodeEntry* codeEntry(int key, std::int64_t code) const;  // nullptr: no table of the key
     struct NumberKey {
         int key;
         std::int64_t number;

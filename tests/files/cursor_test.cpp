@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <random>
+#include <thread>
 
 #include "file_fixture.hpp"
 
@@ -183,13 +186,18 @@ TEST_P(CursorEnds, LongWalksAcrossReadAheadBatches) {
 // A forward walk long enough for the batches that are deciphered ahead, stepping back now and
 // then (SKIP -1 after NEXT reads the record again; each further SKIP -1 one record before), as
 // a grouped report does: every read is the record the key order has there, with its contents.
+// What the read-ahead shows of the records to come is the records NEXT reads then; inside
+// a long batch it shows them once the worker got there.
 TEST_P(CursorEnds, StepsBackDuringALongForwardWalk) {
     const char* names[] = {"AA", "BB", "BB", "CC"};
     std::mt19937 rng(11);
     std::vector<std::pair<std::string, std::int32_t>> order;
+    std::map<std::int32_t, std::int16_t> codeAt;
     for (int i = 0; i < 1500; ++i) {
         const std::string name = std::string(names[rng() % 4]) + std::to_string(i % 7);
-        order.emplace_back(name, addAccount(static_cast<std::int16_t>(i + 1), name));
+        const auto code = static_cast<std::int16_t>(i + 1);
+        order.emplace_back(name, addAccount(code, name));
+        codeAt[order.back().second] = code;
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     acc().set(ACC_NAMEKEY);
@@ -206,7 +214,23 @@ TEST_P(CursorEnds, StepsBackDuringALongForwardWalk) {
         ++at;
         ASSERT_EQ(acc().pointer(), order[static_cast<std::size_t>(at)].second) << "step " << step;
         ASSERT_EQ(acc().rec.COMPANY, order[static_cast<std::size_t>(at)].first) << "step " << step;
+        constexpr std::size_t WORKER_LEAD = 8;  // rows the worker starts ahead of the reader
+        if (at == 300 || at == 700) {  // inside the batches of 256 and 512 rows
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!acc().readAhead(WORKER_LEAD) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_NE(acc().readAhead(WORKER_LEAD), nullptr) << "step " << step;
+        }
+        for (std::size_t n : {std::size_t{1}, std::size_t{2}, WORKER_LEAD, 2 * WORKER_LEAD}) {
+            const data::AccountsRecord* ahead = acc().readAhead(n);
+            const auto i = static_cast<std::size_t>(at) + n;
+            if (!ahead) continue;
+            ASSERT_LT(i, order.size()) << "step " << step;
+            ASSERT_EQ(ahead->COMPANY, order[i].first) << "step " << step << ", " << n << " ahead";
+            ASSERT_EQ(ahead->ACCTCODE, codeAt[order[i].second]) << "step " << step << ", " << n << " ahead";
+        }
     }
+    EXPECT_EQ(acc().readAhead(1), nullptr);
     acc().next();
     EXPECT_EQ(acc().error(), RECORD_NOT_FOUND);
 }
