@@ -154,6 +154,7 @@ struct DataFile::Impl {
     const unsigned char* readAside(std::int64_t pos);  // by position, into lookedUp and the cache
     // lookUp's call to the engine, with `want` records from the value on into the cache.
     const unsigned char* lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want);
+    int aroundWanted(const KeyValue& value);  // records lookUp reads around the value; 0: only its own
     std::vector<Row> aroundRows;
     std::vector<unsigned char> aroundImage;
     std::vector<unsigned char> lookedUp;

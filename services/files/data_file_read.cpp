@@ -366,7 +366,7 @@ const unsigned char* DataFile::Impl::lookUp(int key, const KeyValue& value, std:
         return image;
     }
     // A held read reads the record afresh once it holds it: nothing of it goes into the cache.
-    if (const int want = engine->lookAround(); want > 0 && key != RECORD_ORDER && !holdArmed)
+    if (const int want = aroundWanted(value); want > 0 && key != RECORD_ORDER && !holdArmed)
         return lookUpAround(key, value, pos, want);
     const Found found = engine->findEqual(key, value, pos, bodyScratch);
     if (found == Found::Failed) return failStorage(), nullptr;

@@ -8,6 +8,22 @@
 #include "services/files/data_file_impl.hpp"
 
 namespace zor::files {
+namespace {
+
+// In the data directory one look-up is cheap, but each is a read transaction of its own (lock
+// calls and a look at the file): once many codes were asked that the cache did not know, as
+// a report asks an account for every order, the codes around come along too. A short report
+// that asks for a few accounts reads only those.
+constexpr std::size_t LOCAL_MISSES_BEFORE_AROUND = 256;
+constexpr int LOCAL_AROUND = 64;
+
+}  // namespace
+
+int DataFile::Impl::aroundWanted(const KeyValue& value) {
+    if (const int want = engine->lookAround(); want > 0) return want;
+    if (!ReadCache::isCode(value)) return 0;
+    return cache.countCodeMiss() > LOCAL_MISSES_BEFORE_AROUND ? LOCAL_AROUND : 0;
+}
 
 const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want) {
     pos = 0;
@@ -32,6 +48,11 @@ const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value
             firstUnknownCode = row.key.number + 1;
         }
         const bool asked = i == 0 && sameKeyValue(row.key, value);
+        // One the cache holds already needs no deciphering: it is as fresh as this row.
+        if (const unsigned char* cached = asked ? nullptr : cache.record(row.pos)) {
+            if (firstOfValue && imageHoldsKeyValue(key, row.key, cached)) cache.putKeyLookup(key, row.key, row.pos);
+            continue;
+        }
         unsigned char* image = asked ? lookedUp.data() : aroundImage.data();
         // A damaged record, or one that does not hold its key value, is never cached.
         const bool opened = openBody(cipherKey, layout.prefix, row.pos, row.body, {image, layout.recordLength});

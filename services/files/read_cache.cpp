@@ -190,6 +190,7 @@ void ReadCache::clear() {
     for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), CodeEntry{});
     hand_ = 0;
     madeRoom_ = false;
+    codeMisses_ = 0;
 }
 
 }  // namespace zor::files

@@ -46,6 +46,9 @@ public:
     void prefetchCodeEntry(int key, std::int64_t code) const;
     void prefetchCodeRecord(int key, std::int64_t code, std::size_t offset, std::size_t length) const;
 
+    // Counts a look-up by code that the cache could not answer: the count since the last clear.
+    std::size_t countCodeMiss() { return ++codeMisses_; }
+
     void clear();
     static bool isCode(const KeyValue& v) { return !v.text && v.number >= INT16_MIN && v.number <= INT16_MAX; }
     std::size_t bytes() const { return slotPos_.size() * (recordBytes_ + ENTRY_OVERHEAD); }
@@ -98,6 +101,7 @@ private:
     };
     std::vector<std::vector<CodeEntry>> byCode_;
     bool madeRoom_ = false;  // a record gave its slot up since the last clear
+    std::size_t codeMisses_ = 0;
     std::unordered_map<std::string, std::int64_t> byText_;
     mutable std::string textScratch_;  // a text look-up's key, without allocating each time
 };

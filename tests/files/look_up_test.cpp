@@ -4,8 +4,11 @@
 // position without asking the storage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "file_fixture.hpp"
 
@@ -51,6 +54,40 @@ TEST_P(LookUps, EveryValueGivesItsOwnRecordOrNone) {
             EXPECT_EQ(acc().rec.COMPANY, name);
         }
     }
+}
+
+// As a report that looks an account up for every order: many codes at random, most of them
+// not asked before, so that later look-ups bring the codes around them along (also where some
+// of those are cached already); each still gives its own record or none, also after a change.
+TEST_P(LookUps, ManyCodesAtRandomGiveTheirOwnRecords) {
+    std::map<std::int16_t, std::int32_t> positions;  // every third code from 1 has a record
+    for (std::int16_t code = 1; code <= 1500; code = static_cast<std::int16_t>(code + 3))
+        positions[code] = addAccount(code, "CO " + std::to_string(code));
+    std::vector<std::int16_t> codes;
+    for (std::int16_t code = -20; code <= 1520; ++code) codes.push_back(code);
+    std::mt19937 rng(5);
+    auto lookUpAll = [&](const std::map<std::int16_t, std::string>& renamed) {
+        std::shuffle(codes.begin(), codes.end(), rng);
+        for (std::int16_t code : codes) {
+            SCOPED_TRACE(code);
+            const AccountsRecord* found = acc().find(ACC_CODEKEY, code);
+            if (!positions.count(code)) {
+                ASSERT_EQ(found, nullptr);
+                ASSERT_EQ(acc().error(), RECORD_NOT_FOUND);
+                continue;
+            }
+            ASSERT_NE(found, nullptr) << acc().errorText();
+            ASSERT_EQ(found->ACCTCODE, code);
+            const auto name = renamed.find(code);
+            ASSERT_EQ(found->COMPANY, name == renamed.end() ? "CO " + std::to_string(code) : name->second);
+        }
+    };
+    lookUpAll({});
+    acc().getAt(positions.at(700));
+    acc().rec.COMPANY = "RENAMED";
+    acc().put();
+    ASSERT_EQ(acc().error(), OK) << acc().errorText();
+    lookUpAll({{700, "RENAMED"}});
 }
 
 TEST_P(LookUps, ARecordWalkedOverIsReadAgainByItsPosition) {
