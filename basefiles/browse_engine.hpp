@@ -104,8 +104,9 @@ private:
     Entry entryFromBuffer();
     void putKey(const std::string& key);
     bool inScope();
-    bool fileOk();      // the last operation succeeded; an unexpected error stops the program
-    bool readListed();  // fileOk(), or a damaged record (in the buffer as its key value only)
+    bool fileOk();         // the last operation succeeded; an unexpected error stops the program
+    bool atEnd(bool end);  // end: eof() or bof() said so; an error that made it say so stops the program
+    bool readListed();     // fileOk(), or a damaged record (in the buffer as its key value only)
 
     station::Station& st_;
     const BrowseDecl& decl_;

@@ -149,9 +149,15 @@ void Browse::setPrev() {
     if (readListed() && file_.pointer() != first.pos) file_.skip(1);
 }
 
+// At the end of the list, or the storage failed while looking for the next record.
+bool Browse::atEnd(bool end) {
+    if (end) fileOk();
+    return end;
+}
+
 void Browse::fillNext() {
     found_ = false;
-    if (file_.eof()) return;
+    if (atEnd(file_.eof())) return;
     file_.next();
     if (!readListed()) return;
     if (!inScope()) return putScope();
@@ -162,7 +168,7 @@ void Browse::fillNext() {
 
 void Browse::fillPrev() {
     found_ = false;
-    if (file_.bof()) return;
+    if (atEnd(file_.bof())) return;
     file_.previous();
     if (!readListed()) return;
     if (!inScope()) return putScope();

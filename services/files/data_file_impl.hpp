@@ -34,6 +34,7 @@ struct Batch {
     bool reachedEnd = false;  // the seek found fewer rows than it asked for
     Bound resume;             // the bound that continues after the last row taken
     int size = 16;            // grows while a walk goes on, so scans need few seeks
+    bool steady = false;      // the walk came back to a row it took: its batches stay this size
 };
 
 // The end of the error text of a record that does not hold the key value it was found by.
@@ -137,6 +138,7 @@ struct DataFile::Impl {
 
     // --- reading (data_file_read.cpp)
     const Row* fetch(Dir dir, const Bound& from);
+    const Row* retakeLast(const Bound& from);
     void taken(const Row& row);
     const Row* untakeBefore(const Bound& from);
     bool seek(Dir dir, const Bound& from);

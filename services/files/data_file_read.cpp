@@ -113,7 +113,7 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     if (!batch.reachedEnd) {
         const Row& last = batch.rows[batch.count - 1];
         engine->readAhead(cursor.key, dir, pointAt(last.key, dir == Dir::Forward ? last.pos + 1 : last.pos - 1),
-                          std::min(want * 2, LARGEST_BATCH));
+                          batch.steady ? want : std::min(want * 2, LARGEST_BATCH));
     }
     decipherAhead();
     return true;
@@ -123,15 +123,31 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
 // when the storage failed.
 const Row* DataFile::Impl::fetch(Dir dir, const Bound& from) {
     error = OK;
-    if (batch.valid && batch.dir == dir && batch.key == cursor.key && sameBound(batch.resume, from)) {
+    const bool walking = batch.valid && batch.dir == dir && batch.key == cursor.key;
+    if (walking && (sameBound(batch.resume, from) || retakeLast(from))) {
         if (batch.next < batch.count) return &batch.rows[batch.next];
         if (batch.reachedEnd) return nullptr;
-        batch.size = std::min(batch.size * 2, LARGEST_BATCH);
+        if (!batch.steady) batch.size = std::min(batch.size * 2, LARGEST_BATCH);
     } else {
         batch.size = FIRST_BATCH;
+        batch.steady = false;
     }
     if (!seek(dir, from)) return nullptr;
     return batch.count ? &batch.rows[0] : nullptr;
+}
+
+// A walk that is set again at the row it took last (a browse reads the row at the edge of its
+// page again before it moves on) goes on in its batch from that row: the rows of a batch follow
+// one another in key order and the batch is dropped whenever the file changes, so the seek
+// would find the same rows. Its batches then keep their size, as a browse takes a page at a time.
+const Row* DataFile::Impl::retakeLast(const Bound& from) {
+    if (from.kind != Bound::Point || batch.next == 0) return nullptr;
+    const Row& last = batch.rows[batch.next - 1];
+    if (from.pos != last.pos || !sameKeyValue(from.value, last.key)) return nullptr;
+    --batch.next;
+    setPoint(batch.resume, last.key, last.pos);
+    batch.steady = true;
+    return &last;
 }
 
 void DataFile::Impl::taken(const Row& row) {
@@ -215,7 +231,8 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
     if (const Row* row = batchRowAt(pos)) {
         // The worker may have deciphered it already.
         const auto i = static_cast<std::size_t>(row - batch.rows.data());
-        if (batchDecipher.running() && batchDecipher.ready(i)) std::memcpy(buffer, row->plain.data(), layout.recordLength);
+        if (batchDecipher.running() && batchDecipher.ready(i))
+            std::memcpy(buffer, row->plain.data(), layout.recordLength);
         else if (!decipher(pos, row->body, buffer)) return;
     } else if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
