@@ -1,8 +1,10 @@
 // Key presses on a browse: Down and Up at the edge of the page (each scrolls and reads a
 // record), PgDn, PgUp, Ctrl-PgDn, Ctrl-PgUp and a 6-letter locator burst typed ahead, on
-// 1,000 and 30,000 accounts (SHOWACCT) and on 1,000 and 1,000,000 labels (SHOWLABEL), the
-// larger ones also on the PostgreSQL server when bench/run started one. Each is
+// 30,000 accounts (SHOWACCT) and 1,000,000 labels (SHOWLABEL), each beside the same browse
+// on 1,000 records, and on the PostgreSQL server when bench/run started one. Each press is
 // timed from the key's hand-over to the next key asked for; the figure is the median press.
+// The large file and the small one are timed in the same rounds, taking turns, so that the
+// machine's drift between two moments falls on both alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,11 +29,14 @@ namespace {
 namespace keys = screen::keys;
 constexpr int TIMED = 0;
 
+constexpr int ROUNDS = 4;
+
 struct FileCase {
     std::string name;
     std::function<std::filesystem::path()> dir;
     std::function<const basefiles::BrowseDecl&()> decl;
     std::optional<files::Storage> storage;  // none: the SQLite files of dir
+    const FileCase* small = nullptr;        // the same browse on 1,000 records, timed beside it
 };
 
 // Six-letter beginnings of names spread over the file, for the locator bursts.
@@ -91,39 +96,69 @@ const std::vector<std::pair<std::string, Script>>& keyCases() {
     return cases;
 }
 
-void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
-    BenchStation station(fc.dir(), zor::basefiles::ZORFILES_FILES, fc.storage.value_or(files::Storage{}));
-    const basefiles::BrowseDecl& decl = fc.decl();
-    files::DataFile& file = station.st.fileOf(*decl.layout);
-    const std::uint16_t nameField = file.layout().keys[static_cast<std::size_t>(decl.listKey)].field;
-    std::vector<double> times;
-    for (auto _ : state) {
-        station.keys.forget();
-        script(station.keys, file, nameField);  // a first pass warms what a user's first minutes would
-        station.st.REQUEST = Request::Done;
-        basefiles::runBrowse(station.st, decl);
-        station.keys.forget();
-        script(station.keys, file, nameField);
-        station.st.REQUEST = Request::Done;
-        basefiles::runBrowse(station.st, decl);
-        times = station.keys.times(TIMED);
-        if (times.empty()) return state.SkipWithError("no key was timed");
-        state.SetIterationTime(median(times));
+// One browse on the files of one station, and the presses timed on it so far.
+class BrowseRun {
+public:
+    explicit BrowseRun(const FileCase& fc)
+        : station_(fc.dir(), zor::basefiles::ZORFILES_FILES, fc.storage.value_or(files::Storage{})),
+          decl_(fc.decl()),
+          file_(station_.st.fileOf(*decl_.layout)),
+          nameField_(file_.layout().keys[static_cast<std::size_t>(decl_.listKey)].field) {}
+
+    // The script played once through the browse; timed: its presses are kept.
+    void pass(const Script& script, bool timed) {
+        station_.keys.forget();
+        script(station_.keys, file_, nameField_);
+        station_.st.REQUEST = Request::Done;
+        basefiles::runBrowse(station_.st, decl_);
+        if (!timed) return;
+        const std::vector<double>& t = station_.keys.times(TIMED);
+        times_.insert(times_.end(), t.begin(), t.end());
     }
+    const std::vector<double>& times() const { return times_; }
+
+private:
+    BenchStation station_;
+    const basefiles::BrowseDecl& decl_;
+    files::DataFile& file_;
+    std::uint16_t nameField_;
+    std::vector<double> times_;
+};
+
+void browseKeys(benchmark::State& state, const FileCase& fc, const Script& script) {
+    BrowseRun large(fc);
+    std::optional<BrowseRun> small;
+    if (fc.small) small.emplace(*fc.small);
+    for (auto _ : state) {
+        // A first pass on each warms what a user's first minutes would.
+        large.pass(script, false);
+        if (small) small->pass(script, false);
+        for (int r = 0; r < ROUNDS; ++r) {
+            if (small && r % 2 == 0) small->pass(script, true);
+            large.pass(script, true);
+            if (small && r % 2 == 1) small->pass(script, true);
+        }
+        if (large.times().empty() || (small && small->times().empty())) return state.SkipWithError("no key was timed");
+        state.SetIterationTime(median(large.times()));
+    }
+    const std::vector<double>& times = large.times();
     state.counters["presses"] = static_cast<double>(times.size());
     state.counters["p99_us"] = percentile(times, 0.99) * 1e6;
     state.counters["max_us"] = percentile(times, 1.0) * 1e6;
+    if (small) state.counters["at_1k_s"] = median(small->times());
 }
 
 }  // namespace
 
 void registerBrowseBenchmarks() {
+    static const FileCase accounts1k{
+        "accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::accountsBrowse, {}};
+    static const FileCase labels1k{
+        "labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE, {}};
     static const std::vector<FileCase> files = [] {
         std::vector<FileCase> all = {
-            {"accounts-1k", [] { return dataSets().smallFiles(); }, basefiles::accountsBrowse, {}},
-            {"accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse, {}},
-            {"labels-1k", [] { return dataSets().smallFiles(); }, basefiles::SHOWLABEL_BROWSE, {}},
-            {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE, {}},
+            {"accounts-30k", [] { return dataSets().million(); }, basefiles::accountsBrowse, {}, &accounts1k},
+            {"labels-1m", [] { return dataSets().million(); }, basefiles::SHOWLABEL_BROWSE, {}, &labels1k},
         };
         // The same browses on the server's copy of the files, over its Unix socket.
         if (auto server = serverSet("orders_1m")) {

@@ -88,10 +88,8 @@ Goal below(double limit, Unit u) {
 const Goal INFO{"—", {}};
 
 const char* const BROWSE_KEYS[] = {"Down", "Up", "PgDn", "PgUp", "Ctrl-PgDn", "Ctrl-PgUp", "locator"};
-// Each file a browse is timed on, with the file of 1,000 records of the same browse.
-const std::pair<const char*, const char*> BROWSE_FILES[] = {{"accounts-1k", "accounts-1k"},
-                                                            {"accounts-30k", "accounts-1k"},
-                                                            {"labels-1k", "labels-1k"},
+// Each large file a browse is timed on, with the file of 1,000 records timed beside it.
+const std::pair<const char*, const char*> BROWSE_FILES[] = {{"accounts-30k", "accounts-1k"},
                                                             {"labels-1m", "labels-1k"}};
 
 // clang-format off
@@ -164,16 +162,18 @@ std::vector<Row> rows() {
                    viewerAt(viewer1m, "written_s"), Source{"report/SHIPACTIV", ""}, INFO});
     out.push_back({"  SHIPACTIV kept for the screen, 1M orders (floor: at 100k)", Unit::MB, viewerAt(viewer1m, "report_mb"),
                    viewerAt(viewer100k, "report_mb"), INFO});
-    // The floor of a browse key is the same browse on a file of 1,000 records: the cost of a
-    // press must not grow with the file.
+    // The floor of a browse key is the same browse on a file of 1,000 records, timed in the same
+    // rounds: the cost of a press must not grow with the file.
+    const Goal flat{"< 1000 µs, ≤ 1.3x at 1k",
+                    [](double v, std::optional<double> f) { return v < 1000 && f && v <= *f * 1.3; }};
     for (const char* key : BROWSE_KEYS)
         for (const auto& [file, small] : BROWSE_FILES) {
-            const std::string prefix = std::string("browse/") + key + "/";
-            out.push_back({std::string("browse ") + key + ", " + file + " (median press)", Unit::Us,
-                           {prefix + file, ""}, Source{prefix + small, ""},
-                           {"< 1000 µs, ≤ 1.3x at 1k", [](double v, std::optional<double> f) {
-                                return v < 1000 && f && v <= *f * 1.3;
-                            }}});
+            const std::string bench = std::string("browse/") + key + "/" + file;
+            const Source atSmall{bench, "at_1k_s"};
+            out.push_back({std::string("browse ") + key + ", " + small + " (median press)", Unit::Us, atSmall, atSmall,
+                           flat});
+            out.push_back({std::string("browse ") + key + ", " + file + " (median press)", Unit::Us, {bench, ""}, atSmall,
+                           flat});
         }
     out.push_back({"G_OPENFILES, ZORFILES' ten files (1M labels), its one key derivation included", Unit::Ms, {"open/ZORFILES", ""},
                    std::nullopt, below(300, Unit::Ms)});
