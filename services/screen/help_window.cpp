@@ -18,13 +18,17 @@ void Screen::setHelpFile(std::string_view name) {
     m.helpName = name;
     m.help = HelpFile{};
     std::error_code ec;
-    if (auto path = HelpFile::find(name, std::filesystem::current_path(ec), HelpFile::programDir())) m.help.load(*path);
+    m.helpPath = HelpFile::find(name, std::filesystem::current_path(ec), HelpFile::programDir());
 }
 
 // clang-format off
 void Screen::showHelp(std::string_view topic) {
     Impl& m = *impl_;
     if (topic.empty()) topic = GENERAL_TOPIC;
+    if (m.helpPath) {
+        m.help.load(*m.helpPath);
+        m.helpPath.reset();
+    }
     std::vector<std::string> lines;
     if (!m.help.loaded()) {
         lines = {m.helpName.empty() ? std::string("No help file has been named.")

@@ -125,7 +125,7 @@ public:
 
     // --- help, stop, commands, system --------------------------------------------------------
     // Names the help file; it is looked for in the data directory (the current directory),
-    // then beside the program.
+    // then beside the program. It is read at the first F1, not while the program starts.
     void setHelpFile(std::string_view name);
     void showHelp(std::string_view topic);
     // "Program Stop  'message'": Enter returns to the caller, Esc throws ProgramExit. After a

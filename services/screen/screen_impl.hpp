@@ -45,6 +45,7 @@ struct Screen::Impl {
     CursorState cursor;
     int lastKey = 0;
     std::string helpName;
+    std::optional<std::filesystem::path> helpPath;  // found, not read yet
     HelpFile help;
 
     OpenWindow& top();

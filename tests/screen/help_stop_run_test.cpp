@@ -47,6 +47,36 @@ TEST(HelpFile, EveryTopicTheScreensNameHasItsText) {
     EXPECT_TRUE(f12) << "the key help must name F12 as Ctrl-Esc";
 }
 
+using HelpTest = ScreenTest;
+
+// The help file is named while the program starts and read at the first F1.
+TEST_F(HelpTest, F1ShowsTheNamedFilesTopicOrSaysTheFileWasNotFound) {
+    const zor::testing::TempDir data;
+    data.write("here.hlp", "[keys]\nTHE KEYS OF EVERY SCREEN\n[menu]\nTHE MENU'S OWN TOPIC\n");
+    struct Case {
+        const char* name;
+        const char* topic;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"here.hlp", "menu", "THE MENU'S OWN TOPIC"},
+        {"here.hlp", "", "THE KEYS OF EVERY SCREEN"},
+        {"here.hlp", "none", "There is no help for this item yet (topic none)."},
+        {"none.hlp", "menu", "The help file none.hlp was not found."},
+    };
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(data.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " [" + c.topic + "]");
+        scr.setHelpFile(c.name);
+        keys.then([&] { EXPECT_NE(keys.grid().dump().find(c.shown), std::string::npos) << keys.dump(); })
+            .key(keys::ESC);
+        scr.showHelp(c.topic);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+    std::filesystem::current_path(was);
+}
+
 using StopTest = ScreenTest;
 
 TEST_F(StopTest, EnterGoesBackToTheCallerAndEscEndsTheProgram) {
