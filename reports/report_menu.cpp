@@ -72,7 +72,7 @@ WindowDecl reportMenuScreen(std::string& selection, std::span<const ReportMenuIt
 std::string cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
 
 station::Settings installationSettings(const station::Station& st) {
-    station::SettingsResult loaded = station::loadSettings(st.env.dataDir());
+    station::SettingsResult loaded = st.installation();
     if (!loaded.ok()) throw std::runtime_error(loaded.error);
     return std::move(loaded.settings);
 }

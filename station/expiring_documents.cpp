@@ -108,7 +108,7 @@ DueCounts countDueDocuments(Station& st, std::int32_t today, int daysAhead) {
 }
 
 int warningDaysAhead(const Station& st) {
-    const SettingsResult loaded = loadSettings(st.env.dataDir());
+    const SettingsResult loaded = st.installation();
     if (!loaded.ok()) throw std::runtime_error(loaded.error);
     return loaded.settings.warnings.daysAhead;
 }

@@ -13,5 +13,8 @@ inline constexpr const char* HELP_FILE = "zor.hlp";
 
 // The same steps in both programs, each with its own files and menu.
 void mainProcedure(Station& st, std::span<const SharedFile> files, MenuProc menu);
+// What the main procedure does first, before the station has its screen: the lock time-out
+// set and the first file looked over, which starts the derivation of the owner password's key.
+void beforeTheScreen(Station& st, std::span<const SharedFile> files);
 
 }  // namespace zor::station

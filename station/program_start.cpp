@@ -19,17 +19,6 @@
 
 namespace zor::station {
 
-int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               std::string ownerPassword, const files::Storage& storage) {
-    screen::Screen scr(backend);
-    // The environment keeps the password in locked memory and wipes this copy.
-    files::FileEnv env(dataDir, std::move(ownerPassword), files::KdfCost::standard(), storage);
-    env.setReadsOnly(program.writesNothing);
-    Station st(env);
-    st.scr = &scr;
-    return runMainProcedure(st, program);
-}
-
 int runMainProcedure(Station& st, const ProgramInfo& program) {
     screen::Screen& scr = st.screen();
     try {
@@ -86,8 +75,17 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
         std::cerr << program.name << ": " << password.error << "\n";
         return 1;
     }
+    // The environment keeps the password in locked memory and wipes this copy.
+    files::FileEnv env(dataDir, std::move(password.password), files::KdfCost::standard(), settings.settings.storage);
+    env.setReadsOnly(program.writesNothing);
+    Station st(env);
+    st.startSettings = settings.settings;
+    // The owner password's key is derived while the terminal is set up.
+    beforeTheScreen(st, program.files);
     screen::Terminal terminal;
-    return runStation(terminal, program, dataDir, std::move(password.password), settings.settings.storage);
+    screen::Screen scr(terminal);
+    st.scr = &scr;
+    return runMainProcedure(st, program);
 }
 
 }  // namespace zor::station

@@ -25,10 +25,6 @@ struct ProgramInfo {
 // Exit status: 0 normal end, 1 ended from the stop window or unable to start, 2 usage.
 int runProgram(int argc, char** argv, const ProgramInfo& program);
 
-// The program on a given display and keyboard, once the password is known, on the files
-// kept where storage says.
-int runStation(screen::Backend& backend, const ProgramInfo& program, const std::filesystem::path& dataDir,
-               std::string ownerPassword, const files::Storage& storage = {});
 // The main procedure on a station that has its screen, with the stop window for anything
 // unexpected: the exit status.
 int runMainProcedure(Station& st, const ProgramInfo& program);

@@ -4,6 +4,7 @@
 // same process is a second station on the same files.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "data/trailer_types.hpp"
 #include "services/files/data_file.hpp"
 #include "services/screen/screen.hpp"
+#include "station/settings.hpp"
 
 namespace zor::station {
 
@@ -99,6 +101,13 @@ struct Station {
         std::uint8_t OVERBREAK = 0;   // weight break over it, in thousands
         std::int16_t OVERRATE = 0;    // its rate, cents per hundred
     } CALC;
+
+    // zor.toml as the program read it when it started. A station without it (one a test
+    // makes) reads the file whenever it is asked.
+    std::optional<Settings> startSettings;
+    SettingsResult installation() const {
+        return startSettings ? SettingsResult{*startSettings, {}} : loadSettings(env.dataDir());
+    }
 
     // The display and keyboard of this station: set by the main procedure, or by a test.
     screen::Screen* scr = nullptr;
