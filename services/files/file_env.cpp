@@ -1,3 +1,5 @@
+#include <pthread.h>
+#include <sched.h>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -43,6 +45,19 @@ std::string newStationId() {
     id += '-';
     id += hex;
     return id;
+}
+
+// A new thread waits on its creator's core, for milliseconds at times, while the creator goes
+// on working there: the derivation is sent to another core the process may run on.
+void toAnotherCore(std::thread& worker) {
+    cpu_set_t cores;
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) return;
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0) return;
+    const auto here = static_cast<std::size_t>(cpu);
+    if (!CPU_ISSET(here, &cores)) return;
+    CPU_CLR(here, &cores);
+    ::pthread_setaffinity_np(worker.native_handle(), sizeof cores, &cores);
 }
 
 }  // namespace
@@ -118,6 +133,7 @@ void FileEnv::deriveAhead(std::span<const unsigned char> salt, KdfCost cost) {
             p->ok =
                 deriveKey(password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(p->key.data(), KEY_BYTES));
         });
+        toAnotherCore(p->worker);
     } catch (const std::system_error&) {
         return;  // keyFor derives it
     }
