@@ -1,5 +1,6 @@
 #include "station/program_start.hpp"
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -75,6 +76,9 @@ int runProgram(int argc, char** argv, const ProgramInfo& program) {
         std::cerr << program.name << ": " << password.error << "\n";
         return 1;
     }
+    // The terminal's character set is taken before the key's derivation starts: loading the
+    // locale maps files, which would wait while the derivation fills its memory.
+    std::setlocale(LC_ALL, "");
     // The environment keeps the password in locked memory and wipes this copy.
     files::FileEnv env(dataDir, std::move(password.password), files::KdfCost::standard(), settings.settings.storage);
     env.setReadsOnly(program.writesNothing);

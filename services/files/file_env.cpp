@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -79,10 +80,13 @@ struct FileEnv::Impl {
         std::thread worker;
         process::LockedBytes key{KEY_BYTES};
         bool ok = false;
+        std::atomic<bool> done{false};  // key and ok are written: keyFor need not wait for the thread's end
     };
     std::map<Identity, std::unique_ptr<Pending>> pending;
+    std::vector<std::unique_ptr<Pending>> taken;  // by keyFor; their threads are joined here
     ~Impl() {
         for (auto& [identity, p] : pending) p->worker.join();
+        for (auto& p : taken) p->worker.join();
     }
     WaitNotice waitNotice;
     OpenWait openWait;
@@ -132,6 +136,8 @@ void FileEnv::deriveAhead(std::span<const unsigned char> salt, KdfCost cost) {
                                  salt = std::vector<unsigned char>(salt.begin(), salt.end()), cost] {
             p->ok =
                 deriveKey(password.text(), salt, cost, std::span<unsigned char, KEY_BYTES>(p->key.data(), KEY_BYTES));
+            p->done.store(true, std::memory_order_release);
+            p->done.notify_one();
         });
         toAnotherCore(p->worker);
     } catch (const std::system_error&) {
@@ -146,16 +152,17 @@ const unsigned char* FileEnv::keyFor(std::span<const unsigned char> salt, KdfCos
     auto found = impl_->keys.find(identity);
     if (found == impl_->keys.end()) {
         if (auto ahead = impl_->pending.find(identity); ahead != impl_->pending.end()) {
-            std::unique_ptr<Impl::Pending> p = std::move(ahead->second);
+            Impl::Pending& p = *ahead->second;
+            impl_->taken.push_back(std::move(ahead->second));
             impl_->pending.erase(ahead);
             lock.unlock();
-            p->worker.join();
+            p.done.wait(false, std::memory_order_acquire);
             lock.lock();
-            if (!p->ok) {
+            if (!p.ok) {
                 ok = false;
                 return nullptr;
             }
-            found = impl_->keys.emplace(identity, std::move(p->key)).first;
+            found = impl_->keys.emplace(identity, std::move(p.key)).first;
         } else {
             process::LockedBytes key(KEY_BYTES);
             if (!deriveKey(impl_->password.text(), salt, cost,
