@@ -1,6 +1,7 @@
 #include "services/files/batch_decipher.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace zor::files {
 
@@ -19,10 +20,15 @@ void BatchDecipher::start(std::size_t count, Job job) {
     stop();
     if (count == 0) return;
     if (count > capacity_) {
-        state_ = std::make_unique<RowState[]>(count);
+        state_ = std::make_unique<RowState[]>(count);  // 0: sealed in every batch
         capacity_ = count;
     }
-    for (std::size_t i = 0; i < count; ++i) state_[i].value.store(Sealed, std::memory_order_relaxed);
+    // The numbers only grow, so no row's state names this batch yet; once they would run out
+    // (after two thousand million batches), every row is sealed again and they start over.
+    if (++batchNumber_ > std::numeric_limits<std::uint32_t>::max() / 2 - 1) {
+        for (std::size_t i = 0; i < capacity_; ++i) state_[i].value.store(0, std::memory_order_relaxed);
+        batchNumber_ = 1;
+    }
     job_ = std::move(job);
     count_ = count;
     callerAt_.store(0, std::memory_order_relaxed);
@@ -49,7 +55,7 @@ void BatchDecipher::stop() {
 
 BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
     callerAt_.store(i, std::memory_order_relaxed);
-    return state_[i].value.load(std::memory_order_acquire) == Done ? Claim::Ready : Claim::Mine;
+    return state_[i].value.load(std::memory_order_acquire) == done() ? Claim::Ready : Claim::Mine;
 }
 
 void BatchDecipher::work() {
@@ -60,12 +66,13 @@ void BatchDecipher::work() {
         pending_ = false;
         busy_ = true;
         const std::size_t count = count_;
+        const std::uint32_t done = this->done(), broken = this->broken();
         lock.unlock();
         for (std::size_t i = 0; i < count && !leave_.load(std::memory_order_relaxed); ++i) {
             // Looked at now and then only: the caller writes it for every row.
             if (i % LEAD == 0) i = std::max(i, callerAt_.load(std::memory_order_relaxed) + LEAD);
             if (i >= count) break;
-            state_[i].value.store(job_(i) ? Done : Broken, std::memory_order_release);
+            state_[i].value.store(job_(i) ? done : broken, std::memory_order_release);
         }
         lock.lock();
         busy_ = false;

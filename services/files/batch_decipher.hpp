@@ -41,10 +41,9 @@ public:
     // Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
     // Row i deciphered by the worker, for a row the caller took before (claim() is for the next).
-    bool ready(std::size_t i) const { return state_[i].value.load(std::memory_order_acquire) == Done; }
+    bool ready(std::size_t i) const { return state_[i].value.load(std::memory_order_acquire) == done(); }
 
 private:
-    enum : std::uint8_t { Sealed, Done, Broken };
     static constexpr std::size_t LEAD = 8;  // rows the worker keeps ahead of the caller
     void work();
 
@@ -52,8 +51,13 @@ private:
     // another, or the caller's place next to the worker's leave flag, would pass their line
     // between the two cores for every row.
     struct alignas(64) RowState {
-        std::atomic<std::uint8_t> value;
+        std::atomic<std::uint32_t> value;
     };
+    // A row's state names the batch it was deciphered for, so that a new batch starts with
+    // every row sealed without the caller writing each row's line (the worker wrote it last).
+    std::uint32_t batchNumber_ = 0;  // of the batch handed over; from 1
+    std::uint32_t done() const { return 2 * batchNumber_; }
+    std::uint32_t broken() const { return 2 * batchNumber_ + 1; }
     std::unique_ptr<RowState[]> state_;
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;  // rows of the batch handed over; 0 when stopped
