@@ -55,9 +55,13 @@ Ymd fromDayNumber(std::int32_t day) {
     int year = FIRST_YEAR + (day - 4) * 4 / 1461;  // within a year of the answer
     while (year > FIRST_YEAR && formula(year, 1, 1) > day) --year;
     while (year < LAST_YEAR && formula(year + 1, 1, 1) <= day) ++year;
+    // A month starts its MONTH_START days after the year, a day later from March in a leap year.
+    const int intoYear = day - formula(year, 1, 1);
+    const int leapDay = isLeap(year) ? 1 : 0;
     int month = 12;
-    while (formula(year, month, 1) > day) --month;
-    return {year, month, day - formula(year, month, 1) + 1};
+    auto monthStart = [leapDay](int m) { return MONTH_START[static_cast<std::size_t>(m - 1)] + (m > 2 ? leapDay : 0); };
+    while (monthStart(month) > intoYear) --month;
+    return {year, month, intoYear - monthStart(month) + 1};
 }
 
 int expandTypedYear(int twoDigitYear, std::int32_t today) {

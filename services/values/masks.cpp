@@ -22,13 +22,35 @@ void writeDigits(char* out, int n, std::uint64_t v) {
     }
 }
 
+constexpr std::uint64_t POW10[20] = {1u,
+                                     10u,
+                                     100u,
+                                     1000u,
+                                     10000u,
+                                     100000u,
+                                     1000000u,
+                                     10000000u,
+                                     100000000u,
+                                     1000000000u,
+                                     10000000000u,
+                                     100000000000u,
+                                     1000000000000u,
+                                     10000000000000u,
+                                     100000000000000u,
+                                     1000000000000000u,
+                                     10000000000000000u,
+                                     100000000000000000u,
+                                     1000000000000000000u,
+                                     10000000000000000000u};
+
+std::uint64_t pow10u(int n) { return POW10[n]; }  // n <= 19
+
 int digitCount(std::uint64_t v) {
-    int n = 0;
-    for (; v > 0; v /= 10) ++n;
+    if (v == 0) return 0;
+    int n = 1;
+    while (n < 20 && v >= POW10[n]) ++n;
     return n;
 }
-
-std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
 
 }  // namespace
 
@@ -73,6 +95,7 @@ Mask::Mask(std::string_view mask) : text_(mask) {
         cells_.push_back(k);
     }
     if (run > 0) dateRuns_.push_back(run);
+    for (const int r : dateRuns_) dateDigits_ += r;
     // Integer places are counted from the right (0 = units); every place right of the
     // leftmost '0' is always shown.
     for (int place = intPlaces_ - 1; const Kind k : cells_) {
@@ -127,8 +150,18 @@ void Mask::formatInto(char* out, const Decimal& value, bool blankWhenZero) const
         layOut(out, mag, negative);
         return;
     }
-    const std::uint64_t scale = pow10u(decPlaces_);
-    std::uint64_t whole = mag / scale, fraction = mag % scale;
+    formatShaped(out, mag);
+}
+
+// The common places divide by constants, which is a multiplication instead of a division.
+void Mask::formatShaped(char* out, std::uint64_t mag) const {
+    const std::size_t width = text_.size();
+    std::uint64_t whole, fraction;
+    switch (decPlaces_) {
+    case 0: whole = mag, fraction = 0; break;
+    case 2: whole = mag / 100, fraction = mag % 100; break;
+    default: whole = mag / pow10u(decPlaces_), fraction = mag % pow10u(decPlaces_); break;
+    }
     const int digits = digitCount(whole);
     if (digits > intPlaces_) {
         std::fill_n(out, width, '*');
@@ -234,6 +267,16 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
     // Runs of digit places are month, day and year in that order; the year keeps as many of
     // its last digits as its run has places.
     const int parts[3] = {d.month, d.day, d.year};
+    if (dateRuns_.size() == 3 && dateDigits_ <= 18 && !shapes_.empty() && decPlaces_ == 0) {
+        std::uint64_t number = 0;  // within 64 bits: written straight through the shapes
+        for (std::size_t run = 0; run < 3; ++run) {
+            const std::uint64_t span = pow10u(dateRuns_[run]);
+            const auto part = static_cast<std::uint64_t>(parts[run]);
+            number = number * span + (span > part ? part : part % span);
+        }
+        formatShaped(out, number);
+        return;
+    }
     wide::Wide number = 0;
     for (std::size_t run = 0; run < dateRuns_.size(); ++run) {
         const wide::Wide span = wide::pow10(dateRuns_[run]);

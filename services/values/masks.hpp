@@ -50,6 +50,8 @@ private:
     enum class Kind : unsigned char { Digit, ZeroDigit, Point, Comma, FloatDollar, FloatSign, TrailSign, Literal };
     // Lays a magnitude out cell by cell; false when it filled the mask with '*' instead.
     bool layOut(char* out, std::uint64_t mag, bool negative) const;
+    // A magnitude at the mask's decimals through the shapes: not negative, shapes laid out.
+    void formatShaped(char* out, std::uint64_t mag) const;
     void readShapes();
 
     std::string text_;
@@ -62,6 +64,7 @@ private:
     bool floatSign_ = false;
     // Runs of digit places read as month, day and year by a date.
     std::vector<int> dateRuns_;
+    int dateDigits_ = 0;  // their places together
     // A value that is not negative differs from another with as many integer digits shown
     // only in its digits: per count of digits shown, the mask laid out once ('*' when even
     // that fills it), and where the integer and decimal digits go. A report formats a few
