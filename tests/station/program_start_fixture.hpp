@@ -57,7 +57,9 @@ protected:
         return seen;
     }
 
+    // As the programs start: the first file looked over before the screen is used.
     int start(std::span<const SharedFile> files, MenuProc menu) {
+        beforeTheScreen(*station, files);
         return runMainProcedure(*station, ProgramInfo{"TEST", "", files, menu});
     }
 
