@@ -84,13 +84,15 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
     std::memcpy(data_.data() + std::size_t{slot} * recordBytes_, plain.data(), recordBytes_);
 }
 
+const ReadCache::CodeEntry* ReadCache::codeEntry(int key, std::int64_t code) const {
+    const auto k = static_cast<std::size_t>(key);
+    if (code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
+    return &byCode_[k][static_cast<std::size_t>(code - INT16_MIN)];
+}
+
 std::optional<std::int64_t> ReadCache::keyLookup(int key, const KeyValue& value) const {
     if (isCode(value)) {
-        const auto k = static_cast<std::size_t>(key);
-        if (k < byCode_.size() && !byCode_[k].empty()) {
-            const CodeEntry& e = byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)];
-            if (e.pos != UNKNOWN) return e.pos;
-        }
+        if (const CodeEntry* e = codeEntry(key, value.number); e && e->pos != UNKNOWN) return e->pos;
         // not looked up, or found at a position beyond 32 bits: kept as any number
     }
     if (!value.text) {
@@ -107,9 +109,11 @@ std::optional<std::int64_t> ReadCache::keyLookup(int key, const KeyValue& value)
 }
 
 const unsigned char* ReadCache::codeRecord(int key, std::int64_t code, std::int64_t& pos) {
-    const auto k = static_cast<std::size_t>(key);
-    if (madeRoom_ || code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
-    CodeEntry& e = byCode_[k][static_cast<std::size_t>(code - INT16_MIN)];
+    if (madeRoom_) return nullptr;
+    // The entry is this cache's own: only the const look at the table is shared.
+    auto* found = const_cast<CodeEntry*>(codeEntry(key, code));
+    if (!found) return nullptr;
+    CodeEntry& e = *found;
     if (e.pos <= 0) return nullptr;  // not looked up, or known to have no record
     if (e.slot == NO_SLOT) e.slot = slotOf(e.pos);  // the record was cached after the look-up
     if (e.slot == NO_SLOT) return nullptr;
@@ -117,12 +121,6 @@ const unsigned char* ReadCache::codeRecord(int key, std::int64_t code, std::int6
     // record's own mark needs no setting.
     pos = e.pos;
     return data_.data() + std::size_t{e.slot} * recordBytes_;
-}
-
-const ReadCache::CodeEntry* ReadCache::codeEntry(int key, std::int64_t code) const {
-    const auto k = static_cast<std::size_t>(key);
-    if (code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
-    return &byCode_[k][static_cast<std::size_t>(code - INT16_MIN)];
 }
 
 void ReadCache::prefetchCodeEntry(int key, std::int64_t code) const {
