@@ -22,33 +22,12 @@ void writeDigits(char* out, int n, std::uint64_t v) {
     }
 }
 
-constexpr std::uint64_t POW10[20] = {1u,
-                                     10u,
-                                     100u,
-                                     1000u,
-                                     10000u,
-                                     100000u,
-                                     1000000u,
-                                     10000000u,
-                                     100000000u,
-                                     1000000000u,
-                                     10000000000u,
-                                     100000000000u,
-                                     1000000000000u,
-                                     10000000000000u,
-                                     100000000000000u,
-                                     1000000000000000u,
-                                     10000000000000000u,
-                                     100000000000000000u,
-                                     1000000000000000000u,
-                                     10000000000000000000u};
-
-std::uint64_t pow10u(int n) { return POW10[n]; }  // n <= 19
+std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
 
 int digitCount(std::uint64_t v) {
     if (v == 0) return 0;
     int n = 1;
-    while (n < 20 && v >= POW10[n]) ++n;
+    while (n < 20 && v >= pow10u(n)) ++n;
     return n;
 }
 
