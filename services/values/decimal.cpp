@@ -26,6 +26,30 @@ Decimal narrow(Wide units, int scale) {
 
 Wide alignedUnits(const Decimal& d, int scale) { return Wide{d.units()} * wide::pow10(scale - d.scale()); }
 
+// 10^n for n in 0..19: every difference of two scales, and one place more.
+std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }
+
+std::uint64_t magnitude(std::int64_t units) {
+    return units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+}
+
+// num / den rounded half up; den > 0. The quotient cannot pass 64 bits: for den == 1 the
+// remainder is 0, otherwise it is at most half of num, plus one.
+std::uint64_t roundDiv64(std::uint64_t num, std::uint64_t den) {
+    const std::uint64_t q = num / den, r = num % den;
+    return r >= den - r ? q + 1 : q;  // r >= den/2 without overflow
+}
+
+// a + b at the larger of their scales in 64 bits, the way two amounts of a record add; false
+// when the aligned counts or their sum would not fit, and the wide path has to decide.
+bool addIn64(std::int64_t a, int aScale, std::int64_t b, int bScale, std::int64_t& sum) {
+    if (aScale < bScale && __builtin_mul_overflow(a, static_cast<std::int64_t>(pow10u(bScale - aScale)), &a))
+        return false;
+    if (bScale < aScale && __builtin_mul_overflow(b, static_cast<std::int64_t>(pow10u(aScale - bScale)), &b))
+        return false;
+    return !__builtin_add_overflow(a, b, &sum) && sum != INT64_MIN;
+}
+
 // An unsigned decimal text of any length (digits, at most one point), held wide. Places
 // beyond the maximum scale are rounded away; tooLarge when the whole part passes 10^36.
 struct Digits {
@@ -70,7 +94,7 @@ Decimal Decimal::fromUnits(std::int64_t units, int scale) {
     if (scale > MAX_SCALE) return narrow(Wide{units}, scale);
     Decimal d;
     // The most negative 64-bit count has no positive partner; keep values symmetric.
-    d.units_ = wide::saturate64(units);
+    d.units_ = units == INT64_MIN ? -wide::MAX64 : units;
     d.scale_ = scale;
     return d;
 }
@@ -107,7 +131,10 @@ Decimal Decimal::fromDouble(double value) {
 Decimal Decimal::rounded(int places) const {
     places = std::max(places, 0);
     if (places >= scale_) return *this;
-    return fromUnits(static_cast<std::int64_t>(wide::roundDiv(units_, wide::pow10(scale_ - places))), places);
+    // A count and a power of ten up to the largest scale always fit 64 bits, and so does the
+    // rounded quotient (it is at least ten times smaller).
+    const auto rounded = static_cast<std::int64_t>(roundDiv64(magnitude(units_), pow10u(scale_ - places)));
+    return fromUnits(units_ < 0 ? -rounded : rounded, places);
 }
 
 std::int64_t Decimal::unitsAt(int places) const {
@@ -133,11 +160,21 @@ std::string Decimal::toString() const {
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
     int s = std::max(a.scale(), b.scale());
+    Decimal sum;
+    if (addIn64(a.units_, a.scale_, b.units_, b.scale_, sum.units_)) {
+        sum.scale_ = s;
+        return sum;
+    }
     return narrow(alignedUnits(a, s) + alignedUnits(b, s), s);
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) {
     int s = std::max(a.scale(), b.scale());
+    Decimal difference;  // a count is never the most negative one, so -b.units is defined
+    if (addIn64(a.units_, a.scale_, -b.units_, b.scale_, difference.units_)) {
+        difference.scale_ = s;
+        return difference;
+    }
     return narrow(alignedUnits(a, s) - alignedUnits(b, s), s);
 }
 
@@ -149,7 +186,20 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     if (b.isZero()) return Decimal{};
     // units at scale s = a.units * 10^(s + b.scale - a.scale) / b.units; take the finest
     // scale first and give up places only when the quotient would not fit.
-    for (int s = std::min(a.scale() + 10, MAX_SCALE);; --s) {
+    const int finest = std::min(a.scale() + 10, MAX_SCALE);
+    // Most quotients of amounts: the dividend at the finest scale still fits 64 bits, so one
+    // 64-bit division gives the quotient and remainder the wide path would.
+    if (const int shift = finest + b.scale() - a.scale(); shift >= 0 && shift <= 19) {
+        std::uint64_t scaled;
+        if (!__builtin_mul_overflow(magnitude(a.units()), pow10u(shift), &scaled)) {
+            const std::uint64_t q = roundDiv64(scaled, magnitude(b.units()));
+            if (q <= static_cast<std::uint64_t>(wide::MAX64)) {
+                const auto units = static_cast<std::int64_t>(q);
+                return Decimal::fromUnits(a.negative() != b.negative() ? -units : units, finest);
+            }
+        }
+    }
+    for (int s = finest;; --s) {
         int shift = s + b.scale() - a.scale();
         bool overflow = false;
         Wide q = shift >= 0 ? wide::divideRounded(a.units(), b.units(), shift, &overflow)

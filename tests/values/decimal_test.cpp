@@ -87,6 +87,46 @@ TEST(DecimalArithmetic, ExactAtTheLargerScale) {
 }
 // clang-format on
 
+// Sums and quotients that fit 64 bits are worked out in 64 bits; one step past that the wide
+// path gives up a place (rounded half up) or saturates, and the two must meet exactly.
+// clang-format off
+TEST(DecimalArithmetic, SixtyFourBitResultsMeetTheWidePathAtTheirLimit) {
+    struct Case { char op; const char* a; const char* b; const char* result; };
+    const Case cases[] = {
+        // the largest count at two places, then one unit more: a place is given up
+        {'+', "92233720368547758.06", "0.01", "92233720368547758.07"},
+        {'+', "92233720368547758.07", "0.01", "92233720368547758.1"},
+        {'-', "-92233720368547758.07", "0.01", "-92233720368547758.1"},
+        {'-', "-92233720368547758.06", "0.01", "-92233720368547758.07"},
+        // aligning the whole number to two places is what would not fit
+        {'+', "92233720368547758", "0.07", "92233720368547758.07"},
+        {'+', "100000000000000000", "0.05", "100000000000000000.1"},
+        {'-', "0.05", "100000000000000000", "-100000000000000000.0"},
+        {'+', "-2.5", "1.25", "-1.25"},     {'-', "0.05", "0.05", "0.00"},    {'+', "-0.05", "-0.050", "-0.100"},
+        // ten more places than the dividend: 1844674407 * 10^10 still fits 64 bits unsigned
+        {'/', "1844674407", "3", "614891469.0000000000"},
+        {'/', "1844674408", "3", "614891469.3333333333"},
+        // fits unsigned but not as a signed count: one place fewer
+        {'/', "1000000001", "1", "1000000001.000000000"},
+        {'/', "-1000000001", "1", "-1000000001.000000000"},
+        // exact halves at the last place round away from zero, whatever the signs
+        {'/', "1", "20000000000", "0.0000000001"},      {'/', "-1", "20000000000", "-0.0000000001"},
+        {'/', "1", "-20000000000", "-0.0000000001"},    {'/', "1", "20000000001", "0.0000000000"},
+        {'/', "-7", "2", "-3.5000000000"},  {'/', "-7", "-2", "3.5000000000"},
+        {'/', "0.05", "10.00", "0.005000000000"},       {'/', "-0.00", "3", "0.000000000000"},
+    };
+    for (const auto& c : cases) {
+        Decimal a = D(c.a), b = D(c.b), r;
+        switch (c.op) {
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        default: r = a / b; break;
+        }
+        EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
+    }
+}
+// clang-format on
+
 TEST(DecimalArithmetic, BeyondSixtyFourBitsSaturatesInsteadOfWrapping) {
     Decimal big = Decimal::fromUnits(MAX, 0);
     EXPECT_EQ((big + 1).units(), MAX);
@@ -110,6 +150,10 @@ TEST(DecimalRounding, HalfAwayFromZeroInOneStep) {
         {"916.625", 2, "916.63", 916}, {"0.5", 0, "1", 0},      {"-0.5", 0, "-1", 0},
         {"0.0449", 1, "0.0", 0},   {"9.995", 2, "10.00", 9},   {"1.5", 3, "1.5", 1},
         {"-7.9", 0, "-8", -7},     {"123", -1, "123", 123},
+        // the largest count at the largest scale, to every number of places
+        {"9.223372036854775807", 0, "9", 9},   {"-9.223372036854775807", 17, "-9.22337203685477581", -9},
+        {"0.500000000000000000", 0, "1", 0},   {"-0.499999999999999999", 0, "0", 0},
+        {"-922337203685477580.7", 0, "-922337203685477581", -922337203685477580},
     };
     for (const auto& c : cases) {
         Decimal d = D(c.value);
