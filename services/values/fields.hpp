@@ -88,6 +88,18 @@ struct MoneyText : Text<11> { using Text::operator=; };
 // most significant first, the last nibble the sign (0xD negative, anything else positive).
 // An all-zero image reads as 0. Storing rounds half up to P places; a value too large for N
 // digits stores the largest value of its sign.
+namespace detail {
+constexpr int packedDigit(int nibble) { return nibble > 9 ? 9 : nibble; }
+// The two digits of every byte of a packed image, as the number 0..99 they make.
+struct PackedPairs {
+    unsigned char value[256];
+    constexpr PackedPairs() : value{} {
+        for (int b = 0; b < 256; ++b) value[b] = static_cast<unsigned char>(packedDigit(b >> 4) * 10 + packedDigit(b & 0x0F));
+    }
+};
+inline constexpr PackedPairs PACKED_PAIRS{};
+}  // namespace detail
+
 template <int N, int P>
 struct Packed {
     static_assert(N > 0 && N <= 17 && P >= 0 && P <= N);
@@ -96,14 +108,12 @@ struct Packed {
     static constexpr std::size_t size = (N + 2) / 2;
     unsigned char bytes[size];
 
+    // A nibble above 9 (a damaged image) reads as 9. Read a byte (two digits) a step: a
+    // report reads several amounts of every record it walks.
     Decimal value() const {
         std::int64_t u = 0;
-        const int nibbles = static_cast<int>(size) * 2;
-        for (int i = 0; i < nibbles - 1; ++i) {
-            unsigned char b = bytes[i / 2];
-            int d = (i % 2 == 0) ? (b >> 4) : (b & 0x0F);
-            u = u * 10 + (d > 9 ? 9 : d);
-        }
+        for (std::size_t i = 0; i + 1 < size; ++i) u = u * 100 + detail::PACKED_PAIRS.value[bytes[i]];
+        u = u * 10 + detail::packedDigit(bytes[size - 1] >> 4);
         if ((bytes[size - 1] & 0x0F) == 0x0D) u = -u;
         return Decimal::fromUnits(u, P);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -55,6 +56,28 @@ TEST(PackedField, StoresAndReadsBack) {
         p = D(c.stored);
         EXPECT_EQ(p.value().toString(), c.read) << c.stored;
     }
+}
+// clang-format on
+
+// An image written elsewhere may hold nibbles above 9 (each reads as 9) and any sign nibble
+// (only 0xD is negative).
+// clang-format off
+TEST(PackedField, ReadsAnyImage) {
+    struct Case { unsigned char bytes[5]; const char* read; };
+    const Case cases[] = {
+        {{0x12, 0x34, 0x56, 0x78, 0x9C}, "1234567.89"},  {{0x12, 0x34, 0x56, 0x78, 0x9D}, "-1234567.89"},
+        {{0x00, 0x00, 0x00, 0x00, 0x0D}, "0.00"},        {{0x00, 0x00, 0x00, 0x00, 0x5B}, "0.05"},
+        {{0xFA, 0xBC, 0xDE, 0x1F, 0x9D}, "-9999991.99"}, {{0x0A, 0xA0, 0x00, 0x00, 0x0F}, "990000.00"},
+        {{0x99, 0x99, 0x99, 0x99, 0xFD}, "-9999999.99"}, {{0x00, 0x00, 0x00, 0x01, 0xF0}, "0.19"},
+    };
+    for (const auto& c : cases) {
+        Packed<9, 2> p{};
+        std::copy(std::begin(c.bytes), std::end(c.bytes), p.bytes);
+        EXPECT_EQ(p.value().toString(), c.read) << c.read;
+    }
+    Packed<4, 2> even{};  // the zero nibble in front of an even digit count reads as a digit too
+    even.bytes[0] = 0xF1, even.bytes[1] = 0x23, even.bytes[2] = 0x4D;
+    EXPECT_EQ(even.value().toString(), "-912.34");
 }
 // clang-format on
 
