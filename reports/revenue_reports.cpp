@@ -52,8 +52,9 @@ public:
                 },
             .take =
                 [this, &o, &g] {
+                    if (!billedWithin(o.BILLDATE, g)) return false;
                     gross_ = Decimal(o.REV2) + o.REV1 + o.REV3;
-                    return billedWithin(o.BILLDATE, g);
+                    return true;
                 },
             .beforeDetail = {},
             .detail = {.lines = 1,
@@ -101,8 +102,9 @@ public:
             .beforeRun = [this] { balanceTotal_ = 0; },
             .take =
                 [this, &o] {
+                    if (o.BILLDATE != 0 || !(o.READYBILL == "YES")) return false;
                     balance_ = Decimal(o.TOTALBILL) - o.AMTPAID;
-                    return o.BILLDATE == 0 && o.READYBILL == "YES";
+                    return true;
                 },
             .beforeDetail = {},
             // Nothing prints under BILLDATE: every order listed has none.

@@ -88,7 +88,6 @@ struct Totals {
     PrintedAmount pay;
     long count = 0;
     Decimal rateSum{};
-    PrintedAmount averageRate{RATE_MASK};
 
     Totals(const char* grossMask, const char* payMask) : gross(grossMask), pay(payMask) {}
 
@@ -97,15 +96,23 @@ struct Totals {
         pay = 0;
         count = 0;
         rateSum = 0;
-        averageRate = 0;
     }
     void add(const Decimal& orderGross, const Decimal& orderPay, const Decimal& rate) {
         gross += orderGross;
         pay += orderPay;
         ++count;
         rateSum += rate;
-        averageRate = rateSum / Decimal(static_cast<long long>(count));
     }
+    // The mean is worked out when a band prints it (a footer a payee), not for every order.
+    Field averageRateAt(int line, int column) {
+        return number(
+            line, column,
+            [this]() -> const PrintedAmount& { return averageRate_ = rateSum / Decimal(static_cast<long long>(count)); },
+            RATE_MASK);
+    }
+
+private:
+    PrintedAmount averageRate_{RATE_MASK};
 };
 
 // One run of a settlement report: its working values and the declaration that prints them.
@@ -122,10 +129,11 @@ private:
     // clang-format on
     bool take() {
         const OrdersRecord& o = st_.ORD;
+        if (o.*kind_.payee <= 0 || !billedWithin(o.BILLDATE, env_.settings)) return false;
         gross_ = Decimal(o.REV1) + o.REV2 + o.REV3;
         pay_ = o.*kind_.pay;
         rate_ = Decimal(pay_) / Decimal(gross_);  // a division by zero gives 0
-        return o.*kind_.payee > 0 && billedWithin(o.BILLDATE, env_.settings);
+        return true;
     }
 
     void addPrinted() {
@@ -167,7 +175,7 @@ private:
                     .footer = {.lines = 2,
                                .fields = {constant(2, k.payeeLabelColumn, k.payeeTotalsLabel),
                                           payee_.gross.at(2, k.payeeGrossColumn), payee_.pay.at(2, k.payeePayColumn),
-                                          payee_.averageRate.at(2, 75)}},
+                                          payee_.averageRateAt(2, 75)}},
                     .beforeHeading = [this] { payee_.reset(); },
                     .beforeFooter = [this] { last_.refill(); },
                     .afterFooter = [this] { last_.readStoppedAgain(); },
@@ -175,7 +183,7 @@ private:
             .closing = {{.lines = 6,
                          .fields = {constant(3, k.reportLabelColumn, "REPORT TOTALS"),
                                     report_.gross.at(3, k.reportGrossColumn), report_.pay.at(3, k.reportPayColumn),
-                                    constant(4, k.reportLabelColumn, "AVERAGE RATE"), report_.averageRate.at(4, 75)}}},
+                                    constant(4, k.reportLabelColumn, "AVERAGE RATE"), report_.averageRateAt(4, 75)}}},
         };
     }
 
