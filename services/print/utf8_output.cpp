@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -9,17 +8,23 @@ namespace zor::print {
 
 namespace {
 
-// Eight bytes at a time: a report line is looked at for every band printed.
+// Eight bytes at a time, with no branch until the end: a report line is looked at for every
+// band printed, and nearly every one is plain ASCII.
 bool plainAscii(std::string_view bytes) {
     constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if (word & HIGH_BITS) return false;
+    const char* at = bytes.data();
+    const std::size_t n = bytes.size();
+    std::uint64_t seen = 0, word = 0;
+    if (n < sizeof word) {
+        for (std::size_t i = 0; i < n; ++i) seen |= static_cast<unsigned char>(at[i]);
+        return (seen & 0x80u) == 0;
     }
-    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (std::size_t i = 0; i + sizeof word <= n; i += sizeof word) {
+        std::memcpy(&word, at + i, sizeof word);
+        seen |= word;
+    }
+    std::memcpy(&word, at + n - sizeof word, sizeof word);  // the last bytes, read again in part
+    return ((seen | word) & HIGH_BITS) == 0;
 }
 
 class Utf8Output : public Output {

@@ -1,5 +1,6 @@
 #include "services/values/dates.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <ctime>
@@ -15,17 +16,27 @@ constexpr int LAST_YEAR = 2099;
 constexpr std::array<int, 12> MONTH_START = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 12> MONTH_LENGTH = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+constexpr bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
 int monthLength(int year, int month) {
-    return month == 2 && isLeap(year) ? 29 : MONTH_LENGTH[static_cast<std::size_t>(month - 1)];
+    return month == 2 && leapYear(year) ? 29 : MONTH_LENGTH[static_cast<std::size_t>(month - 1)];
 }
 
 // The day-number formula itself, for a date already known to be valid.
-std::int32_t formula(int year, int month, int day) {
+constexpr std::int32_t formula(int year, int month, int day) {
     int n = (year - FIRST_YEAR) * 1461 / 4 + MONTH_START[static_cast<std::size_t>(month - 1)] + day + 3;
     if (year > 1900) --n;
-    if (month > 2 && isLeap(year)) ++n;
+    if (month > 2 && leapYear(year)) ++n;
     return n;
 }
+
+// The day number of every 1 January from FIRST_YEAR to the year after LAST_YEAR: a report
+// turns a few day numbers into dates for every record it prints.
+constexpr auto YEAR_START = [] {
+    std::array<std::int32_t, LAST_YEAR - FIRST_YEAR + 2> starts{};
+    for (int y = FIRST_YEAR; y <= LAST_YEAR + 1; ++y) starts[static_cast<std::size_t>(y - FIRST_YEAR)] = formula(y, 1, 1);
+    return starts;
+}();
 
 std::function<std::int32_t()>& todaySource() {
     static std::function<std::int32_t()> source;
@@ -41,7 +52,7 @@ std::int32_t clockToday() {
 
 }  // namespace
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) { return leapYear(year); }
 
 std::optional<std::int32_t> dayNumber(int year, int month, int day) {
     if (year >= 0 && year < 100) year += 1900;
@@ -51,17 +62,21 @@ std::optional<std::int32_t> dayNumber(int year, int month, int day) {
 }
 
 Ymd fromDayNumber(std::int32_t day) {
-    if (day < formula(FIRST_YEAR, 1, 1) || day > formula(LAST_YEAR, 12, 31)) return {};
-    int year = FIRST_YEAR + (day - 4) * 4 / 1461;  // within a year of the answer
-    while (year > FIRST_YEAR && formula(year, 1, 1) > day) --year;
-    while (year < LAST_YEAR && formula(year + 1, 1, 1) <= day) ++year;
-    // A month starts its MONTH_START days after the year, a day later from March in a leap year.
-    const int intoYear = day - formula(year, 1, 1);
-    const int leapDay = isLeap(year) ? 1 : 0;
-    int month = 12;
-    auto monthStart = [leapDay](int m) { return MONTH_START[static_cast<std::size_t>(m - 1)] + (m > 2 ? leapDay : 0); };
-    while (monthStart(month) > intoYear) --month;
-    return {year, month, intoYear - monthStart(month) + 1};
+    if (day < YEAR_START.front() || day >= YEAR_START.back()) return {};
+    // Within a year of the answer: the years average 1461/4 days.
+    auto at = static_cast<std::size_t>(std::clamp((day - 4) * 4 / 1461, 0, LAST_YEAR - FIRST_YEAR));
+    while (at > 0 && YEAR_START[at] > day) --at;
+    while (YEAR_START[at + 1] <= day) ++at;
+    const int year = FIRST_YEAR + static_cast<int>(at);
+    // A month starts its MONTH_START days after the year, a day later from March in a leap
+    // year. No month is longer than 31 days, so a 31st of the days into the year is the month
+    // or the one before it.
+    const int intoYear = day - YEAR_START[at];
+    const int leapDay = leapYear(year) ? 1 : 0;
+    auto monthStart = [leapDay](int m) { return MONTH_START[static_cast<std::size_t>(m)] + (m >= 2 ? leapDay : 0); };
+    int month = intoYear / 31;  // from 0
+    if (month < 11 && monthStart(month + 1) <= intoYear) ++month;
+    return {year, month + 1, intoYear - monthStart(month) + 1};
 }
 
 int expandTypedYear(int twoDigitYear, std::int32_t today) {

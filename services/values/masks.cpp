@@ -1,7 +1,10 @@
 #include "services/values/masks.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,52 @@ void writeDigits(char* out, int n, std::uint64_t v) {
 
 std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
 
+constexpr auto POW10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The digits of v (none for 0): the bit length gives the count of digits or one more.
 int digitCount(std::uint64_t v) {
     if (v == 0) return 0;
-    int n = 1;
-    while (n < 20 && v >= pow10u(n)) ++n;
-    return n;
+    const int guess = static_cast<int>(std::bit_width(v)) * 1233 >> 12;  // 1233 / 4096 is just over log10(2)
+    return guess + (v >= POW10[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// "00" to "99": the digits of a number are written two at a time.
+constexpr auto DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// A mask is a few characters: copied as two overlapping words, not by a call.
+void copyShape(char* out, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(out, from, n);
+    }
+}
+
+// The last `count` digits of v into the cells at[0] (units), at[1] (tens) ...
+void writeIntoCells(char* out, const unsigned char* at, std::size_t count, std::uint64_t v) {
+    std::size_t place = 0;
+    for (; place + 2 <= count; place += 2, v /= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        out[at[place]] = DIGIT_PAIRS[pair + 1];
+        out[at[place + 1]] = DIGIT_PAIRS[pair];
+    }
+    if (place < count) out[at[place]] = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -100,9 +144,12 @@ void Mask::readShapes() {
             decCells_.push_back(static_cast<unsigned char>(i));
         }
     }
+    // From the units, and from the last decimal, leftward: the order digits come in.
+    std::reverse(intCells_.begin(), intCells_.end());
+    std::reverse(decCells_.begin(), decCells_.end());
     const auto shapes = static_cast<std::size_t>(intPlaces_ + 1);
     shapes_.assign(shapes * width, ' ');
-    starred_.assign(shapes, false);
+    starred_.assign(shapes, 0);
     const std::uint64_t scale = pow10u(decPlaces_);
     for (int shown = 0; shown <= intPlaces_; ++shown) {
         // The least whole number with that many digits (none for 0), no decimals.
@@ -112,8 +159,9 @@ void Mask::readShapes() {
             return;
         }
         const auto at = static_cast<std::size_t>(shown) * width;
-        starred_[static_cast<std::size_t>(shown)] = !layOut(shapes_.data() + at, whole * scale, false);
+        starred_[static_cast<std::size_t>(shown)] = layOut(shapes_.data() + at, whole * scale, false) ? 0 : 1;
     }
+    datesShaped_ = dateRuns_.size() == 3 && dateDigits_ <= 18 && decPlaces_ == 0;
 }
 
 void Mask::formatInto(char* out, const Decimal& value, bool blankWhenZero) const {
@@ -152,11 +200,9 @@ void Mask::formatShaped(char* out, std::uint64_t mag) const {
         std::fill_n(out, width, '*');
         return;
     }
-    std::copy_n(shapes_.data() + shape * width, width, out);
-    for (std::size_t place = 0; place < shape; ++place, whole /= 10)
-        out[intCells_[intCells_.size() - 1 - place]] = static_cast<char>('0' + whole % 10);
-    for (std::size_t d = decCells_.size(); d-- > 0; fraction /= 10)
-        out[decCells_[d]] = static_cast<char>('0' + fraction % 10);
+    copyShape(out, shapes_.data() + shape * width, width);
+    writeIntoCells(out, intCells_.data(), shape, whole);
+    writeIntoCells(out, decCells_.data(), decCells_.size(), fraction);
 }
 
 bool Mask::layOut(char* out, std::uint64_t mag, bool negative) const {
@@ -246,10 +292,10 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
     // Runs of digit places are month, day and year in that order; the year keeps as many of
     // its last digits as its run has places.
     const int parts[3] = {d.month, d.day, d.year};
-    if (dateRuns_.size() == 3 && dateDigits_ <= 18 && !shapes_.empty() && decPlaces_ == 0) {
+    if (datesShaped_) {
         std::uint64_t number = 0;  // within 64 bits: written straight through the shapes
         for (std::size_t run = 0; run < 3; ++run) {
-            const std::uint64_t span = pow10u(dateRuns_[run]);
+            const std::uint64_t span = POW10[static_cast<std::size_t>(dateRuns_[run])];
             const auto part = static_cast<std::uint64_t>(parts[run]);
             number = number * span + (span > part ? part : part % span);
         }

@@ -65,12 +65,14 @@ private:
     // Runs of digit places read as month, day and year by a date.
     std::vector<int> dateRuns_;
     int dateDigits_ = 0;  // their places together
+    bool datesShaped_ = false;  // three runs, within 64 bits, through the shapes
     // A value that is not negative differs from another with as many integer digits shown
     // only in its digits: per count of digits shown, the mask laid out once ('*' when even
     // that fills it), and where the integer and decimal digits go. A report formats a few
     // numbers for every record it prints.
     std::vector<char> shapes_;
-    std::vector<bool> starred_;
+    std::vector<unsigned char> starred_;
+    // The cells of the integer digits from the units leftward, of the decimals from the last.
     std::vector<unsigned char> intCells_, decCells_;
 };
 

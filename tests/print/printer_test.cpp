@@ -136,6 +136,28 @@ TEST(Printer, EachDestinationGetsTheReportInItsEncoding) {
     }
 }
 
+// Plain ASCII is passed on as it is, eight bytes looked at together: a code page character
+// anywhere in a write, first, last or in the bytes after the last whole eight, is converted.
+TEST(Printer, ACodePageCharacterAnywhereInAWriteIsConverted) {
+    TempDir dir;
+    Printer printer({{"LPT1", Destination::file("file.txt")}}, dir.path());
+    auto out = printer.open("LPT1");
+    std::string expected;
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string line(length, 'a');
+            line[at] = '\x90';
+            out->write(line);
+            expected += line.substr(0, at) + "\xc3\x89" + line.substr(at + 1);
+        }
+        out->write(std::string(length, 'b'));
+        expected += std::string(length, 'b');
+    }
+    out->close();
+    EXPECT_EQ(printer.endRun(), "");
+    EXPECT_EQ(readFile(dir / "file.txt"), expected);
+}
+
 TEST(Printer, NothingToPrintToIsAnError) {
     TempDir dir;
     Printer printer({}, dir / "gone");

@@ -94,6 +94,46 @@ TEST(Mask, EachCountOfDigitsShown) {
     check(std::begin(cases), std::end(cases));
 }
 
+// Digits are counted from the bit length and written two at a time: each side of every power
+// of ten, with an odd and an even count of digits, in the widest mask kept in shapes.
+TEST(Mask, EverySideOfEachPowerOfTen) {
+    const Mask wide("##################0");  // 19 places
+    std::uint64_t power = 1;
+    for (int digits = 1; digits <= 19; ++digits, power *= 10) {
+        for (const std::uint64_t v : {power - 1, power, power + 1, power * 9 + (power - 1)}) {
+            if (v >= 10'000'000'000'000'000'000u || v > static_cast<std::uint64_t>(INT64_MAX)) continue;
+            std::string shown = std::to_string(v);
+            shown.insert(0, wide.width() - shown.size(), ' ');
+            EXPECT_EQ(wide.format(Decimal(static_cast<long long>(v))), shown) << v;
+        }
+    }
+    // clang-format off
+    const Case cases[] = {
+        {"999999999999.999", "###,###,###,##0.000", false, "999,999,999,999.999"},
+        {"1000000000000", "###,###,###,##0.000", false, "*******************"},
+        {"100000000000.001", "###,###,###,##0.000", false, "100,000,000,000.001"},
+        {"9.99", "0.000", false, "9.990"},             {"0.007", "0.000", false, "0.007"},
+        {"10.5", "0.000", false, "*****"},             {"1234567.8", "#,###,##0.0", false, "1,234,567.8"},
+    };
+    // clang-format on
+    check(std::begin(cases), std::end(cases));
+}
+
+// A mask's characters are copied in words that overlap for the common widths: whatever the
+// width, exactly the field's own characters are written.
+TEST(Mask, EveryWidthWrittenInPlace) {
+    for (std::size_t width = 1; width <= 24; ++width) {
+        const Mask mask(std::string(width - 1, '#') + "0");
+        for (const std::string value : {"0", "7", "12345678901234567", "-3"}) {
+            const std::string shown = value.size() <= width ? std::string(width - value.size(), ' ') + value
+                                                            : std::string(width, '*');
+            std::string line = "[" + std::string(width, '.') + "]";
+            mask.formatInto(line.data() + 1, D(value.c_str()));
+            EXPECT_EQ(line, "[" + shown + "]") << width << ' ' << value;
+        }
+    }
+}
+
 TEST(Mask, BlankWhenZeroAsShown) {
     const Case cases[] = {
         {"0", "$##,##0.00", true, "          "}, {"0.004", "$##0.00", true, "       "},
