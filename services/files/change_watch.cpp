@@ -41,14 +41,6 @@ void ChangeWatch::detach() {
     remembered_ = false;
 }
 
-bool ChangeWatch::unchanged() const {
-    if (header_ == nullptr || !remembered_) return false;
-    std::uint64_t differs = 0;
-    for (std::size_t i = 0; i < HEADER_WORDS; ++i) differs |= header_[i] ^ seen_[i];
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return differs == 0;
-}
-
 void ChangeWatch::remember() {
     if (header_ == nullptr) return;
     copyHeader(header_, seen_, HEADER_WORDS);

@@ -5,6 +5,7 @@
 // Every commit rewrites the wal-index header in the shared-memory file (a documented part of
 // SQLite's WAL format); while the header is as last seen, nothing was committed. When it
 // differs the caller asks SQLite itself (PRAGMA data_version).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +18,13 @@ public:
     void attach(sqlite3* db);  // after the connection has read the file in WAL mode
     void detach();             // before the connection closes or leaves WAL mode
     // false when the header may have changed since remember(), or when not attached
-    bool unchanged() const;
+    bool unchanged() const {
+        if (header_ == nullptr || !remembered_) return false;
+        std::uint64_t differs = 0;
+        for (std::size_t i = 0; i < HEADER_WORDS; ++i) differs |= header_[i] ^ seen_[i];
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return differs == 0;
+    }
     void remember();
 
 private:

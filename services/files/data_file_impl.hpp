@@ -73,7 +73,7 @@ struct DataFile::Impl {
     ReadCache cache;
     std::vector<unsigned char> sealScratch, bodyScratch;
     std::vector<KeyValue> keyScratch, storedScratch;
-    KeyValue stepValue, keyCheck;
+    KeyValue stepValue;
 
     std::int64_t current = 0;  // record that put()/del() work on; 0 = none
     std::int64_t lastPointer = 0;

@@ -33,7 +33,7 @@ Bound pointAt(const KeyValue& value, std::int64_t pos) {
 // In place, so that a walk reuses the bound's text storage instead of allocating.
 void setPoint(Bound& b, const KeyValue& value, std::int64_t pos) {
     b.kind = Bound::Point;
-    b.value = value;
+    copyKeyValue(b.value, value);
     b.pos = pos;
 }
 
@@ -65,8 +65,7 @@ void DataFile::Impl::decipherAhead() {
 bool DataFile::Impl::imageHoldsKeyValue(int key, const KeyValue& foundBy, const unsigned char* image) {
     if (key == RECORD_ORDER) return true;  // the position is sealed with the body
     const KeyDesc& k = layout.keys[static_cast<std::size_t>(key)];
-    keyValueOf(layout.fields[k.field], k, image, keyCheck);
-    return keyCheck.null == foundBy.null && compareKeyValues(keyCheck, foundBy) == 0;
+    return recordHoldsKeyValue(layout.fields[k.field], k, image, foundBy);
 }
 
 std::string foundByText(const FileLayout& layout, int key) {
@@ -186,7 +185,7 @@ void DataFile::Impl::readStep(Dir dir) {
     }
     const std::int64_t pos = row->pos;
     KeyValue& value = stepValue;
-    value = row->key;
+    copyKeyValue(value, row->key);
     bool damaged = false;
     if (holdArmed) {
         if (!holdAndRead(pos, &value, cursor.key)) {

@@ -31,6 +31,24 @@ void keyValueOf(const FieldDesc& field, const KeyDesc& key, const unsigned char*
     }
 }
 
+bool recordHoldsKeyValue(const FieldDesc& field, const KeyDesc& key, const unsigned char* record,
+                         const KeyValue& value) {
+    const unsigned char* at = record + field.offset;
+    if (!isTextField(field.type)) {
+        const std::int64_t number = numberOf(field, at);
+        return number == value.number && (number == 0 && key.leaveOutEmpty) == value.null;
+    }
+    // Text compares as bytes whatever the value says it is, as compareKeyValues does.
+    if (value.bytes.size() != field.size) return false;
+    bool blank = true;
+    for (std::size_t i = 0; i < field.size; ++i) {
+        const char c = cp437::upper(static_cast<char>(at[i]));
+        if (c != value.bytes[i]) return false;
+        if (c != ' ') blank = false;
+    }
+    return (blank && key.leaveOutEmpty) == value.null;
+}
+
 void bindKeyValue(Stmt& stmt, int index, const KeyValue& value) {
     if (value.null) stmt.bindNull(index);
     else if (value.text)

@@ -20,6 +20,16 @@ struct KeyValue {
     friend bool operator==(const KeyValue&, const KeyValue&) = default;
 };
 
+// A copy into storage the value had before, as a walk moves its cursor: a number's value (no
+// bytes) copies without a call into the string's assignment.
+inline void copyKeyValue(KeyValue& to, const KeyValue& from) {
+    to.null = from.null;
+    to.text = from.text;
+    to.number = from.number;
+    if (from.bytes.empty()) to.bytes.clear();
+    else to.bytes = from.bytes;
+}
+
 bool isTextField(FieldType type);
 
 // How text key columns are made, as the stored key declarations name it. A file whose
@@ -31,6 +41,10 @@ inline constexpr const char* TEXT_KEY_FOLDING = "cp437-upper";
 // may be set at blanks or 0) where the stored column leaves it out.
 void keyValueOf(const FieldDesc& field, const KeyDesc& key, const unsigned char* record, KeyValue& out,
                 bool forPosition = false);
+// Whether the record image holds `value` as the key's value, as keyValueOf would take it:
+// a look at the field's bytes, made for every record a walk reads, without making the value.
+bool recordHoldsKeyValue(const FieldDesc& field, const KeyDesc& key, const unsigned char* record,
+                         const KeyValue& value);
 void bindKeyValue(Stmt& stmt, int index, const KeyValue& value);
 void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out);
 // Ordering of two non-null values of one key.
