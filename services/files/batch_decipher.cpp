@@ -1,32 +1,41 @@
 #include "services/files/batch_decipher.hpp"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <limits>
 
 namespace zor::files {
 
 BatchDecipher::~BatchDecipher() {
-    if (!worker_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        leave_ = true;
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            leave_ = true;
+        }
+        wake_.notify_one();
+        worker_.join();
     }
-    wake_.notify_one();
-    worker_.join();
+    if (lines_) sodium_memzero(lines_.get(), lineCount_ * LINE);
 }
 
-void BatchDecipher::start(std::size_t count, Job job) {
+void BatchDecipher::start(std::size_t count, std::size_t imageSize, Job job) {
     stop();
     if (count == 0) return;
-    if (count > capacity_) {
-        state_ = std::make_unique<RowState[]>(count);  // 0: sealed in every batch
-        capacity_ = count;
+    if (count > capacity_ || imageSize != imageSize_) {
+        if (lines_) sodium_memzero(lines_.get(), lineCount_ * LINE);
+        imageSize_ = imageSize;
+        flagOffset_ = (imageSize + alignof(std::uint32_t) - 1) / alignof(std::uint32_t) * alignof(std::uint32_t);
+        stride_ = (flagOffset_ + sizeof(std::uint32_t) + LINE - 1) / LINE * LINE;
+        capacity_ = std::max(count, capacity_);
+        lineCount_ = capacity_ * (stride_ / LINE);
+        lines_ = std::make_unique<Line[]>(lineCount_);  // zeroed: every row sealed in every batch
     }
     // The numbers only grow, so no row's state names this batch yet; once they would run out
     // (after two thousand million batches), every row is sealed again and they start over.
     if (++batchNumber_ > std::numeric_limits<std::uint32_t>::max() / 2 - 1) {
-        for (std::size_t i = 0; i < capacity_; ++i) state_[i].value.store(0, std::memory_order_relaxed);
+        for (std::size_t i = 0; i < capacity_; ++i) flag(i).store(0, std::memory_order_relaxed);
         batchNumber_ = 1;
     }
     job_ = std::move(job);
@@ -55,7 +64,7 @@ void BatchDecipher::stop() {
 
 BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
     callerAt_.store(i, std::memory_order_relaxed);
-    return state_[i].value.load(std::memory_order_acquire) == done() ? Claim::Ready : Claim::Mine;
+    return ready(i) ? Claim::Ready : Claim::Mine;
 }
 
 void BatchDecipher::work() {
@@ -72,7 +81,7 @@ void BatchDecipher::work() {
             // Looked at now and then only: the caller writes it for every row.
             if (i % LEAD == 0) i = std::max(i, callerAt_.load(std::memory_order_relaxed) + LEAD);
             if (i >= count) break;
-            state_[i].value.store(job_(i) ? done : broken, std::memory_order_release);
+            flag(i).store(job_(i, slot(i)) ? done : broken, std::memory_order_release);
         }
         lock.lock();
         busy_ = false;

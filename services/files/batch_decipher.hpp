@@ -22,52 +22,64 @@ namespace zor::files {
 
 class BatchDecipher {
 public:
-    // job(i) deciphers row i of the batch into its plain image; false when it cannot.
-    using Job = std::function<bool(std::size_t)>;
+    // job(i, image) deciphers row i of the batch into image (the size start() was given);
+    // false when it cannot.
+    using Job = std::function<bool(std::size_t, unsigned char*)>;
 
     BatchDecipher() = default;
-    ~BatchDecipher();
+    ~BatchDecipher();  // also wipes the plain images
     BatchDecipher(const BatchDecipher&) = delete;
     BatchDecipher& operator=(const BatchDecipher&) = delete;
 
-    // Hands rows 0..count-1 to the worker (started on first use).
-    void start(std::size_t count, Job job);
+    // Hands rows 0..count-1, each with a plain image of imageSize bytes, to the worker (started
+    // on first use).
+    void start(std::size_t count, std::size_t imageSize, Job job);
     // Waits until the worker leaves the batch alone; the rows may change after.
     void stop();
     bool running() const { return count_ != 0; }
 
     enum class Claim { Ready, Mine };
-    // Row i for the caller, who takes the rows in order: Ready (the worker deciphered it) or
-    // Mine (the caller deciphers it itself).
+    // Row i for the caller, who takes the rows in order: Ready (the worker deciphered it into
+    // image(i)) or Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
     // Row i deciphered by the worker, for a row the caller took before (claim() is for the next).
-    bool ready(std::size_t i) const { return state_[i].value.load(std::memory_order_acquire) == done(); }
+    bool ready(std::size_t i) const { return flag(i).load(std::memory_order_acquire) == done(); }
+    const unsigned char* image(std::size_t i) const { return slot(i); }
 
 private:
     static constexpr std::size_t LEAD = 8;  // rows the worker keeps ahead of the caller
+    static constexpr std::size_t LINE = 64;
     void work();
 
-    // What the two threads write, each on a cache line of its own: rows' states next to one
-    // another, or the caller's place next to the worker's leave flag, would pass their line
-    // between the two cores for every row.
-    struct alignas(64) RowState {
-        std::atomic<std::uint32_t> value;
+    // Every row's image starts on a cache line of its own, and its state (the batch it was
+    // deciphered for) sits right after the image, on the image's last line: the caller that
+    // finds the row ready fetches that line for the copy anyway, so the state costs no line
+    // passed between the two cores of its own. The caller's place is on a line of its own
+    // too, apart from the worker's leave flag.
+    struct alignas(LINE) Line {
+        unsigned char bytes[LINE];
     };
+    unsigned char* slot(std::size_t i) const { return lines_[0].bytes + i * stride_; }
+    std::atomic_ref<std::uint32_t> flag(std::size_t i) const {
+        return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(slot(i) + flagOffset_));
+    }
     // A row's state names the batch it was deciphered for, so that a new batch starts with
-    // every row sealed without the caller writing each row's line (the worker wrote it last).
+    // every row sealed without the caller writing each row's state (the worker wrote it last).
     std::uint32_t batchNumber_ = 0;  // of the batch handed over; from 1
     std::uint32_t done() const { return 2 * batchNumber_; }
     std::uint32_t broken() const { return 2 * batchNumber_ + 1; }
-    std::unique_ptr<RowState[]> state_;
-    std::size_t capacity_ = 0;
+    std::unique_ptr<Line[]> lines_;
+    std::size_t lineCount_ = 0;
+    std::size_t capacity_ = 0;  // rows the lines hold
+    std::size_t imageSize_ = 0, flagOffset_ = 0, stride_ = 0;
     std::size_t count_ = 0;  // rows of the batch handed over; 0 when stopped
     Job job_;
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     bool pending_ = false, busy_ = false, quit_ = false;
-    alignas(64) std::atomic<bool> leave_{false};
-    alignas(64) std::atomic<std::size_t> callerAt_{0};  // the row the caller took last
+    alignas(LINE) std::atomic<bool> leave_{false};
+    alignas(LINE) std::atomic<std::size_t> callerAt_{0};  // the row the caller took last
     std::thread worker_;
 };
 

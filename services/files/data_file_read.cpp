@@ -55,10 +55,9 @@ bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> s
 
 void DataFile::Impl::decipherAhead() {
     if (batch.count < DECIPHER_AHEAD_FROM) return;
-    for (std::size_t i = 0; i < batch.count; ++i) batch.rows[i].plain.resize(layout.recordLength);
-    batchDecipher.start(batch.count, [this](std::size_t i) {
-        Row& row = batch.rows[i];
-        return openBody(cipherKey, layout.prefix, row.pos, row.body, row.plain);
+    batchDecipher.start(batch.count, layout.recordLength, [this](std::size_t i, unsigned char* image) {
+        const Row& row = batch.rows[i];
+        return openBody(cipherKey, layout.prefix, row.pos, row.body, {image, layout.recordLength});
     });
 }
 
@@ -81,9 +80,9 @@ bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_
 }
 
 bool DataFile::Impl::decipherRow(const Row& row) {
-    if (batchDecipher.running() &&
-        batchDecipher.claim(static_cast<std::size_t>(&row - batch.rows.data())) == BatchDecipher::Claim::Ready) {
-        std::memcpy(buffer, row.plain.data(), layout.recordLength);
+    const auto i = static_cast<std::size_t>(&row - batch.rows.data());
+    if (batchDecipher.running() && batchDecipher.claim(i) == BatchDecipher::Claim::Ready) {
+        std::memcpy(buffer, batchDecipher.image(i), layout.recordLength);
     } else if (!decipher(row.pos, row.body, buffer)) {
         return false;  // also the error when the worker failed
     }
@@ -231,7 +230,7 @@ void DataFile::Impl::readDirect(std::int64_t pos) {
         // The worker may have deciphered it already.
         const auto i = static_cast<std::size_t>(row - batch.rows.data());
         if (batchDecipher.running() && batchDecipher.ready(i))
-            std::memcpy(buffer, row->plain.data(), layout.recordLength);
+            std::memcpy(buffer, batchDecipher.image(i), layout.recordLength);
         else if (!decipher(pos, row->body, buffer)) return;
     } else if (const auto* plain = cache.record(pos)) {
         std::memcpy(buffer, plain, layout.recordLength);
@@ -458,7 +457,7 @@ const unsigned char* DataFile::readAhead(std::size_t n) const {
         return nullptr;
     const std::size_t i = d.batch.next - 1 + n;  // batch.next: the row NEXT takes
     if (i >= d.batch.count || !d.batchDecipher.ready(i)) return nullptr;
-    return d.batch.rows[i].plain.data();
+    return d.batchDecipher.image(i);
 }
 
 void DataFile::prefetchLookUp(int key, std::int64_t number) const { impl_->cache.prefetchCodeEntry(key, number); }

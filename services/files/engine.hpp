@@ -34,8 +34,7 @@ constexpr std::int64_t HIGHEST_POS = std::numeric_limits<std::int64_t>::max() / 
 struct Row {
     std::int64_t pos = 0;
     KeyValue key;
-    std::vector<unsigned char> body;   // sealed
-    std::vector<unsigned char> plain;  // deciphered by the batch's worker, when it has one
+    std::vector<unsigned char> body;  // sealed
 };
 
 // What a file's meta rows hold of the file itself.
