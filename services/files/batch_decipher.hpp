@@ -4,9 +4,10 @@
 // deciphers the rows after it, so that the caller mostly finds a row ready.
 //
 // The caller never waits for the worker: a row the worker has not finished, the caller
-// deciphers itself (into its own buffer; the worker writes only the row's plain image). The
-// worker keeps ahead of the caller, jumping past it when the caller catches up, so that the
-// two do not work on the same rows, and a bare scan is split between them.
+// deciphers itself (into its own buffer; the worker writes only the row's plain image). Each
+// row is taken by one of the two: the one that marks it first. A row the caller takes from
+// under the worker's hands is the only one deciphered twice; the worker then jumps past the
+// caller, as it does whenever the caller catches up, and a bare scan is split between them.
 // The worker touches the batch only between start() and stop(); the owner calls stop() before
 // it changes or frees the rows. No SQLite call is made off the owner's thread.
 #include <atomic>
@@ -43,13 +44,17 @@ public:
     // image(i)) or Mine (the caller deciphers it itself).
     Claim claim(std::size_t i);
     // Row i deciphered by the worker, for a row the caller took before (claim() is for the next).
-    bool ready(std::size_t i) const { return flag(i).load(std::memory_order_acquire) == done(); }
+    bool ready(std::size_t i) const { return flag(i).load(std::memory_order_acquire) == state(Done); }
     const unsigned char* image(std::size_t i) const { return slot(i); }
 
 private:
-    static constexpr std::size_t LEAD = 8;  // rows the worker keeps ahead of the caller
+    static constexpr std::size_t LEAD = 8;   // rows the worker keeps ahead of the caller
+    static constexpr std::size_t JUMP = 32;  // rows it goes past the caller that took one from it
     static constexpr std::size_t LINE = 64;
     void work();
+    // One pass of the worker over the rows ahead of the caller (`working`: this batch's state
+    // of that name); true when it jumped over rows that may still be sealed.
+    bool pass(std::size_t count, std::uint32_t working);
 
     // Every row's image starts on a cache line of its own, and its state (the batch it was
     // deciphered for) sits right after the image, on the image's last line: the caller that
@@ -63,11 +68,11 @@ private:
     std::atomic_ref<std::uint32_t> flag(std::size_t i) const {
         return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(slot(i) + flagOffset_));
     }
-    // A row's state names the batch it was deciphered for, so that a new batch starts with
-    // every row sealed without the caller writing each row's state (the worker wrote it last).
+    // A row's state names the batch it was marked in, so that a new batch starts with every
+    // row sealed (any other number) without the caller writing each row's state.
+    enum State : std::uint32_t { Working, Done, Broken, Callers, STATES };
     std::uint32_t batchNumber_ = 0;  // of the batch handed over; from 1
-    std::uint32_t done() const { return 2 * batchNumber_; }
-    std::uint32_t broken() const { return 2 * batchNumber_ + 1; }
+    std::uint32_t state(State s) const { return STATES * batchNumber_ + s; }
     std::unique_ptr<Line[]> lines_;
     std::size_t lineCount_ = 0;
     std::size_t capacity_ = 0;  // rows the lines hold
