@@ -72,7 +72,7 @@ Ymd fromDayNumber(std::int32_t day) {
     // year. No month is longer than 31 days, so a 31st of the days into the year is the month
     // or the one before it.
     const int intoYear = day - YEAR_START[at];
-    const int leapDay = leapYear(year) ? 1 : 0;
+    const int leapDay = YEAR_START[at + 1] - YEAR_START[at] - 365;
     auto monthStart = [leapDay](int m) { return MONTH_START[static_cast<std::size_t>(m)] + (m >= 2 ? leapDay : 0); };
     int month = intoYear / 31;  // from 0
     if (month < 11 && monthStart(month + 1) <= intoYear) ++month;

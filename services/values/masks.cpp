@@ -162,6 +162,7 @@ void Mask::readShapes() {
         starred_[static_cast<std::size_t>(shown)] = layOut(shapes_.data() + at, whole * scale, false) ? 0 : 1;
     }
     datesShaped_ = dateRuns_.size() == 3 && dateDigits_ <= 18 && decPlaces_ == 0;
+    twoDigitRuns_ = datesShaped_ && dateRuns_ == std::vector<int>{2, 2, 2};
 }
 
 void Mask::formatInto(char* out, const Decimal& value, bool blankWhenZero) const {
@@ -291,6 +292,10 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
     }
     // Runs of digit places are month, day and year in that order; the year keeps as many of
     // its last digits as its run has places.
+    if (twoDigitRuns_) {
+        formatTwoDigitRuns(out, d.month, d.day, d.year % 100);
+        return;
+    }
     const int parts[3] = {d.month, d.day, d.year};
     if (datesShaped_) {
         std::uint64_t number = 0;  // within 64 bits: written straight through the shapes
@@ -310,6 +315,25 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
         number = number * span + (span > part ? part : part % static_cast<int>(span));
     }
     formatInto(out, Decimal(static_cast<long long>(number)));
+}
+
+// Month, day and year in runs of two places ("#0/00/00"): the digits are the parts' own, and
+// as many are shown as the month has and the four after it, or the mask's zeros ask for.
+void Mask::formatTwoDigitRuns(char* out, int month, int day, int year) const {
+    const auto shape = static_cast<std::size_t>(std::max(month >= 10 ? 6 : 5, alwaysShown_));
+    if (starred_[shape]) {
+        std::fill_n(out, text_.size(), '*');
+        return;
+    }
+    copyShape(out, shapes_.data() + shape * text_.size(), text_.size());
+    const unsigned char* at = intCells_.data();  // from the units of the year
+    const auto pair = [](int v) { return DIGIT_PAIRS.data() + 2 * v; };
+    out[at[0]] = pair(year)[1];
+    out[at[1]] = pair(year)[0];
+    out[at[2]] = pair(day)[1];
+    out[at[3]] = pair(day)[0];
+    out[at[4]] = pair(month)[1];
+    if (shape == 6) out[at[5]] = pair(month)[0];
 }
 
 std::string Mask::format(const Decimal& value, bool blankWhenZero) const {

@@ -52,6 +52,7 @@ private:
     bool layOut(char* out, std::uint64_t mag, bool negative) const;
     // A magnitude at the mask's decimals through the shapes: not negative, shapes laid out.
     void formatShaped(char* out, std::uint64_t mag) const;
+    void formatTwoDigitRuns(char* out, int month, int day, int year) const;
     void readShapes();
 
     std::string text_;
@@ -65,7 +66,8 @@ private:
     // Runs of digit places read as month, day and year by a date.
     std::vector<int> dateRuns_;
     int dateDigits_ = 0;  // their places together
-    bool datesShaped_ = false;  // three runs, within 64 bits, through the shapes
+    bool datesShaped_ = false;   // three runs, within 64 bits, through the shapes
+    bool twoDigitRuns_ = false;  // of two places each
     // A value that is not negative differs from another with as many integer digits shown
     // only in its digits: per count of digits shown, the mask laid out once ('*' when even
     // that fills it), and where the integer and decimal digits go. A report formats a few

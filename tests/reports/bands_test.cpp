@@ -90,6 +90,19 @@ TEST(Band, PrintsWhatItsVariablesHoldWhenItPrints) {
     EXPECT_EQ(band.render(), "TOTAL  42\r\n");
 }
 
+// A band is laid out at its first print; a field moved or added later prints at its new
+// place, whichever field it is.
+TEST(Band, AFieldMovedAfterThePrintPrintsAtItsNewPlace) {
+    Band band{2, {constant(1, 1, "A"), constant(1, 3, "B"), constant(2, 2, "C")}};
+    EXPECT_EQ(band.render(), "A B\r\n C\r\n");
+    band.fields[2].column = 4;
+    EXPECT_EQ(band.render(), "A B\r\n   C\r\n");
+    band.fields[0].line = 2;
+    EXPECT_EQ(band.render(), "  B\r\nA  C\r\n");
+    band.fields.push_back(constant(1, 6, "D"));
+    EXPECT_EQ(band.render(), "  B  D\r\nA  C\r\n");
+}
+
 TEST(Band, LinesAndLineEnds) {
     struct Case {
         const char* what;
