@@ -203,7 +203,12 @@ void Mask::formatShaped(char* out, std::uint64_t mag) const {
     }
     copyShape(out, shapes_.data() + shape * width, width);
     writeIntoCells(out, intCells_.data(), shape, whole);
-    writeIntoCells(out, decCells_.data(), decCells_.size(), fraction);
+    if (decPlaces_ == 2) {  // cents, the most common decimals: one pair
+        out[decCells_[0]] = DIGIT_PAIRS[2 * fraction + 1];
+        out[decCells_[1]] = DIGIT_PAIRS[2 * fraction];
+    } else {
+        writeIntoCells(out, decCells_.data(), decCells_.size(), fraction);
+    }
 }
 
 bool Mask::layOut(char* out, std::uint64_t mag, bool negative) const {
