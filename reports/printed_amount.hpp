@@ -15,7 +15,10 @@ class PrintedAmount {
 public:
     explicit PrintedAmount(std::string_view mask, Zero zero = Zero::Shown);
 
-    PrintedAmount& operator=(const Decimal& value);
+    PrintedAmount& operator=(const Decimal& value) {
+        value_ = value.rounded(mask_.decPlaces());
+        return *this;
+    }
     PrintedAmount& operator+=(const Decimal& value) { return *this = value_ + value; }
     operator Decimal() const { return value_; }  // NOLINT: takes part in arithmetic by its printed value
 

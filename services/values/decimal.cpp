@@ -11,7 +11,7 @@ using wide::Wide;
 
 namespace {
 
-constexpr int MAX_SCALE = 18;
+constexpr int MAX_SCALE = Decimal::MAX_SCALE;
 
 // Brings a wide result back into 64 bits: gives up as few places as needed (one rounding,
 // half up) to reach the maximum scale and fit; a value too large even at scale 0 saturates.
@@ -89,14 +89,9 @@ std::optional<Digits> readDigits(std::string_view s) {
 
 }  // namespace
 
-Decimal Decimal::fromUnits(std::int64_t units, int scale) {
+Decimal Decimal::outsideTheScales(std::int64_t units, int scale) {
     if (scale < 0) return narrow(Wide{units} * wide::pow10(std::min(-scale, 20)), 0);
-    if (scale > MAX_SCALE) return narrow(Wide{units}, scale);
-    Decimal d;
-    // The most negative 64-bit count has no positive partner; keep values symmetric.
-    d.units_ = units == INT64_MIN ? -wide::MAX64 : units;
-    d.scale_ = scale;
-    return d;
+    return narrow(Wide{units}, scale);
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
@@ -128,7 +123,7 @@ Decimal Decimal::fromDouble(double value) {
     return narrow(negative ? -d->units : d->units, d->scale);
 }
 
-Decimal Decimal::rounded(int places) const {
+Decimal Decimal::roundedBelow(int places) const {
     places = std::max(places, 0);
     if (places >= scale_) return *this;
     // A count and a power of ten up to the largest scale always fit 64 bits, and so does the
@@ -158,24 +153,10 @@ std::string Decimal::toString() const {
     return neg ? "-" + digits : digits;
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b) {
-    int s = std::max(a.scale(), b.scale());
-    Decimal sum;
-    if (addIn64(a.units_, a.scale_, b.units_, b.scale_, sum.units_)) {
-        sum.scale_ = s;
-        return sum;
-    }
-    return narrow(alignedUnits(a, s) + alignedUnits(b, s), s);
-}
-
-Decimal operator-(const Decimal& a, const Decimal& b) {
-    int s = std::max(a.scale(), b.scale());
-    Decimal difference;  // a count is never the most negative one, so -b.units is defined
-    if (addIn64(a.units_, a.scale_, -b.units_, b.scale_, difference.units_)) {
-        difference.scale_ = s;
-        return difference;
-    }
-    return narrow(alignedUnits(a, s) - alignedUnits(b, s), s);
+Decimal Decimal::sumOf(const Decimal& a, std::int64_t bUnits, int bScale) {
+    const int s = std::max(a.scale_, bScale);
+    if (std::int64_t sum; addIn64(a.units_, a.scale_, bUnits, bScale, sum)) return Decimal(sum, s);
+    return narrow(alignedUnits(a, s) + Wide{bUnits} * wide::pow10(s - bScale), s);
 }
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
