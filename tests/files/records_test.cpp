@@ -4,10 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "file_fixture.hpp"
 #include "sample_layout.hpp"
@@ -190,6 +193,52 @@ TEST_P(DamagedRecord, WalksGoOnPastItInEveryOrderAndDirection) {
             if (w.held) sam->release();
         }
         EXPECT_EQ(read, w.expected);
+    }
+}
+
+// Damaged records among many, in a walk long enough for its batches to be deciphered ahead on
+// the second thread: whichever thread meets one first, the walk reports each once, as damaged,
+// and reads every other record with its own contents. The second walk pauses now and then, so
+// that the worker gets well ahead of it and finds damaged records itself. The walk reaches a
+// second batch of the largest size, which reuses the first one's room.
+TEST_P(Records, DamagedRecordsAmongManyInALongWalk) {
+    constexpr int COUNT = 1200;
+    sam->beginBulk();
+    for (int code = 1; code <= COUNT; ++code) {
+        sam->clear();
+        sam->rec.CODE = static_cast<std::int16_t>(code);
+        sam->rec.SSN = "SSN" + std::to_string(code);
+        sam->bulkAdd();
+        ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    }
+    sam->commitBulk();
+    ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    sam->close();
+    const std::vector<std::int32_t> damaged = {2, 40, 41, 300, 301, 302, 511, 512, 650, 1009, 1100, 1101, 1200};
+    for (const std::int32_t pos : damaged)
+        onStore("SAMPLE.DAT", "UPDATE {records} SET body = (SELECT body FROM {records} WHERE pos = 1) WHERE pos = " +
+                                  std::to_string(pos));
+    sam->open();
+    ASSERT_EQ(sam->error(), OK) << sam->errorText();
+    for (const bool pausing : {false, true}) {
+        SCOPED_TRACE(pausing ? "pausing" : "straight on");
+        sam->set(SAM_CODEKEY);
+        std::vector<std::int32_t> found;
+        int sound = 0;
+        for (int step = 0; step < COUNT + 5; ++step) {
+            if (pausing && step % 40 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            sam->next();
+            if (sam->error() == RECORD_NOT_FOUND) break;
+            if (sam->error() == DAMAGED_RECORD) {
+                found.push_back(sam->pointer());
+                continue;
+            }
+            ASSERT_EQ(sam->error(), OK) << sam->errorText();
+            ASSERT_EQ(sam->rec.SSN, "SSN" + std::to_string(sam->rec.CODE)) << "step " << step;
+            ++sound;
+        }
+        EXPECT_EQ(found, damaged);
+        EXPECT_EQ(sound, COUNT - static_cast<int>(damaged.size()));
     }
 }
 
