@@ -65,7 +65,8 @@ void copyShape(char* out, const char* from, std::size_t n) {
 }
 
 // The last `count` digits of v into the cells at[0] (units), at[1] (tens) ...
-void writeIntoCells(char* out, const unsigned char* at, std::size_t count, std::uint64_t v) {
+template <class Unsigned>
+void writeIntoCells(char* out, const unsigned char* at, std::size_t count, Unsigned v) {
     std::size_t place = 0;
     for (; place + 2 <= count; place += 2, v /= 100) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
@@ -202,7 +203,9 @@ void Mask::formatShaped(char* out, std::uint64_t mag) const {
         return;
     }
     copyShape(out, shapes_.data() + shape * width, width);
-    writeIntoCells(out, intCells_.data(), shape, whole);
+    // Most amounts fit 32 bits, whose divisions by constants are cheaper.
+    if (whole <= UINT32_MAX) writeIntoCells(out, intCells_.data(), shape, static_cast<std::uint32_t>(whole));
+    else writeIntoCells(out, intCells_.data(), shape, whole);
     if (decPlaces_ == 2) {  // cents, the most common decimals: one pair
         out[decCells_[0]] = DIGIT_PAIRS[2 * fraction + 1];
         out[decCells_[1]] = DIGIT_PAIRS[2 * fraction];
