@@ -20,15 +20,14 @@ BatchDecipher::~BatchDecipher() {
     if (lines_) sodium_memzero(lines_.get(), lineCount_ * LINE);
 }
 
-void BatchDecipher::start(std::size_t count, std::size_t imageSize, Job job) {
+void BatchDecipher::start(std::size_t capacity, std::size_t imageSize, Job job) {
     stop();
-    if (count == 0) return;
-    if (count > capacity_ || imageSize != imageSize_) {
+    if (capacity > capacity_ || imageSize != imageSize_) {
         if (lines_) sodium_memzero(lines_.get(), lineCount_ * LINE);
         imageSize_ = imageSize;
         flagOffset_ = (imageSize + alignof(std::uint32_t) - 1) / alignof(std::uint32_t) * alignof(std::uint32_t);
         stride_ = (flagOffset_ + sizeof(std::uint32_t) + LINE - 1) / LINE * LINE;
-        capacity_ = std::max(count, capacity_);
+        capacity_ = std::max(capacity, capacity_);
         lineCount_ = capacity_ * (stride_ / LINE);
         lines_ = std::make_unique<Line[]>(lineCount_);  // zeroed: every row sealed in every batch
     }
@@ -39,31 +38,64 @@ void BatchDecipher::start(std::size_t count, std::size_t imageSize, Job job) {
         batchNumber_ = 1;
     }
     job_ = std::move(job);
-    count_ = count;
-    callerAt_.store(0, std::memory_order_relaxed);
+    running_ = true;
+    handOverAt_ = capacity / 2;
+    callerNext_.store(0, std::memory_order_relaxed);
+    arrived_.store(0, std::memory_order_relaxed);
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+}
+
+void BatchDecipher::handOver(std::size_t from) {
+    handedOver_ = true;
+    stalled_ = false;
+    from_ = from;
+    pending_ = true;
+}
+
+void BatchDecipher::arrived(std::size_t n) {
+    if (n % ARRIVE_STEP != 0) return;
+    arrived_.store(n, std::memory_order_release);
+    if (handedOver_ || n < handOverAt_) return;  // only the caller writes them
     {
         std::lock_guard lock(mutex_);
-        pending_ = true;
+        handOver(0);
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_one();
 }
 
+void BatchDecipher::complete(std::size_t n) {
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        arrived_.store(n, std::memory_order_release);
+        complete_ = true;
+        if (!handedOver_ && n > 0) {
+            handOver(0);
+            wake = true;
+        } else if (stalled_ && stalledAt_ + RESUME_FOR <= n) {
+            handOver(stalledAt_);
+            wake = true;
+        }
+    }
+    if (wake) wake_.notify_one();
+}
+
 void BatchDecipher::stop() {
-    if (count_ == 0) return;
+    if (!running_) return;
     leave_.store(true, std::memory_order_relaxed);
     {
         std::unique_lock lock(mutex_);
         pending_ = false;  // not picked up yet: never will be
         idle_.wait(lock, [this] { return !busy_; });
+        handedOver_ = complete_ = stalled_ = false;
     }
     leave_.store(false, std::memory_order_relaxed);
-    count_ = 0;
+    running_ = false;
     job_ = nullptr;
 }
 
 BatchDecipher::Claim BatchDecipher::claim(std::size_t i) {
-    callerAt_.store(i, std::memory_order_relaxed);
+    callerNext_.store(i + 1, std::memory_order_relaxed);
     const auto f = flag(i);
     std::uint32_t seen = f.load(std::memory_order_acquire);
     for (;;) {
@@ -82,25 +114,41 @@ void BatchDecipher::work() {
         if (quit_) return;
         pending_ = false;
         busy_ = true;
-        const std::size_t count = count_;
         const std::uint32_t working = state(Working);
-        lock.unlock();
-        // Rows jumped over are done on a later pass, while the caller has not reached them.
-        while (pass(count, working)) {
+        std::size_t from = from_, end = from_;
+        for (;;) {
+            lock.unlock();
+            // Rows jumped over are done on a later pass, while the caller has not reached them.
+            while (pass(from, working, end)) from = 0;
+            lock.lock();
+            if (leave_.load(std::memory_order_relaxed)) break;
+            if (end < arrived_.load(std::memory_order_relaxed)) {  // rows came while the lock was taken
+                from = end;
+                continue;
+            }
+            // Every row there is done: the batch is, or the rest comes with complete().
+            if (!complete_) {
+                stalled_ = true;
+                stalledAt_ = end;
+            }
+            break;
         }
-        lock.lock();
         busy_ = false;
         idle_.notify_all();
     }
 }
 
-bool BatchDecipher::pass(std::size_t count, std::uint32_t working) {
+bool BatchDecipher::pass(std::size_t from, std::uint32_t working, std::size_t& end) {
     const std::uint32_t done = working - Working + Done, broken = working - Working + Broken;
     bool jumped = false;
-    for (std::size_t i = 0; i < count && !leave_.load(std::memory_order_relaxed); ++i) {
-        // Looked at now and then only: the caller writes it for every row.
-        if (i % LEAD == 0) i = std::max(i, callerAt_.load(std::memory_order_relaxed) + LEAD);
-        if (i >= count) break;
+    std::size_t there = arrived_.load(std::memory_order_acquire);
+    std::size_t i = from;
+    for (; !leave_.load(std::memory_order_relaxed); ++i) {
+        // Looked at now and then only: the caller writes it for every row. Before the caller
+        // takes its first row (while the batch is read), the worker starts where it was sent.
+        if (i % LEAD == 0)
+            if (const std::size_t next = callerNext_.load(std::memory_order_relaxed)) i = std::max(i, next - 1 + LEAD);
+        if (i >= there && i >= (there = arrived_.load(std::memory_order_acquire))) break;
         const auto f = flag(i);
         std::uint32_t seen = f.load(std::memory_order_relaxed);
         if (seen - working < STATES) continue;  // marked in this batch already, by either
@@ -113,6 +161,7 @@ bool BatchDecipher::pass(std::size_t count, std::uint32_t working) {
             jumped = true;
         }
     }
+    end = i;
     return jumped;
 }
 

@@ -143,7 +143,11 @@ struct DataFile::Impl {
     const Row* untakeBefore(const Bound& from);
     bool seek(Dir dir, const Bound& from);
     bool decipher(std::int64_t pos, std::span<const unsigned char> sealed, unsigned char* out);
-    void decipherAhead();                 // hands a long batch to the worker
+    // A long batch (of `want` rows) to the worker as the seek reads it; false: a short one,
+    // deciphered as its rows are taken.
+    bool decipherAhead(std::size_t want);
+    const RowsArrived rowsArrived = [this](std::size_t n) { batchDecipher.arrived(n); };
+    const RowsArrived noRowsArrived;
     bool decipherRow(const Row& row);     // a row of the batch into the buffer
     // The key columns are kept in clear, so someone without the password could swap two
     // records' values: a record read through a key must hold the value it was found by.

@@ -53,12 +53,15 @@ bool DataFile::Impl::decipher(std::int64_t pos, std::span<const unsigned char> s
     return true;
 }
 
-void DataFile::Impl::decipherAhead() {
-    if (batch.count < DECIPHER_AHEAD_FROM) return;
-    batchDecipher.start(batch.count, layout.recordLength, [this](std::size_t i, unsigned char* image) {
+bool DataFile::Impl::decipherAhead(std::size_t want) {
+    if (want < DECIPHER_AHEAD_FROM) return false;
+    // The rows stay where they are while the worker reads them: the seek fills them in place.
+    if (batch.rows.size() < want) batch.rows.resize(want);
+    batchDecipher.start(want, layout.recordLength, [this](std::size_t i, unsigned char* image) {
         const Row& row = batch.rows[i];
         return openBody(cipherKey, layout.prefix, row.pos, row.body, {image, layout.recordLength});
     });
+    return true;
 }
 
 bool DataFile::Impl::imageHoldsKeyValue(int key, const KeyValue& foundBy, const unsigned char* image) {
@@ -98,11 +101,14 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     batch.next = 0;
     batch.resume = from;
     const int want = batch.size;
-    if (!engine->seek(cursor.key, dir, from, want, batch.rows, batch.count)) {
+    const bool ahead = decipherAhead(static_cast<std::size_t>(want));
+    if (!engine->seek(cursor.key, dir, from, want, batch.rows, batch.count, ahead ? rowsArrived : noRowsArrived)) {
+        batchDecipher.stop();
         batch.count = 0;
         failStorage();
         return false;
     }
+    if (ahead) batchDecipher.complete(batch.count);
     rowsFetched += static_cast<std::int64_t>(batch.count);
     batch.reachedEnd = batch.count < static_cast<std::size_t>(want);
     batch.valid = true;
@@ -113,7 +119,6 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
         engine->readAhead(cursor.key, dir, pointAt(last.key, dir == Dir::Forward ? last.pos + 1 : last.pos - 1),
                           batch.steady ? want : std::min(want * 2, LARGEST_BATCH));
     }
-    decipherAhead();
     return true;
 }
 

@@ -37,6 +37,9 @@ struct Row {
     std::vector<unsigned char> body;  // sealed
 };
 
+// Told the number of rows a seek has filled so far.
+using RowsArrived = std::function<void(std::size_t)>;
+
 // What a file's meta rows hold of the file itself.
 struct StoredMeta {
     std::int64_t format = 0, recordLength = 0;
@@ -102,8 +105,11 @@ public:
     virtual bool inTransaction() const = 0;
 
     // --- reading. seek fills rows[0..count) with up to `want` rows from `from` on
-    // (inclusive) in the direction, growing rows as needed.
-    virtual bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) = 0;
+    // (inclusive) in the direction, growing rows as needed; arrived (when set) is told the
+    // count as the rows come in, so that another thread may start on those filled (its caller
+    // gives rows room for `want`, so that they stay where they are).
+    virtual bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
+                      const RowsArrived& arrived) = 0;
     // What a walk will most likely ask for next (its next batch): an engine whose calls go to
     // a server may start on it now, so that the server makes it while the program works.
     virtual void readAhead(int /*key*/, Dir /*dir*/, const Bound& /*from*/, int /*want*/) {}

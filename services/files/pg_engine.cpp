@@ -301,7 +301,8 @@ void PgEngine::readAhead(int key, Dir dir, const Bound& from, int want) {
     conn_->sendAhead(sql, params);
 }
 
-bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) {
+bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
+                    const RowsArrived& arrived) {
     count = 0;
     if (from.kind == Bound::End && dir == Dir::Forward) return true;
     if (from.kind == Bound::Start && dir == Dir::Back) return true;
@@ -318,6 +319,7 @@ bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<R
         r.keyValue(i, 1, text, row.key);
         auto body = r.bytes(i, 2);
         row.body.assign(body.begin(), body.end());
+        if (arrived) arrived(count);
     }
     return true;
 }

@@ -307,7 +307,8 @@ void SqliteEngine::rollback() {
 
 bool SqliteEngine::inTransaction() const { return db_.isOpen() && !sqlite3_get_autocommit(db_.get()); }
 
-bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count) {
+bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
+                        const RowsArrived& arrived) {
     KeySql& k = sqlFor(key);
     count = 0;
     auto run = [&](Stmt& stmt, const std::string& sql, auto&& bind) {
@@ -322,6 +323,7 @@ bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, std::vect
             readKeyValue(stmt, 1, k.text, row.key);
             auto body = stmt.columnBlob(2);
             row.body.assign(body.begin(), body.end());
+            if (arrived) arrived(count);
         }
         return rc == SQLITE_DONE;
     };
