@@ -56,16 +56,21 @@ void bindKeyValue(Stmt& stmt, int index, const KeyValue& value) {
     else stmt.bindInt(index, value.number);
 }
 
+// Called for every row a walk reads: the column's type is asked only of a value that could be
+// NULL (no bytes, or 0).
 void readKeyValue(const Stmt& stmt, int column, bool text, KeyValue& out) {
     out.text = text;
-    out.null = stmt.isNull(column);
-    if (out.null) return;
     if (text) {
         auto blob = stmt.columnBlob(column);
+        out.null = blob.empty() && stmt.isNull(column);
+        if (out.null) return;
         out.bytes.assign(reinterpret_cast<const char*>(blob.data()), blob.size());
     } else {
+        const std::int64_t number = stmt.columnInt(column);
+        out.null = number == 0 && stmt.isNull(column);
+        if (out.null) return;
         out.bytes.clear();  // a reused value may still hold the text of another key
-        out.number = stmt.columnInt(column);
+        out.number = number;
     }
 }
 
