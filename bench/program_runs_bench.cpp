@@ -1,11 +1,16 @@
 // The programs as a user runs them, each a whole process on a pseudo-terminal:
 //   pty/REPORT   ZORRPT on the 1M orders: the menu keys choose LPT1 (a file in zor.toml),
 //                open the report (through the date menu, every bill date typed), and leave
-//                once the menus are back on the screen; the time is exec to exit.
+//                once the menus are back on the screen; the time is exec to exit. A report of
+//                the orders takes turns with its floor, the bare scan of the file in the
+//                report's key order, so that the two are measured in the same moments.
 //   start/PROG   ZORRPT and ZORFILES from exec to their menu on the screen, with the key
 //                derivations the process made.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,6 +19,7 @@
 
 #include "bench/bench_data.hpp"
 #include "bench/bench_registry.hpp"
+#include "bench/direct_file.hpp"
 #include "bench/pty_run.hpp"
 #include "bench/report_runs.hpp"
 
@@ -80,21 +86,64 @@ std::vector<PtyStep> stepsFor(const std::string& report) {
     return steps;
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Timed {
+    double wall = 0, cpu = 0;
+};
+
+// The report's floor: its file scanned in its key's order on a connection of its own, opened
+// for this scan as a fresh process opens it (its map taken afresh); the key is derived before
+// the clock starts.
+Timed floorScan(const std::filesystem::path& file, const std::string& key) {
+    DirectFile listed(file.string(), ownerPassword());
+    const double cpu0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(listed.scan(key, [](std::int64_t, const unsigned char*) {}));
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), processCpuSeconds() - cpu0};
+}
+
+// Timed one after the other, a report and its floor come from moments a minute apart, and the
+// machine's speed moves by more than a goal's margin in a minute; taking turns (the floor first
+// in even rounds, the report first in odd ones) and the median of each puts them side by side.
 void reportOnPty(benchmark::State& state, const BenchReport& r) {
     const auto dir = dataSets().million();
     mapLpt1(dir);
     const PtyScript script{program("ZORRPT"), dir, stepsFor(r.name), dir / REPORT_FILE};
-    double cpu = 0;
+    const bool withFloor = r.file == "ORDERS.DAT";
+    std::vector<double> wall, cpu, floorWall, floorCpu;
     PtyRun run;
     for (auto _ : state) {
+        const bool floorFirst = wall.size() % 2 == 0;
+        Timed floor;
+        if (withFloor && floorFirst) floor = floorScan(dir / r.file, r.key);
         run = runOnPty(script);
         if (!run.ok) return state.SkipWithError(run.why.c_str());
+        if (withFloor && !floorFirst) floor = floorScan(dir / r.file, r.key);
         state.SetIterationTime(run.wall);
-        cpu += run.cpu;
+        wall.push_back(run.wall);
+        cpu.push_back(run.cpu);
+        floorWall.push_back(floor.wall);
+        floorCpu.push_back(floor.cpu);
     }
     std::error_code ec;
     state.counters["bytes_printed"] = static_cast<double>(std::filesystem::file_size(dir / REPORT_FILE, ec));
-    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["wall_s"] = median(wall);
+    state.counters["cpu_s"] = median(cpu);
+    if (withFloor) {
+        state.counters["floor_wall_s"] = median(floorWall);
+        state.counters["floor_cpu_s"] = median(floorCpu);
+    }
     state.counters["derivations"] = run.derivations;
 }
 
@@ -120,7 +169,7 @@ void registerProgramRunBenchmarks() {
     for (const BenchReport& r : benchReports()) {
         const BenchReport* p = &r;
         benchmark::RegisterBenchmark(("pty/" + r.name).c_str(), [p](benchmark::State& s) { reportOnPty(s, *p); })
-            ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("start/ZORRPT", [](benchmark::State& s) {
         startToMenu(s, "ZORRPT", REPORT_MENU, tty::F12, dataSets().million());

@@ -114,15 +114,16 @@ std::vector<Row> rows() {
                        ratioAtMost(2.0)});
         out.push_back({r.name + ", in-process, CPU", Unit::Ms, {"report/" + r.name, CPU}, Source{floor, CPU}, INFO});
         if (r.file == "ORDERS.DAT") {
-            out.push_back({r.name + ", ZORRPT on a pty, whole process, wall", Unit::Ms, {"pty/" + r.name, ""},
-                           Source{floor, ""}, ratioAtMost(1.2)});
+            // Against the floor measured in turns with it (the median of each).
+            out.push_back({r.name + ", ZORRPT on a pty, whole process, wall", Unit::Ms, {"pty/" + r.name, "wall_s"},
+                           Source{"pty/" + r.name, "floor_wall_s"}, ratioAtMost(1.2)});
             out.push_back({r.name + ", ZORRPT on a pty, whole process, CPU", Unit::Ms, {"pty/" + r.name, "cpu_s"},
-                           Source{floor, CPU}, ratioAtMost(1.3)});
+                           Source{"pty/" + r.name, "floor_cpu_s"}, ratioAtMost(1.3)});
         } else {
             // A report of a small file is mostly the program's start as a whole process: it is
             // shown against the start itself, beside its scan's floor in the rows above.
             out.push_back({"  " + r.name + ", ZORRPT on a pty, whole process, wall (floor: exec to the menu)", Unit::Ms,
-                           {"pty/" + r.name, ""}, Source{"start/ZORRPT", ""}, INFO});
+                           {"pty/" + r.name, "wall_s"}, Source{"start/ZORRPT", ""}, INFO});
             out.push_back({"  " + r.name + ", ZORRPT on a pty, whole process, CPU (floor: exec to exit from the menu)",
                            Unit::Ms, {"pty/" + r.name, "cpu_s"}, Source{"start/ZORRPT", "cpu_s"}, INFO});
         }
@@ -130,7 +131,7 @@ std::vector<Row> rows() {
             out.push_back({"  floor of " + r.name + " with its look-ups by code", Unit::Ms,
                            {"floor+lookups/" + r.name, ""}, Source{floor, ""}, INFO});
     }
-    out.push_back({"SHIPACTIV, ZORRPT on a pty, wall (floor: the two-thread limit)", Unit::Ms, {"pty/SHIPACTIV", ""},
+    out.push_back({"SHIPACTIV, ZORRPT on a pty, wall (floor: the two-thread limit)", Unit::Ms, {"pty/SHIPACTIV", "wall_s"},
                    Source{"scan/two-threads/SHIPKEY", ""}, ratioAtMost(2.0)});
     out.push_back({"  SHIPACTIV, in-process, wall (floor: the two-thread limit)", Unit::Ms, {"report/SHIPACTIV", ""},
                    Source{"scan/two-threads/SHIPKEY", ""}, INFO});
