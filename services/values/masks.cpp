@@ -365,10 +365,15 @@ std::string Mask::formatWidened(const Decimal& value, bool blankWhenZero) const 
     const bool separators = std::find(cells_.begin(), cells_.end(), Kind::Comma) != cells_.end();
     if (firstPlace == cells_.size() || intPlaces_ == 0) return text;
     // One more place at a time: a minus or currency sign may need the room of a digit too.
-    std::string wider(text_);
-    for (int place = intPlaces_; place < intPlaces_ + 24 && text.front() == '*'; ++place) {
-        wider.insert(firstPlace, separators && place % 3 == 0 ? "#," : "#");
-        text = Mask(wider).format(value, blankWhenZero);
+    // The wider masks are kept once made: a report prints such an amount on many lines.
+    for (std::size_t more = 0; more < 24 && text.front() == '*'; ++more) {
+        if (more == wider_.size()) {
+            std::string wider = more == 0 ? text_ : wider_.back().text_;
+            const auto place = static_cast<std::size_t>(intPlaces_) + more;
+            wider.insert(firstPlace, separators && place % 3 == 0 ? "#," : "#");
+            wider_.emplace_back(wider);
+        }
+        text = wider_[more].format(value, blankWhenZero);
     }
     if (text.front() != '*') text.erase(0, text.find_first_not_of(' '));  // only what it needs
     return text;

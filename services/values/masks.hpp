@@ -76,6 +76,8 @@ private:
     std::vector<unsigned char> starred_;
     // The cells of the integer digits from the units leftward, of the decimals from the last.
     std::vector<unsigned char> intCells_, decCells_;
+    // The masks with one, two ... places more that formatWidened() has needed so far.
+    mutable std::vector<Mask> wider_;
 };
 
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero = false);

@@ -137,6 +137,25 @@ TEST(Mask, EveryWidthWrittenInPlace) {
     }
 }
 
+// A value too wide for its mask gets as many places more as it needs, however many it needed
+// before through the same mask; one that fits prints in the mask.
+TEST(Mask, WidenedAgainAndAgainThroughOneMask) {
+    const Mask order("#####0");
+    const Mask amount("$-##,##0.00");
+    const struct {
+        const Mask& mask;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {order, "1234567", "1234567"},          {order, "123456789", "123456789"},
+        {order, "1000000", "1000000"},          {order, "42", "    42"},
+        {order, "12345678", "12345678"},        {amount, "-100599", "-$100,599.00"},
+        {amount, "12345678", "$12,345,678.00"}, {amount, "100599", "$100,599.00"},
+        {amount, "-5", "     -$5.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mask.formatWidened(D(c.value)), c.shown) << c.value;
+}
+
 TEST(Mask, BlankWhenZeroAsShown) {
     const Case cases[] = {
         {"0", "$##,##0.00", true, "          "}, {"0.004", "$##0.00", true, "       "},
