@@ -57,6 +57,15 @@ TEST(DecimalText, KeepsScaleAndSign) {
 }
 // clang-format on
 
+Decimal worked(char op, const Decimal& a, const Decimal& b) {
+    switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    default: return a / b;
+    }
+}
+
 // clang-format off
 TEST(DecimalArithmetic, ExactAtTheLargerScale) {
     struct Case { char op; const char* a; const char* b; const char* result; };
@@ -76,16 +85,7 @@ TEST(DecimalArithmetic, ExactAtTheLargerScale) {
         {'/', "1", "0.000000000000000003", "333333333333333333.3"},
         {'/', "5", "0", "0"},               {'/', "0", "0", "0"},            {'/', "-7.25", "0.00", "0"},
     };
-    for (const auto& c : cases) {
-        Decimal a = D(c.a), b = D(c.b), r;
-        switch (c.op) {
-        case '+': r = a + b; break;
-        case '-': r = a - b; break;
-        case '*': r = a * b; break;
-        default: r = a / b; break;
-        }
-        EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
-    }
+    for (const auto& c : cases) EXPECT_EQ(worked(c.op, D(c.a), D(c.b)).toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
 }
 // clang-format on
 
@@ -122,15 +122,7 @@ TEST(DecimalArithmetic, SixtyFourBitResultsMeetTheWidePathAtTheirLimit) {
         {'/', "-7", "2", "-3.5000000000"},  {'/', "-7", "-2", "3.5000000000"},
         {'/', "0.05", "10.00", "0.005000000000"},       {'/', "-0.00", "3", "0.000000000000"},
     };
-    for (const auto& c : cases) {
-        Decimal a = D(c.a), b = D(c.b), r;
-        switch (c.op) {
-        case '+': r = a + b; break;
-        case '-': r = a - b; break;
-        default: r = a / b; break;
-        }
-        EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
-    }
+    for (const auto& c : cases) EXPECT_EQ(worked(c.op, D(c.a), D(c.b)).toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
 }
 // clang-format on
 
