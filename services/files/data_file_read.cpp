@@ -108,7 +108,6 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
         failStorage();
         return false;
     }
-    if (ahead) batchDecipher.complete(batch.count);
     rowsFetched += static_cast<std::int64_t>(batch.count);
     batch.reachedEnd = batch.count < static_cast<std::size_t>(want);
     batch.valid = true;
@@ -119,6 +118,8 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
         engine->readAhead(cursor.key, dir, pointAt(last.key, dir == Dir::Forward ? last.pos + 1 : last.pos - 1),
                           batch.steady ? want : std::min(want * 2, LARGEST_BATCH));
     }
+    // After the next batch is asked for: a server starts on it at once, not after the wake.
+    if (ahead) batchDecipher.complete(batch.count);
     return true;
 }
 

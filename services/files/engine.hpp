@@ -105,7 +105,7 @@ public:
     virtual bool inTransaction() const = 0;
 
     // --- reading. seek fills rows[0..count) with up to `want` rows from `from` on
-    // (inclusive) in the direction, growing rows as needed; arrived (when set) is told the
+    // (inclusive) in the direction, growing rows as needed; arrived (when set) may be told the
     // count as the rows come in, so that another thread may start on those filled (its caller
     // gives rows room for `want`, so that they stay where they are).
     virtual bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,

@@ -301,8 +301,11 @@ void PgEngine::readAhead(int key, Dir dir, const Bound& from, int want) {
     conn_->sendAhead(sql, params);
 }
 
+// The rows are all here once the result is, so none is told arrived: the worker is handed them
+// whole after the next batch is asked for, and the server starts on it before the wake (woken
+// halfway through the copy, the worker made the whole walk a third slower).
 bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
-                    const RowsArrived& arrived) {
+                    const RowsArrived& /*arrived*/) {
     count = 0;
     if (from.kind == Bound::End && dir == Dir::Forward) return true;
     if (from.kind == Bound::Start && dir == Dir::Back) return true;
@@ -319,7 +322,6 @@ bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<R
         r.keyValue(i, 1, text, row.key);
         auto body = r.bytes(i, 2);
         row.body.assign(body.begin(), body.end());
-        if (arrived) arrived(count);
     }
     return true;
 }
