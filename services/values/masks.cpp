@@ -25,20 +25,13 @@ void writeDigits(char* out, int n, std::uint64_t v) {
     }
 }
 
-std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
-
-constexpr auto POW10 = [] {
-    std::array<std::uint64_t, 20> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
+constexpr std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
 
 // The digits of v (none for 0): the bit length gives the count of digits or one more.
 int digitCount(std::uint64_t v) {
     if (v == 0) return 0;
     const int guess = static_cast<int>(std::bit_width(v)) * 1233 >> 12;  // 1233 / 4096 is just over log10(2)
-    return guess + (v >= POW10[static_cast<std::size_t>(guess)] ? 1 : 0);
+    return guess + (v >= pow10u(guess) ? 1 : 0);
 }
 
 // "00" to "99": the digits of a number are written two at a time.
@@ -308,7 +301,7 @@ void Mask::formatDateInto(char* out, std::int32_t day) const {
     if (datesShaped_) {
         std::uint64_t number = 0;  // within 64 bits: written straight through the shapes
         for (std::size_t run = 0; run < 3; ++run) {
-            const std::uint64_t span = POW10[static_cast<std::size_t>(dateRuns_[run])];
+            const std::uint64_t span = pow10u(dateRuns_[run]);
             const auto part = static_cast<std::uint64_t>(parts[run]);
             number = number * span + (span > part ? part : part % span);
         }
