@@ -26,8 +26,7 @@ Decimal narrow(Wide units, int scale) {
 
 Wide alignedUnits(const Decimal& d, int scale) { return Wide{d.units()} * wide::pow10(scale - d.scale()); }
 
-// 10^n for n in 0..19: every difference of two scales, and one place more.
-std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }
+using wide::pow10u;  // every difference of two scales, and one place more
 
 std::uint64_t magnitude(std::int64_t units) {
     return units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);

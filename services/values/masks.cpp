@@ -25,7 +25,7 @@ void writeDigits(char* out, int n, std::uint64_t v) {
     }
 }
 
-constexpr std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(wide::pow10(n)); }  // n <= 19
+using wide::pow10u;
 
 // The digits of v (none for 0): the bit length gives the count of digits or one more.
 int digitCount(std::uint64_t v) {

@@ -25,6 +25,8 @@ inline constexpr Powers POWERS{};
 // 10^n for n in 0..38 (beyond, 10^38), from a table: scales are rarely known when the code
 // is compiled.
 constexpr Wide pow10(int n) { return detail::POWERS.p[n < 0 ? 0 : n > 38 ? 38 : n]; }
+// 10^n for n in 0..19, the powers that fit 64 bits unsigned.
+constexpr std::uint64_t pow10u(int n) { return static_cast<std::uint64_t>(pow10(n)); }
 
 constexpr bool fits64(Wide v) { return v <= MAX64 && v >= -MAX64; }
 
