@@ -18,12 +18,16 @@ void fitText(char* out, std::string_view text, int width) {
 
 Field constant(int line, int column, std::string text) {
     const int width = static_cast<int>(text.size());
-    return {line, column, width, [t = std::move(text)](char* out) { std::copy(t.begin(), t.end(), out); }};
+    return {.line = line, .column = column, .width = width, .kind = FieldKind::Constant, .characters = std::move(text)};
 }
 
 Field rule(int line, int column, int count, char c) {
     const int width = std::max(count, 0);
-    return {line, column, width, [width, c](char* out) { std::fill_n(out, width, c); }};
+    return {.line = line,
+            .column = column,
+            .width = width,
+            .kind = FieldKind::Constant,
+            .characters = std::string(static_cast<std::size_t>(width), c)};
 }
 
 std::string Band::render() const {
@@ -61,12 +65,16 @@ void Band::layOut() const {
         layout.blank += "\r\n";
         printedText = true;
     }
+    layout.fieldAt.clear();
+    for (const auto& f : fields)
+        layout.fieldAt.push_back(layout.lineStart[static_cast<std::size_t>(f.line - 1)] +
+                                 static_cast<std::size_t>(f.column - 1));
     layout.lines = lines;
 }
 
 void Band::renderInto(std::string& image) const {
     if (lines <= 0) {
-        image = "\r";
+        image.assign(1, '\r');
         return;
     }
     bool same = layout.lines == lines && layout.laidOutFor.size() == fields.size();
@@ -75,23 +83,31 @@ void Band::renderInto(std::string& image) const {
     if (!same) layOut();
     image.assign(layout.blank);
     bool overflow = false;
-    for (const auto& f : fields) {
-        char* at =
-            image.data() + layout.lineStart[static_cast<std::size_t>(f.line - 1)] + static_cast<std::size_t>(f.column - 1);
-        f.write(at);
-        overflow = overflow || (f.widened && f.width > 0 && *at == '*');
+    const std::size_t* fieldAt = layout.fieldAt.data();
+    for (const Field& f : fields) {
+        char* at = image.data() + *fieldAt++;
+        switch (f.kind) {
+        case FieldKind::Constant: detail::fitText(at, f.characters, f.width); break;
+        case FieldKind::Text: f.writeText(f.source, at, f.width); break;
+        case FieldKind::Number:
+            f.mask.formatInto(at, f.readNumber(f.source), f.blankWhenZero);
+            overflow = overflow || (f.width > 0 && *at == '*');
+            break;
+        case FieldKind::Date: f.date->write(at, f.readDay(f.source)); break;
+        }
     }
-    if (overflow) widenAmounts(image, layout.lineStart);
+    if (overflow) widenAmounts(image);
 }
 
 // Amounts that printed asterisks take the blank columns on their left once every other field
 // is in and their room is known.
-void Band::widenAmounts(std::string& image, const std::vector<std::size_t>& lineStart) const {
-    for (const auto& f : fields) {
-        const std::size_t line = lineStart[static_cast<std::size_t>(f.line - 1)];
-        const auto at = static_cast<std::size_t>(f.column - 1);
-        if (!f.widened || f.width <= 0 || image[line + at] != '*') continue;
-        const std::string value = f.widened();
+void Band::widenAmounts(std::string& image) const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        const std::size_t line = layout.lineStart[static_cast<std::size_t>(f.line - 1)];
+        const std::size_t at = layout.fieldAt[i] - line;
+        if (f.kind != FieldKind::Number || f.width <= 0 || image[line + at] != '*') continue;
+        const std::string value = f.mask.formatWidened(f.readNumber(f.source), f.blankWhenZero);
         const auto width = static_cast<std::size_t>(f.width);
         if (value.size() <= width) {  // the sign's place was room enough
             image.replace(line + at, width, std::string(width - value.size(), ' ') + value);

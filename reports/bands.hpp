@@ -10,36 +10,54 @@
 // How a band prints: each line with something on it is its text (blanks kept up to the end
 // of its last field) and a carriage return and line feed; an empty line is a bare line feed;
 // a band that starts with empty lines returns the head with a carriage return before its
-// first text; a band of no lines is a single carriage return. An amount wider than its mask
-// takes blank columns on its left (see Field::widened).
+// first text; a band of no lines is a single carriage return. A number too wide for its
+// mask extends to the left over blank columns of its line, keeping at least one blank before
+// it, and prints as asterisks only when there is no such room.
 //
-// A field writes its characters straight into the band's image (masks are read once, when
-// the field is declared): a report prints a band for every record it lists.
+// A field is data: its kind, the variable it reads (and how that type of variable is read, a
+// plain function chosen when the field is declared) and its mask, read once then. The band's
+// engine writes each field's characters straight into the band's image: a report prints a
+// band for every record it lists.
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "reports/date_picture.hpp"
 #include "services/values/decimal.hpp"
 #include "services/values/fields.hpp"
 #include "services/values/masks.hpp"
 
 namespace zor::reports {
 
+enum class FieldKind : unsigned char {
+    Constant,  // its characters as declared: a text or a rule
+    Text,      // the first `width` characters of a text variable, blank-padded
+    Number,    // a number through its mask
+    Date,      // a day number through its date mask
+};
+
 struct Field {
     int line = 1;
     int column = 1;
-    int width = 0;                     // characters the field takes on its line
-    std::function<void(char*)> write;  // writes exactly `width` characters there
-    // An amount's text beyond its mask (empty for other fields). An amount too wide for its
-    // mask extends to the left over blank columns of its line, keeping at least one blank
-    // before it, and prints as asterisks only when there is no such room.
-    std::function<std::string()> widened{};
+    int width = 0;  // characters the field takes on its line
+    FieldKind kind = FieldKind::Constant;
+    bool blankWhenZero = false;           // a Number of 0 prints blanks
+    std::string characters{};             // a Constant's
+    masks::Mask mask{};                   // a Number's
+    std::shared_ptr<DatePicture> date{};  // a Date's mask, with the texts of the days it printed
+    // The variable read when the band prints, or the getter the field keeps (`getter`), and the
+    // reading of its type that the kind uses.
+    const void* source = nullptr;
+    std::shared_ptr<const void> getter{};
+    void (*writeText)(const void* source, char* out, int width) = nullptr;
+    Decimal (*readNumber)(const void* source) = nullptr;
+    std::int32_t (*readDay)(const void* source) = nullptr;
 };
 
 struct Band {
@@ -47,7 +65,8 @@ struct Band {
     std::vector<Field> fields;
 
     std::string render() const;
-    void renderInto(std::string& image) const;  // the same, in storage the caller keeps
+    void renderInto(std::string& image) const;            // the same, in storage the caller keeps
+    int lineFeeds() const { return std::max(lines, 0); }  // in its image: one a line
 
     // The band's blank image and where its lines start, laid out at the first print and again
     // only when the fields have moved: a report prints a band for every record it lists.
@@ -61,11 +80,12 @@ struct Band {
         int lines = -1;
         std::string blank;
         std::vector<std::size_t> lineStart;
+        std::vector<std::size_t> fieldAt;  // where each field's characters go in the image
     };
     mutable Layout layout{};
 
 private:
-    void widenAmounts(std::string& image, const std::vector<std::size_t>& lineStart) const;
+    void widenAmounts(std::string& image) const;
     void layOut() const;
 };
 
@@ -92,18 +112,44 @@ std::int32_t dayOf(const T& v) {
     return static_cast<std::int32_t>(v);
 }
 
-// Every source becomes a getter: a getter is kept as it is, a variable is read through its
-// address when the band prints.
-template <class S>
-auto hold(const S& source) {
-    if constexpr (std::invocable<const S&>) return source;
-    else return [p = &source]() -> const S& { return *p; };
-}
-
 template <class S>
 concept Getter = std::invocable<const S&>;
 
+// What a source holds when the band prints: the variable, or what its getter gives.
+template <class S>
+decltype(auto) valueOf(const void* source) {
+    const S& s = *static_cast<const S*>(source);
+    if constexpr (Getter<S>) return s();
+    else return (s);
+}
+
 void fitText(char* out, std::string_view text, int width);
+
+template <class S>
+void writeText(const void* source, char* out, int width) {
+    fitText(out, textOf(valueOf<S>(source)), width);
+}
+template <class S>
+Decimal readNumber(const void* source) {
+    return numberOf(valueOf<S>(source));
+}
+template <class S>
+std::int32_t readDay(const void* source) {
+    return dayOf(valueOf<S>(source));
+}
+
+// A variable is read through its address when the band prints; a getter is kept by the field.
+template <class S>
+Field reading(const S& source, Field field) {
+    if constexpr (Getter<S>) {
+        auto kept = std::make_shared<const S>(source);
+        field.source = kept.get();
+        field.getter = std::move(kept);
+    } else {
+        field.source = &source;
+    }
+    return field;
+}
 
 }  // namespace detail
 
@@ -115,19 +161,24 @@ Field rule(int line, int column, int count, char c = '-');
 // The first `width` characters of a text variable, blank-padded to the width.
 template <class S>
 Field text(int line, int column, const S& source, int width) {
-    width = std::max(width, 0);
-    return {line, column, width,
-            [src = detail::hold(source), width](char* out) { detail::fitText(out, detail::textOf(src()), width); }};
+    return detail::reading(source, {.line = line,
+                                    .column = column,
+                                    .width = std::max(width, 0),
+                                    .kind = FieldKind::Text,
+                                    .writeText = &detail::writeText<S>});
 }
 
 // A number through a mask (services/values/masks.hpp), right-aligned in the mask.
 template <class S>
 Field number(int line, int column, const S& source, masks::Mask mask, Zero zero = Zero::Shown) {
     const int width = static_cast<int>(mask.width());
-    auto src = detail::hold(source);
-    return {line, column, width,
-            [src, mask, zero](char* out) { mask.formatInto(out, detail::numberOf(src()), zero == Zero::Blank); },
-            [src, mask, zero] { return mask.formatWidened(detail::numberOf(src()), zero == Zero::Blank); }};
+    return detail::reading(source, {.line = line,
+                                    .column = column,
+                                    .width = width,
+                                    .kind = FieldKind::Number,
+                                    .blankWhenZero = zero == Zero::Blank,
+                                    .mask = std::move(mask),
+                                    .readNumber = &detail::readNumber<S>});
 }
 template <class S>
 Field number(int line, int column, const S& source, std::string_view mask, Zero zero = Zero::Shown) {
@@ -137,11 +188,14 @@ Field number(int line, int column, const S& source, std::string_view mask, Zero 
 // A day number through a date mask; no date prints blanks.
 template <class S>
 Field date(int line, int column, const S& source, std::string_view mask = "#0/00/00") {
-    masks::Mask picture(mask);
-    const int width = static_cast<int>(picture.width());
-    return {line, column, width, [src = detail::hold(source), picture = std::move(picture)](char* out) {
-                picture.formatDateInto(out, detail::dayOf(src()));
-            }};
+    auto picture = std::make_shared<DatePicture>(mask);
+    const int width = static_cast<int>(picture->width());
+    return detail::reading(source, {.line = line,
+                                    .column = column,
+                                    .width = width,
+                                    .kind = FieldKind::Date,
+                                    .date = std::move(picture),
+                                    .readDay = &detail::readDay<S>});
 }
 
 // Temporaries are refused: the band would print a value that no longer exists.

@@ -229,7 +229,7 @@ bool ReportFrame::printBody(print::PageLayout& page) {
 
 bool ReportFrame::printBand(print::PageLayout& page, const Band& band, bool thenLookAtKeyboard) {
     band.renderInto(image_);
-    page.print(image_);
+    page.print(image_, band.lineFeeds());
     return !thenLookAtKeyboard || lookAtKeyboardSoon();
 }
 
@@ -253,7 +253,7 @@ bool ReportFrame::closeGroup(print::PageLayout& page) {
     const GroupBands& group = *report_->group;
     call(group.beforeFooter);
     group.footer.renderInto(image_);
-    page.print(image_);
+    page.print(image_, group.footer.lineFeeds());
     call(group.afterFooter);
     return !group.keyboardAfterBands || lookAtKeyboardSoon();
 }

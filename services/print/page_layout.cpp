@@ -59,8 +59,7 @@ void PageLayout::pageFooter() {
     body_ += lines;
 }
 
-void PageLayout::print(std::string_view band) {
-    int n = lineCount(band);
+void PageLayout::print(std::string_view band, int n) {
     if (format_.bodyLines != 0 && body_ + n > format_.bodyLines) {
         if (body_ <= format_.bodyLines) pageFooter();
         pageHeader();

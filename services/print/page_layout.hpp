@@ -34,7 +34,9 @@ public:
 
     // Opens the device and prints the first page header: line 1, page 0 first.
     void open(std::string_view deviceName);
-    void print(std::string_view band);
+    void print(std::string_view band) { print(band, lineCount(band)); }
+    // The same for a band whose line feeds its maker knows (a report's band: one a line).
+    void print(std::string_view band, int lineFeeds);
     // Prints the page footer (unless the device name began with "*") and closes the device.
     void close();
     bool isOpen() const { return out_ != nullptr; }

@@ -82,6 +82,25 @@ TEST(Band, AnAmountTooWideForItsMaskExtendsLeftOverBlankColumns) {
     EXPECT_EQ(revenue.render(), "3/06/24  -$100,599.00 NEXT\r\n");
 }
 
+// A date field keeps the texts of the days it printed, by day number: days 1024 apart share a
+// place there, and each must still print its own text, in any order and again.
+TEST(Band, ADateFieldPrintsEachDaysOwnTextWhateverItPrintedBefore) {
+    const std::int32_t may1991 = *dates::dayNumber(1991, 5, 1);
+    const std::int32_t last = *dates::dayNumber(2099, 12, 31);
+    const std::int32_t days[] = {may1991, may1991 + 1024, may1991 - 1024, 1024,     0,     2048,   -1,
+                                 1023,    may1991 + 1,    last,           last + 1, -1025, may1991};
+    for (const char* mask : {"#0/00/00", "00-00-00", "#0/00/0000"}) {
+        SCOPED_TRACE(mask);
+        DateField day;
+        Band band{1, {date(1, 1, day, mask)}};
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::int32_t d : days) {
+                day = d;
+                EXPECT_EQ(band.render(), masks::formatDate(d, mask) + "\r\n") << "day " << d << ", pass " << pass;
+            }
+    }
+}
+
 TEST(Band, PrintsWhatItsVariablesHoldWhenItPrints) {
     Decimal total;
     Band band{1, {constant(1, 1, "TOTAL"), number(1, 7, total, "##0")}};
