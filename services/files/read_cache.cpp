@@ -1,7 +1,10 @@
 #include "services/files/read_cache.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace zor::files {
 
@@ -84,6 +87,29 @@ void ReadCache::putRecord(std::int64_t pos, std::span<const unsigned char> plain
     std::memcpy(data_.data() + std::size_t{slot} * recordBytes_, plain.data(), recordBytes_);
 }
 
+ReadCache::CodeTable& ReadCache::CodeTable::operator=(CodeTable&& other) noexcept {
+    if (this != &other) {
+        this->~CodeTable();
+        entries_ = std::exchange(other.entries_, nullptr);
+    }
+    return *this;
+}
+
+ReadCache::CodeTable::~CodeTable() {
+    if (entries_) munmap(entries_, BYTES);
+}
+
+void ReadCache::CodeTable::make() {
+    void* pages = mmap(nullptr, BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    entries_ = static_cast<CodeEntry*>(pages);
+}
+
+// The pages given back read as zeroes again: only those touched since cost anything.
+void ReadCache::CodeTable::reset() {
+    if (entries_ && madvise(entries_, BYTES, MADV_DONTNEED) != 0) std::memset(entries_, 0, BYTES);
+}
+
 const ReadCache::CodeEntry* ReadCache::codeEntry(int key, std::int64_t code) const {
     const auto k = static_cast<std::size_t>(key);
     if (code < INT16_MIN || code > INT16_MAX || k >= byCode_.size() || byCode_[k].empty()) return nullptr;
@@ -92,7 +118,7 @@ const ReadCache::CodeEntry* ReadCache::codeEntry(int key, std::int64_t code) con
 
 std::optional<std::int64_t> ReadCache::keyLookup(int key, const KeyValue& value) const {
     if (isCode(value)) {
-        if (const CodeEntry* e = codeEntry(key, value.number); e && e->pos != UNKNOWN) return e->pos;
+        if (const CodeEntry* e = codeEntry(key, value.number); e && e->pos != UNKNOWN) return e->pos == NONE ? 0 : e->pos;
         // not looked up, or found at a position beyond 32 bits: kept as any number
     }
     if (!value.text) {
@@ -115,12 +141,12 @@ const unsigned char* ReadCache::codeRecord(int key, std::int64_t code, std::int6
     if (!found) return nullptr;
     CodeEntry& e = *found;
     if (e.pos <= 0) return nullptr;  // not looked up, or known to have no record
-    if (e.slot == NO_SLOT) e.slot = slotOf(e.pos);  // the record was cached after the look-up
-    if (e.slot == NO_SLOT) return nullptr;
+    if (e.slot() == NO_SLOT) e.invertedSlot = ~slotOf(e.pos);  // the record was cached after the look-up
+    if (e.slot() == NO_SLOT) return nullptr;
     // No slot has been given up since the clear, so no mark has been cleared either: the
     // record's own mark needs no setting.
     pos = e.pos;
-    return data_.data() + std::size_t{e.slot} * recordBytes_;
+    return data_.data() + std::size_t{e.slot()} * recordBytes_;
 }
 
 void ReadCache::prefetchCodeEntry(int key, std::int64_t code) const {
@@ -130,8 +156,9 @@ void ReadCache::prefetchCodeEntry(int key, std::int64_t code) const {
 void ReadCache::prefetchCodeRecord(int key, std::int64_t code, std::size_t offset, std::size_t length) const {
     const CodeEntry* e = codeEntry(key, code);
     // As codeRecord(): the slot a look-up noted holds only while no slot was given up.
-    if (!e || madeRoom_ || e->pos <= 0 || e->slot == NO_SLOT || length == 0 || offset + length > recordBytes_) return;
-    const unsigned char* bytes = data_.data() + std::size_t{e->slot} * recordBytes_ + offset;
+    if (!e || madeRoom_ || e->pos <= 0 || e->slot() == NO_SLOT || length == 0 || offset + length > recordBytes_)
+        return;
+    const unsigned char* bytes = data_.data() + std::size_t{e->slot()} * recordBytes_ + offset;
     constexpr std::size_t LINE = 64;
     const auto first = reinterpret_cast<std::uintptr_t>(bytes) / LINE;
     const auto last = (reinterpret_cast<std::uintptr_t>(bytes) + length - 1) / LINE;
@@ -150,9 +177,9 @@ void ReadCache::putKeyLookup(int key, const KeyValue& value, std::int64_t pos) {
     if (isCode(value) && pos >= 0 && pos <= INT32_MAX) {
         const auto k = static_cast<std::size_t>(key);
         if (k >= byCode_.size()) byCode_.resize(k + 1);
-        if (byCode_[k].empty()) byCode_[k].assign(CODES, CodeEntry{});
-        byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)] = {static_cast<std::int32_t>(pos),
-                                                                           pos > 0 ? slotOf(pos) : NO_SLOT};
+        if (byCode_[k].empty()) byCode_[k].make();
+        byCode_[k][static_cast<std::size_t>(value.number - INT16_MIN)] = {
+            pos > 0 ? static_cast<std::int32_t>(pos) : NONE, ~(pos > 0 ? slotOf(pos) : NO_SLOT)};
         return;
     }
     if (!value.text) {
@@ -172,9 +199,10 @@ void ReadCache::putNoCodes(int key, std::int64_t first, std::int64_t last) {
     if (first > last) return;
     const auto k = static_cast<std::size_t>(key);
     if (k >= byCode_.size()) byCode_.resize(k + 1);
-    if (byCode_[k].empty()) byCode_[k].assign(CODES, CodeEntry{});
-    auto& codes = byCode_[k];
-    std::fill(codes.begin() + (first - INT16_MIN), codes.begin() + (last - INT16_MIN) + 1, CodeEntry{0, NO_SLOT});
+    if (byCode_[k].empty()) byCode_[k].make();
+    const CodeTable& codes = byCode_[k];
+    for (auto code = static_cast<std::size_t>(first - INT16_MIN); code <= static_cast<std::size_t>(last - INT16_MIN); ++code)
+        codes[code] = {NONE, ~NO_SLOT};
 }
 
 void ReadCache::clear() {
@@ -185,7 +213,7 @@ void ReadCache::clear() {
     slotAt_.clear();
     byNumber_.clear();
     byText_.clear();
-    for (auto& codes : byCode_) std::fill(codes.begin(), codes.end(), CodeEntry{});
+    for (CodeTable& codes : byCode_) codes.reset();
     hand_ = 0;
     madeRoom_ = false;
     codeMisses_ = 0;

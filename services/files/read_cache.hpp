@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "services/files/key_value.hpp"
@@ -93,13 +94,33 @@ private:
     // the slot its record sat in then; a key's table is made at its first look-up by a code.
     // The slots hold while no record has had to make room for another since the last clear
     // (a whole accounts file fits); positions beyond 32 bits are kept by hash instead.
-    static constexpr std::int32_t UNKNOWN = -1;
+    // A table is 512 kB of which a report touches the pages of the codes it looks up: it
+    // starts as zeroed pages of the system's (an entry of zero bytes is UNKNOWN with no
+    // slot), so neither making nor clearing it writes the whole of it.
+    static constexpr std::int32_t UNKNOWN = 0;
+    static constexpr std::int32_t NONE = -1;  // known to have no record
     static constexpr std::size_t CODES = 1u << 16;
     struct CodeEntry {
-        std::int32_t pos = UNKNOWN;
-        SlotNo slot = NO_SLOT;
+        std::int32_t pos;         // UNKNOWN, NONE or the position
+        SlotNo invertedSlot;      // ~slot: zero is NO_SLOT
+        SlotNo slot() const { return ~invertedSlot; }
     };
-    std::vector<std::vector<CodeEntry>> byCode_;
+    class CodeTable {
+    public:
+        CodeTable() = default;
+        CodeTable(CodeTable&& other) noexcept : entries_(std::exchange(other.entries_, nullptr)) {}
+        CodeTable& operator=(CodeTable&& other) noexcept;
+        ~CodeTable();
+        bool empty() const { return entries_ == nullptr; }
+        void make();   // CODES entries, all UNKNOWN
+        void reset();  // every entry UNKNOWN again
+        CodeEntry& operator[](std::size_t code) const { return entries_[code]; }
+
+    private:
+        static constexpr std::size_t BYTES = CODES * sizeof(CodeEntry);
+        CodeEntry* entries_ = nullptr;
+    };
+    std::vector<CodeTable> byCode_;
     bool madeRoom_ = false;  // a record gave its slot up since the last clear
     std::size_t codeMisses_ = 0;
     std::unordered_map<std::string, std::int64_t> byText_;
