@@ -13,7 +13,7 @@ void KeyOrder::check() const {
 void KeyOrder::clearToLowest() { file_.clear(files::Clear::Lowest); }
 
 void KeyOrder::start() {
-    file_.set(key_);
+    file_.setForScan(key_);
     damaged_ = 0;
     check();
 }

@@ -130,6 +130,9 @@ public:
 
     // --- positioning and reading in key order (key = index into layout.keys, or RECORD_ORDER)
     void set(int key);                      // start of the key's order
+    // The same for a walk through the whole order (a report): the first read asks the storage
+    // for a full batch at once instead of starting small, as a browse's step or page does.
+    void setForScan(int key);
     void setAt(int key);                    // at the buffer's value of the key
     void setAt(int key, std::int32_t pos);  // at (buffer's value, pos)
     void next();                            // 33 without a set, 35 past the end

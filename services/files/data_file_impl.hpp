@@ -21,6 +21,7 @@ namespace zor::files {
 struct Cursor {
     bool set = false;
     int key = 0;
+    bool scan = false;  // set for a walk through the whole order: batches start full size
     Bound readNext, readPrev, skipForward, skipBack;
 };
 

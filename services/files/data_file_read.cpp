@@ -133,7 +133,7 @@ const Row* DataFile::Impl::fetch(Dir dir, const Bound& from) {
         if (batch.reachedEnd) return nullptr;
         if (!batch.steady) batch.size = std::min(batch.size * 2, LARGEST_BATCH);
     } else {
-        batch.size = FIRST_BATCH;
+        batch.size = cursor.scan ? LARGEST_BATCH : FIRST_BATCH;
         batch.steady = false;
     }
     if (!seek(dir, from)) return nullptr;
@@ -259,9 +259,15 @@ void DataFile::set(int key) {
         throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
     d.cursor.set = true;
     d.cursor.key = key;
+    d.cursor.scan = false;
     d.cursor.readNext = d.cursor.skipForward = endBound(Bound::Start);
     d.cursor.readPrev = d.cursor.skipBack = endBound(Bound::End);
     d.open ? d.ok() : d.fail(FILE_NOT_OPEN);
+}
+
+void DataFile::setForScan(int key) {
+    set(key);
+    impl_->cursor.scan = true;
 }
 
 void DataFile::setAt(int key) {

@@ -183,6 +183,35 @@ TEST_P(CursorEnds, LongWalksAcrossReadAheadBatches) {
     }
 }
 
+// A walk through the whole order asks for a full batch at its first read (one seek for a
+// short file, as a report over it wants); a cursor set afterwards for a browse starts small
+// again. Either way the walk reads every record once, in key order.
+TEST_P(CursorEnds, AScanAsksForAFullBatchAndABrowseSetAfterItDoesNot) {
+    constexpr int RECORDS = 300;
+    for (int i = 0; i < RECORDS; ++i) addAccount(static_cast<std::int16_t>(RECORDS - i), "N" + std::to_string(i));
+    for (const bool scan : {true, false, true}) {
+        scan ? acc().setForScan(data::ACC_CODEKEY) : acc().set(data::ACC_CODEKEY);
+        const std::int64_t before = acc().rowsFetched();
+        ASSERT_FALSE(acc().eof());
+        const std::int64_t firstSeek = acc().rowsFetched() - before;
+        if (scan) {
+            EXPECT_EQ(firstSeek, RECORDS);
+        } else {
+            EXPECT_LT(firstSeek, 64);
+        }
+        int code = 0;
+        while (!acc().eof()) {
+            acc().next();
+            ASSERT_EQ(acc().error(), OK);
+            ASSERT_EQ(acc().rec.ACCTCODE, ++code) << (scan ? "scan" : "browse");
+        }
+        EXPECT_EQ(code, RECORDS);
+        if (scan) {
+            EXPECT_EQ(acc().rowsFetched() - before, RECORDS) << "the scan took one seek";
+        }
+    }
+}
+
 // A forward walk long enough for the batches that are deciphered ahead, stepping back now and
 // then (SKIP -1 after NEXT reads the record again; each further SKIP -1 one record before), as
 // a grouped report does: every read is the record the key order has there, with its contents.
