@@ -36,6 +36,9 @@ struct Batch {
     Bound resume;             // the bound that continues after the last row taken
     int size = 16;            // grows while a walk goes on, so scans need few seeks
     bool steady = false;      // the walk came back to a row it took: its batches stay this size
+    // The first batch of a scan is deciphered as its rows are taken: a file that fits in it (a
+    // short list) needs no second core, and a long scan's worker starts on the next batch.
+    bool scanOpening = false;
 };
 
 // The end of the error text of a record that does not hold the key value it was found by.

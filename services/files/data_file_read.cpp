@@ -101,7 +101,8 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     batch.next = 0;
     batch.resume = from;
     const int want = batch.size;
-    const bool ahead = decipherAhead(static_cast<std::size_t>(want));
+    const bool ahead = !batch.scanOpening && decipherAhead(static_cast<std::size_t>(want));
+    batch.scanOpening = false;
     if (!engine->seek(cursor.key, dir, from, want, batch.rows, batch.count, ahead ? rowsArrived : noRowsArrived)) {
         batchDecipher.stop();
         batch.count = 0;
@@ -134,6 +135,7 @@ const Row* DataFile::Impl::fetch(Dir dir, const Bound& from) {
         if (!batch.steady) batch.size = std::min(batch.size * 2, LARGEST_BATCH);
     } else {
         batch.size = cursor.scan ? LARGEST_BATCH : FIRST_BATCH;
+        batch.scanOpening = cursor.scan;
         batch.steady = false;
     }
     if (!seek(dir, from)) return nullptr;

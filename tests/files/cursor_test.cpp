@@ -184,10 +184,12 @@ TEST_P(CursorEnds, LongWalksAcrossReadAheadBatches) {
 }
 
 // A walk through the whole order asks for a full batch at its first read (one seek for a
-// short file, as a report over it wants); a cursor set afterwards for a browse starts small
-// again. Either way the walk reads every record once, in key order.
+// short file, as a report over it wants) and goes on in batches deciphered ahead; a cursor
+// set afterwards for a browse starts small again. Either way the walk reads every record
+// once, in key order.
 TEST_P(CursorEnds, AScanAsksForAFullBatchAndABrowseSetAfterItDoesNot) {
-    constexpr int RECORDS = 300;
+    constexpr int RECORDS = 700;  // past the first full batch
+    constexpr int FULL_BATCH = 512;
     for (int i = 0; i < RECORDS; ++i) addAccount(static_cast<std::int16_t>(RECORDS - i), "N" + std::to_string(i));
     for (const bool scan : {true, false, true}) {
         scan ? acc().setForScan(data::ACC_CODEKEY) : acc().set(data::ACC_CODEKEY);
@@ -195,7 +197,7 @@ TEST_P(CursorEnds, AScanAsksForAFullBatchAndABrowseSetAfterItDoesNot) {
         ASSERT_FALSE(acc().eof());
         const std::int64_t firstSeek = acc().rowsFetched() - before;
         if (scan) {
-            EXPECT_EQ(firstSeek, RECORDS);
+            EXPECT_EQ(firstSeek, FULL_BATCH);
         } else {
             EXPECT_LT(firstSeek, 64);
         }
@@ -207,7 +209,7 @@ TEST_P(CursorEnds, AScanAsksForAFullBatchAndABrowseSetAfterItDoesNot) {
         }
         EXPECT_EQ(code, RECORDS);
         if (scan) {
-            EXPECT_EQ(acc().rowsFetched() - before, RECORDS) << "the scan took one seek";
+            EXPECT_EQ(acc().rowsFetched() - before, RECORDS) << "each row fetched once";
         }
     }
 }
