@@ -212,7 +212,7 @@ int PgEngine::probeIndexes() {
 
 bool PgEngine::changedSinceLastLook(bool& failedLook) {
     failedLook = false;
-    if (!conn_ || !conn_->poll()) {
+    if (!conn_ || !conn_->look()) {
         failText_ = conn_ ? conn_->message() : "not connected";
         failedLook = true;
         return false;

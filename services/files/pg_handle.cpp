@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <time.h>
+
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -34,6 +36,14 @@ std::vector<const char*> valuesOf(const Params& params) {
 
 // The server's notices (a lock let go twice, a table already there) are no one's business.
 void ignoreNotice(void*, const char*) {}
+
+// Milliseconds of the coarse monotonic clock: a read of memory, where the precise clock reads
+// the processor's counter. It moves once a tick of the kernel (1 to 10 ms).
+std::int64_t coarseMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 }  // namespace
 
@@ -173,6 +183,7 @@ bool Connection::connect(const std::string& conninfo, const std::string& applica
 
 void Connection::close() {
     ahead_ = aheadAnswered_ = false;
+    readAtMs_ = -1;
     aheadResult_ = Result();
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
@@ -291,13 +302,29 @@ void Connection::forgetPrepared() {
 
 bool Connection::poll() {
     if (!conn_) return false;
+    readAtMs_ = coarseMs();
     if (PQconsumeInput(conn_) == 0) return false;
     collectAhead(false);
+    countNotifications();
+    return true;
+}
+
+// A walk looks before every record it takes from memory, and each read of the socket is a
+// system call, most often to find nothing: it was a third of a report's CPU time. Another
+// station's commit is known here when its notification has come, a moment after the commit;
+// reading the socket once a tick of the coarse clock adds at most that tick to the moment.
+bool Connection::look() {
+    if (!conn_) return false;
+    if (readAtMs_ < 0 || coarseMs() - readAtMs_ >= 1) return poll();
+    countNotifications();  // taken in meanwhile with the answer to a statement
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
+void Connection::countNotifications() {
     while (PGnotify* n = PQnotifies(conn_)) {
         ++notifications_;
         PQfreemem(n);
     }
-    return true;
 }
 
 bool Connection::waitForNotification(int ms) {

@@ -95,6 +95,9 @@ public:
 
     // Reads what the server sent without waiting; notifications counted.
     bool poll();
+    // poll() when the socket was last read a millisecond ago or more; sooner, only the
+    // notifications libpq has already taken in are counted. False when the connection failed.
+    bool look();
     // poll(), waiting up to `ms` for something to come when nothing has; false on a failure.
     bool waitForNotification(int ms);
     std::uint64_t notifications() const { return notifications_; }
@@ -104,6 +107,7 @@ public:
 
 private:
     Result takeAhead();
+    void countNotifications();
     Result prepareAndRun(const std::string& sql, const Params& params, const std::vector<const char*>& values);
     void collectAhead(bool wait);
     pg_conn* conn_ = nullptr;
@@ -117,6 +121,7 @@ private:
     std::uint64_t notifications_ = 0;
     std::int64_t roundTrips_ = 0;
     int nextStatement_ = 0;
+    std::int64_t readAtMs_ = -1;  // when poll() last read the socket, by the coarse clock
 };
 
 }  // namespace zor::files::pg
