@@ -136,7 +136,12 @@ int PgEngine::open(StoredMeta& meta, bool& heldElsewhere) {
         else if (name == "kdf_mem") meta.cost.memBytes = static_cast<std::uint64_t>(parseInt(value));
         else if (name == "key_id") meta.fileKeyId = static_cast<std::uint64_t>(parseInt(value));
     }
-    if (failed(conn_->script("LISTEN " + pg::Connection::quoteName(link_->channel)))) {
+    // The server plans a prepared statement again for each run while it judges that the values
+    // may call for another plan; it does so for every seek of a walk, a fifth of the server's
+    // time in it. Each statement here finds its rows through an index whatever the values, so
+    // the one plan made for any values serves every run.
+    if (failed(conn_->script("LISTEN " + pg::Connection::quoteName(link_->channel) +
+                             "; SET plan_cache_mode = force_generic_plan"))) {
         close();
         return STORAGE_ERROR;
     }
