@@ -178,6 +178,7 @@ int DataFile::Impl::lookOver(bool checkKeyDeclarations, LookedOver& out) {
     // the password's check, whose code comes first.
     env.deriveAhead(meta.salt, meta.cost);
     out.keysCode = checkKeys(checkKeyDeclarations, meta.keys, out.keysText);
+    out.abandonedLeft = checkKeyDeclarations && engine->abandonedLeft(env.lockTimeout());
     ok();
     return OK;
 }
@@ -209,7 +210,7 @@ int DataFile::Impl::openConnection(bool checkKeyDeclarations) {
         fail(WRONG_PASSWORD);
         return error;
     }
-    return finishOpen(looked.keysCode, looked.keysText, checkKeyDeclarations && !host);
+    return finishOpen(looked.keysCode, looked.keysText, checkKeyDeclarations && !host && looked.abandonedLeft);
 }
 
 int DataFile::Impl::checkKeys(bool checkKeyDeclarations, const std::string& storedKeys, std::string& text) {

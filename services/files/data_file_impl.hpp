@@ -127,6 +127,7 @@ struct DataFile::Impl {
         StoredMeta meta;
         int keysCode = OK;
         std::string keysText;
+        bool abandonedLeft = false;  // holds or placeholders for the open's sweep
     };
     std::optional<LookedOver> prepared;
     // The connection, the meta rows checked, the key's derivation started and the keys'

@@ -151,6 +151,9 @@ public:
     virtual bool markPlaceholder(std::int64_t pos, const std::string& station,
                                  std::span<const unsigned char> sealed) = 0;
     // On open: holds left longer than the lock time-out, and placeholders of stopped stations.
+    // abandonedLeft only looks whether there are any, writing nothing: it is asked while the
+    // key is derived, so that an open that finds none has nothing to do once the key is known.
+    virtual bool abandonedLeft(double lockTimeout) = 0;
     virtual DataFile::Sweep sweepAbandoned(double lockTimeout) = 0;
     virtual bool holdsNow(std::vector<DataFile::HoldRow>& rows) = 0;
 

@@ -62,6 +62,7 @@ public:
     void holdEnded(std::int64_t pos) override;
     bool releaseAll(const std::string& station, const std::unordered_set<std::int64_t>& held) override;
     bool markPlaceholder(std::int64_t pos, const std::string& station, std::span<const unsigned char> sealed) override;
+    bool abandonedLeft(double lockTimeout) override;
     DataFile::Sweep sweepAbandoned(double lockTimeout) override;
     bool holdsNow(std::vector<DataFile::HoldRow>& rows) override;
 

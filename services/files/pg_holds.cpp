@@ -104,6 +104,13 @@ bool PgEngine::markPlaceholder(std::int64_t pos, const std::string& station, std
     return true;
 }
 
+bool PgEngine::abandonedLeft(double) {
+    pg::Params p;
+    p.int8(lockSpace());
+    pg::Result left = run("SELECT 1 FROM " + holds_ + " h WHERE NOT " + liveLock("h") + " LIMIT 1", p);
+    return !failed(left) && left.rows() > 0;
+}
+
 DataFile::Sweep PgEngine::sweepAbandoned(double) {
     DataFile::Sweep swept;
     pg::Params p;

@@ -144,19 +144,22 @@ bool SqliteEngine::markPlaceholder(std::int64_t pos, const std::string& station,
     return mark.step() == SQLITE_DONE;
 }
 
+bool SqliteEngine::abandonedLeft(double lockTimeout) {
+    Stmt look;
+    if (look.prepare(db_.get(), "SELECT 1 FROM " + holdsTable_ + " WHERE stamp < ?1" +
+                                    (hasPlaceholderColumn() ? " OR placeholder IS NOT NULL" : "") + " LIMIT 1") !=
+        SQLITE_OK)
+        return false;
+    sqlite3_bind_double(look.get(), 1, nowSeconds() - lockTimeout);
+    return look.step() == SQLITE_ROW;
+}
+
 DataFile::Sweep SqliteEngine::sweepAbandoned(double lockTimeout) {
     DataFile::Sweep swept;
+    // Most opens find nothing to clear: they look first, so as not to write.
+    if (!abandonedLeft(lockTimeout)) return swept;
     const bool marks = hasPlaceholderColumn();
     const double expiredBefore = nowSeconds() - lockTimeout;
-    {
-        // Most opens find nothing to clear: they look first, so as not to write.
-        Stmt look;
-        if (look.prepare(db_.get(), "SELECT 1 FROM " + holdsTable_ + " WHERE stamp < ?1" +
-                                        (marks ? " OR placeholder IS NOT NULL" : "") + " LIMIT 1") != SQLITE_OK)
-            return swept;
-        sqlite3_bind_double(look.get(), 1, expiredBefore);
-        if (look.step() != SQLITE_ROW) return swept;
-    }
     // Best effort: a file another station is writing to, or one on a read-only disk, is
     // swept by the next station that opens it.
     db_.setBusyTimeout(200);

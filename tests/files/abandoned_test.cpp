@@ -43,12 +43,12 @@ protected:
         return std::stoi(onStore("ACCOUNTS.DAT", std::string("SELECT count(*) FROM {") + table + "}"));
     }
 
-    // The next station opens the file with this lock time-out.
-    DataFile::Sweep reopen(int lockTimeout) {
-        Station next(dir, storage);
+    // The next station opens the file with this lock time-out (and password).
+    DataFile::Sweep reopen(int lockTimeout, const std::string& password = PASSWORD, int opened = OK) {
+        Station next(dir, storage, password);
         next.env.setLockTimeout(lockTimeout);
         next.file.open();
-        EXPECT_EQ(next.file.error(), OK) << next.file.errorText();
+        EXPECT_EQ(next.file.error(), opened) << next.file.errorText();
         return next.file.lastSweep();
     }
 };
@@ -73,11 +73,18 @@ TEST_P(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
         int lockTimeout;  // of the station that opens next
         std::int64_t holdsCleared, placeholdersRemoved;
         int recordsAfter, holdsAfter;
+        const char* password = PASSWORD;  // of the station that opens next
+        int opened = OK;
     };
     const Case cases[] = {
         {"a hold older than the lock time-out", holdFirst, 0, 1, 0, 1, 0},
         {"a hold younger than the lock time-out", holdFirst, 60, onServer ? 1 : 0, 0, 1, onServer ? 0 : 1},
         {"the placeholder of a stopped add", addPlaceholder, 60, 0, 1, 1, 0},
+        // The look for what is left comes before the key is known; the clearing only after
+        // the password proved right.
+        {"a hold older than the lock time-out, a wrong password", holdFirst, 0, 0, 0, 1, 1, "WRONG77", WRONG_PASSWORD},
+        {"the placeholder of a stopped add, a wrong password", addPlaceholder, 60, 0, 0, 2, 1, "WRONG77",
+         WRONG_PASSWORD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +93,7 @@ TEST_P(Abandoned, TheNextOpenClearsWhatAStoppedStationLeft) {
         acc().close();  // only the stopped station and the next one have it open
 
         stoppedStation(c.work);
-        const DataFile::Sweep swept = reopen(c.lockTimeout);
+        const DataFile::Sweep swept = reopen(c.lockTimeout, c.password, c.opened);
         EXPECT_EQ(swept.holds, c.holdsCleared);
         EXPECT_EQ(swept.placeholders, c.placeholdersRemoved);
         EXPECT_EQ(rowsOf("records"), c.recordsAfter);
