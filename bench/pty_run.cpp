@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -145,17 +147,40 @@ PtyRun runOnPty(const PtyScript& script) {
     winsize size{};
     size.ws_row = ROWS;
     size.ws_col = COLS;
-    int master = -1;
-    const auto t0 = Clock::now();
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        run.why = "forkpty failed";
+    // The terminal is made before the clock starts, and the program is spawned rather than
+    // forked: fork copies this process's memory map first, which takes longer the more this
+    // benchmark holds (about a millisecond here), and the clock is for the program from exec.
+    int master = -1, slave = -1;
+    char terminalName[256];
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 ||
+        ptsname_r(master, terminalName, sizeof terminalName) != 0) {
+        run.why = std::string("no pseudo-terminal: ") + std::strerror(errno);
         return run;
     }
-    if (pid == 0) {
-        if (chdir(script.dataDir.c_str()) != 0) _exit(126);
-        execle(script.program.c_str(), script.program.c_str(), static_cast<char*>(nullptr), envp.data());
-        _exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, script.dataDir.c_str());
+    // Opened by the leader of a new session, the terminal becomes its controlling terminal.
+    posix_spawn_file_actions_addopen(&actions, 0, terminalName, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::string programPath = script.program.string();
+    char* argv[] = {programPath.data(), nullptr};
+    pid_t pid = -1;
+    const auto t0 = Clock::now();
+    const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    if (spawned != 0) {
+        close(master);
+        run.why = "cannot start " + programPath + " in " + script.dataDir.string() + ": " + std::strerror(spawned);
+        return run;
     }
 
     // Everything the program writes is read at once, as a terminal does: a full pseudo-terminal
