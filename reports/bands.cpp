@@ -102,22 +102,27 @@ void Band::renderInto(std::string& image) const {
 // Amounts that printed asterisks take the blank columns on their left once every other field
 // is in and their room is known.
 void Band::widenAmounts(std::string& image) const {
+    std::string& text = layout.widened;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];
         const std::size_t line = layout.lineStart[static_cast<std::size_t>(f.line - 1)];
         const std::size_t at = layout.fieldAt[i] - line;
         if (f.kind != FieldKind::Number || f.width <= 0 || image[line + at] != '*') continue;
-        const std::string value = f.mask.formatWidened(f.readNumber(f.source), f.blankWhenZero);
+        const masks::Mask& mask = f.mask.widenedFor(f.readNumber(f.source), f.blankWhenZero, text);
+        std::string_view value = text;
+        if (&mask != &f.mask && value.front() != '*')
+            value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
         const auto width = static_cast<std::size_t>(f.width);
         if (value.size() <= width) {  // the sign's place was room enough
-            image.replace(line + at, width, std::string(width - value.size(), ' ') + value);
+            std::fill_n(image.data() + line + at, width - value.size(), ' ');
+            std::copy(value.begin(), value.end(), image.data() + line + at + width - value.size());
             continue;
         }
         const std::size_t extra = value.size() - width;
         if (at < extra + 1) continue;
         const std::size_t from = line + at - extra;
         if (image.find_first_not_of(' ', from - 1) < line + at) continue;
-        image.replace(from, value.size(), value);
+        std::copy(value.begin(), value.end(), image.data() + from);
     }
 }
 

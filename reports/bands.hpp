@@ -81,6 +81,7 @@ struct Band {
         std::string blank;
         std::vector<std::size_t> lineStart;
         std::vector<std::size_t> fieldAt;  // where each field's characters go in the image
+        std::string widened;               // an amount's text beyond its mask
     };
     mutable Layout layout{};
 

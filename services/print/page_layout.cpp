@@ -5,12 +5,18 @@
 
 namespace zor::print {
 
+namespace {
+constexpr std::size_t PASS_ON_AT = 4096;  // bytes of bands held before they go to the output
+}
+
 PageLayout::PageLayout(Printer& printer, Format format, std::int16_t& line, std::int16_t& page)
     : printer_(printer), format_(std::move(format)), line_(line), page_(page) {}
 
 PageLayout::~PageLayout() {
     // Left open only when the program is stopping: what was printed still reaches the device.
-    if (out_) out_->close();
+    if (!out_) return;
+    flush();
+    out_->close();
 }
 
 int PageLayout::lineCount(std::string_view band) {
@@ -21,7 +27,16 @@ int PageLayout::lineCount(std::string_view band) {
     return n;
 }
 
-void PageLayout::emit(std::string_view text) { out_->write(text); }
+void PageLayout::emit(std::string_view text) {
+    pending_.append(text);
+    if (pending_.size() >= PASS_ON_AT) flush();
+}
+
+void PageLayout::flush() {
+    if (pending_.empty()) return;
+    out_->write(pending_);
+    pending_.clear();
+}
 
 void PageLayout::open(std::string_view deviceName) {
     if (out_) close();
@@ -72,6 +87,7 @@ void PageLayout::print(std::string_view band, int n) {
 void PageLayout::close() {
     if (!out_) return;
     if (!noFooter_) pageFooter();
+    flush();
     out_->close();
     out_.reset();
 }

@@ -47,6 +47,7 @@ private:
     void pageHeader();
     void pageFooter();
     void emit(std::string_view text);
+    void flush();
 
     Printer& printer_;
     Format format_;
@@ -55,6 +56,9 @@ private:
     int body_ = 0;
     bool noFooter_ = false;
     std::unique_ptr<Output> out_;
+    // Bands go to the device's output a few thousand bytes at a time, not one by one: a
+    // report prints a band for every record it lists, and the output is a chain of writers.
+    std::string pending_;
 };
 
 }  // namespace zor::print

@@ -350,26 +350,35 @@ std::string Mask::formatDate(std::int32_t day) const {
 }
 
 std::string Mask::formatWidened(const Decimal& value, bool blankWhenZero) const {
-    std::string text = format(value, blankWhenZero);
-    if (text.empty() || text.front() != '*' || text_.find('*') != std::string::npos) return text;
+    std::string text;
+    const Mask& mask = widenedFor(value, blankWhenZero, text);
+    if (&mask != this && text.front() != '*') text.erase(0, text.find_first_not_of(' '));  // only what it needs
+    return text;
+}
+
+const Mask& Mask::widenedFor(const Decimal& value, bool blankWhenZero, std::string& text) const {
+    const auto stars = [&](const Mask& mask) {
+        text.resize(mask.width());
+        mask.formatInto(text.data(), value, blankWhenZero);
+        return !text.empty() && text.front() == '*';
+    };
+    if (!stars(*this) || text_.find('*') != std::string::npos) return *this;
     const auto firstPlace = static_cast<std::size_t>(
         std::find_if(cells_.begin(), cells_.end(), [](Kind k) { return k == Kind::Digit || k == Kind::ZeroDigit; }) -
         cells_.begin());
     const bool separators = std::find(cells_.begin(), cells_.end(), Kind::Comma) != cells_.end();
-    if (firstPlace == cells_.size() || intPlaces_ == 0) return text;
+    if (firstPlace == cells_.size() || intPlaces_ == 0) return *this;
     // One more place at a time: a minus or currency sign may need the room of a digit too.
     // The wider masks are kept once made: a report prints such an amount on many lines.
-    for (std::size_t more = 0; more < 24 && text.front() == '*'; ++more) {
+    for (std::size_t more = 0;; ++more) {
         if (more == wider_.size()) {
             std::string wider = more == 0 ? text_ : wider_.back().text_;
             const auto place = static_cast<std::size_t>(intPlaces_) + more;
             wider.insert(firstPlace, separators && place % 3 == 0 ? "#," : "#");
             wider_.emplace_back(wider);
         }
-        text = wider_[more].format(value, blankWhenZero);
+        if (more + 1 == 24 || !stars(wider_[more])) return wider_[more];
     }
-    if (text.front() != '*') text.erase(0, text.find_first_not_of(' '));  // only what it needs
-    return text;
 }
 
 std::string format(const Decimal& value, std::string_view mask, bool blankWhenZero) {

@@ -43,6 +43,10 @@ public:
     // so its text (without leading blanks) is longer than the mask instead of asterisks. A
     // value that fits is format()'s.
     std::string formatWidened(const Decimal& value, bool blankWhenZero = false) const;
+    // The mask formatWidened() prints the value through, and the value through it in `text`:
+    // this mask when the value fits or no wider one can be made, else the first with as many
+    // places more as the value needs (the widest tried when none holds it).
+    const Mask& widenedFor(const Decimal& value, bool blankWhenZero, std::string& text) const;
 
     friend bool operator==(const Mask& a, const Mask& b) { return a.text_ == b.text_; }
 
@@ -65,7 +69,7 @@ private:
     bool floatSign_ = false;
     // Runs of digit places read as month, day and year by a date.
     std::vector<int> dateRuns_;
-    int dateDigits_ = 0;  // their places together
+    int dateDigits_ = 0;         // their places together
     bool datesShaped_ = false;   // three runs, within 64 bits, through the shapes
     bool twoDigitRuns_ = false;  // of two places each
     // A value that is not negative differs from another with as many integer digits shown

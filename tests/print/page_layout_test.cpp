@@ -111,6 +111,29 @@ TEST_F(PageLayoutTest, WithoutHeaderFooterOrPageLengthOnlyTheBandsPrint) {
     EXPECT_EQ(page, 1);
 }
 
+// Bands are passed on a few thousand bytes at a time: each one printed reaches the device,
+// whether the layout is closed or left open by a program that stops.
+TEST_F(PageLayoutTest, EveryBandPrintedReachesTheDevice) {
+    std::vector<std::string> bands;
+    std::string printed;
+    for (int i = 0; i < 997; ++i) printed += bands.emplace_back("BAND " + std::to_string(i) + "\r\n");
+    const struct {
+        const char* what;
+        bool closed;
+        std::string after;  // the bands: the page footer, when closed
+    } cases[] = {{"closed", true, "\r\r"}, {"left open", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            PageLayout report(printer, format(0, 1), line, page);
+            report.open("LPT1");
+            for (const auto& band : bands) report.print(band);
+            if (c.closed) report.close();
+        }
+        EXPECT_EQ(output(), "PAGE 1\r\n" + printed + c.after);
+    }
+}
+
 TEST_F(PageLayoutTest, AStarDeviceClosesWithoutTheFooter) {
     PageLayout report(printer, format(10, 1), line, page);
     report.open("*LPT1");

@@ -89,7 +89,7 @@ TEST(Band, ADateFieldPrintsEachDaysOwnTextWhateverItPrintedBefore) {
     const std::int32_t last = *dates::dayNumber(2099, 12, 31);
     const std::int32_t days[] = {may1991, may1991 + 1024, may1991 - 1024, 1024,     0,     2048,   -1,
                                  1023,    may1991 + 1,    last,           last + 1, -1025, may1991};
-    for (const char* mask : {"#0/00/00", "00-00-00", "#0/00/0000"}) {
+    for (const char* mask : {"#0/00/00", "00-00-00", "#0/00/0000", "00 / 00 / 0000", "000000", "00"}) {
         SCOPED_TRACE(mask);
         DateField day;
         Band band{1, {date(1, 1, day, mask)}};
