@@ -103,7 +103,11 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     const int want = batch.size;
     const bool ahead = !batch.scanOpening && decipherAhead(static_cast<std::size_t>(want));
     batch.scanOpening = false;
-    if (!engine->seek(cursor.key, dir, from, want, batch.rows, batch.count, ahead ? rowsArrived : noRowsArrived)) {
+    // A walk that goes on after a full batch asks for the next, larger one: the storage may
+    // start on it (a browse that goes elsewhere lets it go).
+    const int then = batch.steady ? want : std::min(want * 2, LARGEST_BATCH);
+    if (!engine->seek(cursor.key, dir, from, want, then, batch.rows, batch.count,
+                      ahead ? rowsArrived : noRowsArrived)) {
         batchDecipher.stop();
         batch.count = 0;
         failStorage();
@@ -112,13 +116,6 @@ bool DataFile::Impl::seek(Dir dir, const Bound& from) {
     rowsFetched += static_cast<std::int64_t>(batch.count);
     batch.reachedEnd = batch.count < static_cast<std::size_t>(want);
     batch.valid = true;
-    // A walk that goes on after this batch asks for the next, larger one: the storage may
-    // start on it (a browse that goes elsewhere lets it go).
-    if (!batch.reachedEnd) {
-        const Row& last = batch.rows[batch.count - 1];
-        engine->readAhead(cursor.key, dir, pointAt(last.key, dir == Dir::Forward ? last.pos + 1 : last.pos - 1),
-                          batch.steady ? want : std::min(want * 2, LARGEST_BATCH));
-    }
     // After the next batch is asked for: a server starts on it at once, not after the wake.
     if (ahead) batchDecipher.complete(batch.count);
     return true;

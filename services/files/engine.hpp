@@ -107,12 +107,12 @@ public:
     // --- reading. seek fills rows[0..count) with up to `want` rows from `from` on
     // (inclusive) in the direction, growing rows as needed; arrived (when set) may be told the
     // count as the rows come in, so that another thread may start on those filled (its caller
-    // gives rows room for `want`, so that they stay where they are).
-    virtual bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
-                      const RowsArrived& arrived) = 0;
-    // What a walk will most likely ask for next (its next batch): an engine whose calls go to
-    // a server may start on it now, so that the server makes it while the program works.
-    virtual void readAhead(int /*key*/, Dir /*dir*/, const Bound& /*from*/, int /*want*/) {}
+    // gives rows room for `want`, so that they stay where they are). `then`: when all `want`
+    // rows come, the size of the batch a walk asks for next, from the row after the last (0:
+    // none); an engine whose calls go to a server may start on it as soon as this one is in,
+    // so that the server makes it while the program works.
+    virtual bool seek(int key, Dir dir, const Bound& from, int want, int then, std::vector<Row>& rows,
+                      std::size_t& count, const RowsArrived& arrived) = 0;
     virtual Found rowAt(std::int64_t pos, std::vector<unsigned char>& body) = 0;
     virtual Found findEqual(int key, const KeyValue& value, std::int64_t& pos, std::vector<unsigned char>& body) = 0;
     virtual Found findOther(int key, const KeyValue& value, std::int64_t notPos) = 0;

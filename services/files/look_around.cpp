@@ -32,7 +32,7 @@ const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value
     from.value = value;
     from.pos = LOWEST_POS;
     std::size_t count = 0;
-    if (!engine->seek(key, Dir::Forward, from, want, aroundRows, count, noRowsArrived)) return failStorage(), nullptr;
+    if (!engine->seek(key, Dir::Forward, from, want, 0, aroundRows, count, noRowsArrived)) return failStorage(), nullptr;
     rowsFetched += static_cast<std::int64_t>(count);
     // Codes between the values found are held by no record: known without asking again.
     const bool codes = ReadCache::isCode(value);

@@ -294,23 +294,27 @@ std::string PgEngine::seekSql(int key, Dir dir, const Bound& from, pg::Params& p
     return sql + " ORDER BY " + order + " LIMIT $1";
 }
 
-void PgEngine::readAhead(int key, Dir dir, const Bound& from, int want) {
-    if (!conn_ || from.kind != Bound::Point) return;
+// The batch after a full one, from the row after its last, sent before the rows are taken out
+// of the answer: the server makes it meanwhile and does not wait on the copy.
+void PgEngine::readAhead(int key, Dir dir, const pg::Result& batch, int then) {
     // A dropped batch made the next call wait for it: once one was, only a long walk (a
     // report's, not a browse's that goes back and forth) is read ahead.
     constexpr int LONG_WALK = 256;
-    if (conn_->aheadWasted() && want < LONG_WALK) return;
-    pg::Params params;
-    const std::string sql = seekSql(key, dir, from, params);
-    params.int8(want);
-    conn_->sendAhead(sql, params);
+    if (then <= 0 || (conn_->aheadWasted() && then < LONG_WALK)) return;
+    const int last = batch.rows() - 1;
+    aheadFrom_.kind = Bound::Point;
+    batch.keyValue(last, 1, keyIsText(key), aheadFrom_.value);
+    aheadFrom_.pos = batch.int64(last, 0) + (dir == Dir::Forward ? 1 : -1);
+    const std::string sql = seekSql(key, dir, aheadFrom_, aheadParams_);
+    aheadParams_.int8(then);
+    conn_->sendAhead(sql, aheadParams_);
 }
 
 // The rows are all here once the result is, so none is told arrived: the worker is handed them
 // whole after the next batch is asked for, and the server starts on it before the wake (woken
 // halfway through the copy, the worker made the whole walk a third slower).
-bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
-                    const RowsArrived& /*arrived*/) {
+bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, int then, std::vector<Row>& rows,
+                    std::size_t& count, const RowsArrived& /*arrived*/) {
     count = 0;
     if (from.kind == Bound::End && dir == Dir::Forward) return true;
     if (from.kind == Bound::Start && dir == Dir::Back) return true;
@@ -320,6 +324,7 @@ bool PgEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<R
     if (failed(r)) return false;
     const bool text = keyIsText(key);
     const int n = r.rows();
+    if (n == want) readAhead(key, dir, r, then);
     if (rows.size() < static_cast<std::size_t>(n)) rows.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         Row& row = rows[count++];

@@ -37,9 +37,8 @@ public:
     void rollback() override;
     bool inTransaction() const override;
 
-    bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
+    bool seek(int key, Dir dir, const Bound& from, int want, int then, std::vector<Row>& rows, std::size_t& count,
               const RowsArrived& arrived) override;
-    void readAhead(int key, Dir dir, const Bound& from, int want) override;
     Found rowAt(std::int64_t pos, std::vector<unsigned char>& body) override;
     Found findEqual(int key, const KeyValue& value, std::int64_t& pos, std::vector<unsigned char>& body) override;
     Found findOther(int key, const KeyValue& value, std::int64_t notPos) override;
@@ -93,6 +92,7 @@ private:
     bool keyIsText(int key) const;
     bool keyIsUnique(int key) const;
     std::string seekSql(int key, Dir dir, const Bound& from, pg::Params& params) const;
+    void readAhead(int key, Dir dir, const pg::Result& batch, int then);
     std::int32_t lockSpace() const;  // the advisory lock space of this layout's records
     bool unlock(std::int64_t pos);
     std::string liveLock(const std::string& holdsAlias) const;
@@ -109,6 +109,8 @@ private:
     std::unordered_set<std::int64_t> pending_;  // placeholders locked in the open transaction
     std::string failText_;
     pg::Params params_;
+    Bound aheadFrom_;  // of the batch sent ahead
+    pg::Params aheadParams_;
     bool bulkIntoEmpty_ = false, bulkClash_ = false;
     // The rows of a bulk load into an empty file, sent many to a statement: any other
     // statement of this engine sends them first.

@@ -307,8 +307,8 @@ void SqliteEngine::rollback() {
 
 bool SqliteEngine::inTransaction() const { return db_.isOpen() && !sqlite3_get_autocommit(db_.get()); }
 
-bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
-                        const RowsArrived& arrived) {
+bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, int /*then*/, std::vector<Row>& rows,
+                        std::size_t& count, const RowsArrived& arrived) {
     KeySql& k = sqlFor(key);
     count = 0;
     auto run = [&](Stmt& stmt, const std::string& sql, auto&& bind) {

@@ -30,7 +30,7 @@ public:
     void rollback() override;
     bool inTransaction() const override;
 
-    bool seek(int key, Dir dir, const Bound& from, int want, std::vector<Row>& rows, std::size_t& count,
+    bool seek(int key, Dir dir, const Bound& from, int want, int then, std::vector<Row>& rows, std::size_t& count,
               const RowsArrived& arrived) override;
     Found rowAt(std::int64_t pos, std::vector<unsigned char>& body) override;
     Found findEqual(int key, const KeyValue& value, std::int64_t& pos, std::vector<unsigned char>& body) override;
