@@ -1,6 +1,8 @@
 #include "services/screen/grid.hpp"
 
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 #include <stdexcept>
 
 #include "services/screen/cp437.hpp"
@@ -13,6 +15,12 @@ std::size_t Grid::index(int row, int col) {
                                 " is off the display");
     }
     return static_cast<std::size_t>((row - 1) * COLS + (col - 1));
+}
+
+bool Grid::sameRow(const Grid& other, int row) const {
+    static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
+    const std::size_t first = index(row, 1);
+    return std::memcmp(&cells_[first], &other.cells_[first], COLS * sizeof(Cell)) == 0;
 }
 
 void Grid::fill(std::uint8_t ch, Attr attr) {

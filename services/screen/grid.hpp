@@ -39,6 +39,8 @@ public:
     std::string text(int row, int col, int length) const;
     // A readable picture of the whole display: the rows as UTF-8, then the attributes.
     std::string dump() const;
+    // Whether a row holds the same cells in both grids.
+    bool sameRow(const Grid& other, int row) const;
 
     friend bool operator==(const Grid&, const Grid&) = default;
 

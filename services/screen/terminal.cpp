@@ -166,7 +166,9 @@ void Terminal::redraw() {
         showTooSmall();
         return;
     }
-    for (int r = 1; r <= ROWS; ++r)
+    for (int r = 1; r <= ROWS; ++r) {
+        // Most redraws change a row or two: the rows as drawn are passed over whole.
+        if (drawnKnown_ && drawn_.sameRow(last_, r)) continue;
         for (int c = 1; c <= screen::COLS; ++c) {
             const Cell& cell = last_.at(r, c);
             if (drawnKnown_ && drawn_.at(r, c) == cell) continue;
@@ -190,6 +192,7 @@ void Terminal::redraw() {
             setcchar(&cc, wc, attrs, static_cast<short>(pair), nullptr);
             mvadd_wch(r - 1, c - 1, &cc);
         }
+    }
     drawn_ = last_;
     drawnKnown_ = true;
     if (cursor_.visible) {
