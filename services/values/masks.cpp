@@ -52,6 +52,9 @@ void copyShape(char* out, const char* from, std::size_t n) {
     } else if (n >= 4 && n < 8) {
         std::memcpy(out, from, 4);
         std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n >= 2 && n < 4) {  // ".00", a rate
+        std::memcpy(out, from, 2);
+        std::memcpy(out + n - 2, from + n - 2, 2);
     } else {
         std::memcpy(out, from, n);
     }
