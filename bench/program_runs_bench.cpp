@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "bench/direct_file.hpp"
 #include "bench/pty_run.hpp"
 #include "bench/report_runs.hpp"
+#include "services/files/cipher.hpp"
 
 namespace zor::bench {
 namespace {
@@ -147,18 +149,36 @@ void reportOnPty(benchmark::State& state, const BenchReport& r) {
     state.counters["derivations"] = run.derivations;
 }
 
+// One owner-password key derivation at the standard cost, the start's floor.
+double oneDerivation() {
+    const auto salt = files::randomSalt();
+    files::CipherKey key{};
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!files::deriveKey(ownerPassword(), salt, files::KdfCost::standard(), key)) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A start takes turns with its floor, as a report does, and both are the medians of their
+// rounds: the host's speed moves the derivation by half from one minute to the next.
 void startToMenu(benchmark::State& state, const char* name, const char* menu, const char* leave,
                  const std::filesystem::path& dir) {
     const PtyScript script{program(name), dir, {{.shows = menu, .keys = leave}}, {}};
     PtyRun run;
-    double cpu = 0;
+    std::vector<double> toMenu, cpu, floor;
     for (auto _ : state) {
+        const bool floorFirst = toMenu.size() % 2 == 0;
+        if (floorFirst) floor.push_back(oneDerivation());
         run = runOnPty(script);
         if (!run.ok) return state.SkipWithError(run.why.c_str());
+        if (!floorFirst) floor.push_back(oneDerivation());
+        if (floor.back() < 0) return state.SkipWithError("the key cannot be derived");
         state.SetIterationTime(run.toFirstStep);
-        cpu += run.cpu;
+        toMenu.push_back(run.toFirstStep);
+        cpu.push_back(run.cpu);
     }
-    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["menu_s"] = median(toMenu);
+    state.counters["floor_s"] = median(floor);
+    state.counters["cpu_s"] = median(cpu);
     state.counters["derivations"] = run.derivations;
 }
 

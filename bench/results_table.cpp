@@ -185,7 +185,7 @@ std::vector<Row> rows() {
     for (const char* program : {"ZORRPT", "ZORFILES"}) {
         const std::string name = std::string("start/") + program;
         out.push_back({std::string(program) + " on a pty, exec to the menu on screen (floor: one derivation)", Unit::Ms,
-                       {name, ""}, Source{"open/key-derivation", ""}, ratioAtMost(1.3)});
+                       {name, "menu_s"}, Source{name, "floor_s"}, ratioAtMost(1.3)});
         out.push_back({std::string("  key derivations ") + program + " made", Unit::Count, {name, "derivations"},
                        std::nullopt, INFO});
         out.push_back({std::string("  ") + program + " CPU, exec to exit from the menu", Unit::Ms, {name, "cpu_s"},
