@@ -1,5 +1,7 @@
 #include "reports/rate_report.hpp"
 
+#include <array>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -15,8 +17,13 @@ struct Shipper {
     std::string name, city, state;
 };
 
-// A shipper that is not on file prints with its number and a blank name and place.
+// A shipper that is not on file prints with its number and a blank name and place. The rates
+// come in shipper order: the shippers of the rates read ahead are read in one go.
 Shipper lookUpShipper(station::Station& st) {
+    if (!st.accounts.lookUpCached(data::ACC_CODEKEY, st.RAT.SHIPACCT)) {
+        std::array<std::int64_t, 64> ahead;
+        st.accounts.lookUpAll(data::ACC_CODEKEY, std::span(ahead).first(st.rates.valuesAhead(ahead)));
+    }
     st.ACC.ACCTCODE = st.RAT.SHIPACCT;
     st.accounts.get(data::ACC_CODEKEY);
     if (st.accounts.error() == files::RECORD_NOT_FOUND) st.accounts.clear(files::Clear::Blank);

@@ -163,6 +163,18 @@ public:
     // [offset, offset + length) of the record the entry leads to.
     void prefetchLookUp(int key, std::int64_t number) const;
     void prefetchFound(int key, std::int64_t number, std::size_t offset, std::size_t length) const;
+    // The (numeric) key values of the records the walk through NEXT has read ahead, from the
+    // record it took last on, each once and in rising order, as many as `values` holds; the
+    // count given (0 when none is ahead, the walk goes back or its key is a text).
+    std::size_t valuesAhead(std::span<std::int64_t> values) const;
+    // The records of these (numeric) key values, rising as valuesAhead gives them, into the
+    // read cache in one read of the storage instead of one each, when they lie close together
+    // (the read takes every record from the first value to the last, LOOK_UP_RANGE at most);
+    // else, or when the cache knows the first already, nothing is read.
+    void lookUpAll(int key, std::span<const std::int64_t> values);
+    // Whether the read cache answers a look-up of this (numeric) key value without the storage.
+    bool lookUpCached(int key, std::int64_t number) const;
+    static constexpr int LOOK_UP_RANGE = 256;
 
     // --- writing ---
     void add();               // 40 and nothing written on a unique clash

@@ -3,7 +3,10 @@
 // go into the cache, so that the look-ups of a report that takes accounts in code order, or
 // all of them at random, cost a call per batch instead of one per account. The cache is
 // emptied whenever the file may have changed, so what came along is as fresh as the record.
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "services/files/data_file_impl.hpp"
 
@@ -79,6 +82,48 @@ const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value
     }
     ok();
     return lookedUp.data();
+}
+
+std::size_t DataFile::valuesAhead(std::span<std::int64_t> values) const {
+    const Impl& d = *impl_;
+    if (!d.batch.valid || d.batch.dir != Dir::Forward) return 0;
+    std::size_t n = 0;
+    for (std::size_t i = d.batch.next ? d.batch.next - 1 : 0; i < d.batch.count && n < values.size(); ++i) {
+        const KeyValue& v = d.batch.rows[i].key;
+        if (v.text) return 0;
+        if (!v.null && (n == 0 || values[n - 1] != v.number)) values[n++] = v.number;
+    }
+    return n;
+}
+
+bool DataFile::lookUpCached(int key, std::int64_t number) const {
+    KeyValue value;
+    value.number = number;
+    return impl_->cache.keyLookup(key, value).has_value();
+}
+
+void DataFile::lookUpAll(int key, std::span<const std::int64_t> values) {
+    Impl& d = *impl_;
+    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
+        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    if (isTextField(d.layout.fields[d.layout.keys[static_cast<std::size_t>(key)].field].type))
+        throw std::logic_error(std::string(d.layout.keys[static_cast<std::size_t>(key)].name) + " of " +
+                               std::string(d.layout.fileName) + " is a text key");
+    if (values.size() < 2) return;  // one look-up is one read either way
+    const std::int64_t first = values.front(), width = values.back() - first + 1;
+    // Far apart, most records between them would be read and deciphered for nothing.
+    constexpr std::int64_t RECORDS_READ_PER_VALUE = 2;
+    if (width <= 0 || width > RECORDS_READ_PER_VALUE * static_cast<std::int64_t>(values.size())) return;
+    if (!d.open || d.holdArmed || !d.refreshVersion()) return;
+    KeyValue& value = d.findValue;
+    value.text = value.null = false;
+    value.bytes.clear();
+    value.number = first;
+    if (d.cache.keyLookup(key, value)) return;
+    std::int64_t pos = 0;
+    const auto want = static_cast<int>(std::min<std::int64_t>(width, LOOK_UP_RANGE));
+    // What the read met (a damaged record, none with the first value) the look-up meets again.
+    if (d.lookUpAround(key, value, pos, want) || d.error == RECORD_NOT_FOUND || d.error == DAMAGED_RECORD) d.ok();
 }
 
 }  // namespace zor::files

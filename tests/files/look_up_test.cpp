@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <map>
 #include <random>
@@ -103,6 +104,56 @@ TEST_P(LookUps, ARecordWalkedOverIsReadAgainByItsPosition) {
         EXPECT_EQ(acc().rec.COMPANY, "CO " + std::to_string(i + 1));
         EXPECT_EQ(acc().pointer(), positions[i]);
     }
+}
+
+// A report that lists records in the order of a code it looks up (rates by shipper) reads the
+// looked-up records of the codes its walk read ahead in one go when they lie close together:
+// every look-up among them is answered then without the storage, a code with no record too,
+// and one beyond them is read as before. Codes far apart are left to their own look-ups.
+TEST_P(LookUps, CodesCloseTogetherComeInOneReadAndAnswerTheirLookUps) {
+    for (std::int16_t code = 1; code <= 100; ++code)
+        if (code != 50) addAccount(code, "CO " + std::to_string(code));
+    std::array<std::int64_t, 8> ahead{};
+    acc().setForScan(ACC_CODEKEY);
+    EXPECT_EQ(acc().valuesAhead(ahead), 0u) << "nothing read ahead yet";
+    ASSERT_FALSE(acc().eof());
+    for (int i = 0; i < 46; ++i) acc().next();  // the walk took code 46
+    ASSERT_EQ(acc().valuesAhead(ahead), ahead.size());
+    EXPECT_EQ(ahead, (std::array<std::int64_t, 8>{46, 47, 48, 49, 51, 52, 53, 54}));
+
+    // A second connection to the same file looks the codes up, as a report's other file does.
+    Station second(dir, storage);
+    TypedFile<AccountsRecord>& other = second.file;
+    other.open();
+    ASSERT_EQ(other.error(), OK) << other.errorText();
+    const std::int64_t before = other.rowsFetched();
+    std::vector<std::int64_t> codes = {10, 20, 30, 40, 49, 51, 55, 60};
+    for (std::int64_t c = 11; c < 60; c += 2) codes.push_back(c);
+    std::sort(codes.begin(), codes.end());
+    other.lookUpAll(ACC_CODEKEY, codes);
+    EXPECT_EQ(other.error(), OK);
+    const std::int64_t read = other.rowsFetched() - before;
+    EXPECT_EQ(read, 51) << "one read of as many records as codes 10 to 60 span";
+    for (std::int16_t code = 10; code <= 60; ++code) {
+        SCOPED_TRACE(code);
+        const AccountsRecord* found = other.find(ACC_CODEKEY, code);
+        if (code == 50) {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(other.error(), RECORD_NOT_FOUND);
+        } else {
+            ASSERT_NE(found, nullptr) << other.errorText();
+            EXPECT_EQ(found->COMPANY, "CO " + std::to_string(code));
+        }
+    }
+    EXPECT_EQ(other.rowsFetched() - before, read) << "the look-ups among them asked nothing";
+    EXPECT_TRUE(other.lookUpCached(ACC_CODEKEY, 61)) << "the last record read";
+    EXPECT_FALSE(other.lookUpCached(ACC_CODEKEY, 62));
+    other.lookUpAll(ACC_CODEKEY, std::vector<std::int64_t>{20, 30, 40});
+    EXPECT_EQ(other.rowsFetched() - before, read) << "codes the cache knows are not read again";
+    other.lookUpAll(ACC_CODEKEY, std::vector<std::int64_t>{70, 85, 99});
+    EXPECT_EQ(other.rowsFetched() - before, read) << "codes far apart are not read together";
+    ASSERT_NE(other.find(ACC_CODEKEY, 85), nullptr);
+    EXPECT_GT(other.rowsFetched() - before, read) << "a look-up of its own";
 }
 
 }  // namespace
