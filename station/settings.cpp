@@ -11,6 +11,7 @@
 
 #include "services/files/postgresql_client.hpp"
 #include "services/values/cp437.hpp"
+#include "station/settings_text.hpp"
 
 namespace zor::station {
 namespace {
@@ -261,8 +262,13 @@ std::string schemaProblem(const std::string& schema) {
 SettingsResult parseSettings(std::string_view text, const std::filesystem::path& sourceName,
                              const std::filesystem::path& dataDir) {
     SettingsResult result;
+    const AsciiSettingsText ascii = asciiSettingsText(text);
+    if (ascii.refusedLine != 0) {
+        result.error = located(sourceName, ascii.refusedLine, ascii.reason);
+        return result;
+    }
     try {
-        toml::table root = toml::parse(text, sourceName.string());
+        toml::table root = toml::parse(ascii.text, sourceName.string());
         result.settings = readSettings(root, dataDir);
     } catch (const toml::parse_error& e) {
         result.error = located(sourceName, e.source().begin.line, std::string(e.description()));

@@ -127,6 +127,10 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         {"[printers]\nLPT3 = { view = \"yes\" }\n", 2, "LPT3 view must be true or false"},
         {"[printers]\nLPT3 = { view = false }\n", 2, "LPT3 must be"},
         {"[printers]\nLPT3 = { view = true, encoding = \"utf-8\" }\n", 2, "LPT3 view alone takes no encoding"},
+        // Outside a text or a comment only ASCII is valid; the parser must not be asked about it.
+        {"ggP\xEF\xB2\xBF\0,", 1, "not plain ASCII stands outside a text or a comment"},
+        {"[company]\nname = \"A\" # \"\ncity = \xC3\xA9\n", 3, "not plain ASCII"},
+        {"[company]\nname = '''A''''\xC3\xA9\n", 2, "not plain ASCII"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -136,6 +140,29 @@ TEST(Settings, ABadFileNamesFileLineAndReason) {
         EXPECT_NE(r.error.find("/srv/zor/zor.toml, line " + std::to_string(c.line) + ": "), std::string::npos)
             << r.error;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+TEST(Settings, TextsAndCommentsMayHoldAnyCharacter) {
+    struct Case {
+        const char* text;
+        const char* name;  // as kept, in code page 437
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"\xEF\xBB\xBF[company]\nname = \"K\xC3\x96LN\"\n", "K\x99LN"},                 // a byte order mark first
+        {"# Stra\xC3\x9F\x65 \xEF\xB2\xBF\n[company]\nname = '\xC3\x89'\n", "\x90"},       // a comment, a literal text
+        {"[company]\nname = \"A\\\" \xC3\x89\"\n", "A\" \x90"},                           // an escaped quote inside
+        {"[company]\nname = 'A\"\\\xC3\x89'\n", "A\"\\\x90"},                             // a literal text's quote and backslash
+        {"[company]\nname = \"\"\"A \"\"\"\"\ncity = \"\xC3\x96\"\n", "A \""},             // a three-quote text ending in a quote
+        {"[company]\nname = '''\nA\xC3\x89''''\n", "A\x90'"},                              // over two lines, ending in a quote
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = parseSettings(c.text, "/data/zor.toml", "/data");
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.settings.company.name, c.name);
     }
 }
 
