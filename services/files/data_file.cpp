@@ -179,6 +179,7 @@ int DataFile::Impl::lookOver(bool checkKeyDeclarations, LookedOver& out) {
     env.deriveAhead(meta.salt, meta.cost);
     out.keysCode = checkKeys(checkKeyDeclarations, meta.keys, out.keysText);
     out.abandonedLeft = checkKeyDeclarations && engine->abandonedLeft(env.lockTimeout());
+    if (checkKeyDeclarations) engine->warmUp();
     ok();
     return OK;
 }

@@ -80,6 +80,9 @@ public:
     // Every declared index is there as declared and its ends agree with the records:
     // OK, KEYS_MUST_BE_REBUILT or STORAGE_ERROR.
     virtual int probeIndexes() = 0;
+    // The file is looked over and about to be used: an engine whose storage starts cold for each
+    // connection may have it warmed meanwhile, without waiting for it.
+    virtual void warmUp() {}
     // Asked before anything read earlier is used again: true when another station may have
     // committed to the file since the last call; failed on a storage error.
     virtual bool changedSinceLastLook(bool& failed) = 0;

@@ -215,6 +215,25 @@ int PgEngine::probeIndexes() {
     return OK;
 }
 
+// A new server process plans its first statement on a table about three times as slowly as the
+// next: it reads the descriptions of the table, its indexes and their operators first (about a
+// millisecond). A seek on the file's first key of each kind (number, text), for no rows, has
+// it read them while the program opens its other files and derives the key, so the first walk
+// or look-up of the file does not wait for them.
+void PgEngine::warmUp() {
+    std::string sql;
+    for (const bool text : {false, true})
+        for (int key = 0; key < static_cast<int>(layout_.keys.size()); ++key) {
+            if (keyIsText(key) != text) continue;
+            const std::string c = keyColumn(key);
+            sql += "SELECT pos, " + c + ", body FROM " + records_ + " WHERE " + c + " IS NOT NULL AND (" + c +
+                   ", pos) >= (" + (text ? "''::bytea" : "0::int8") + ", 0::int8) ORDER BY " + c + ", pos LIMIT 0;";
+            break;
+        }
+    if (sql.empty()) sql = "SELECT pos, body FROM " + records_ + " WHERE pos >= 0::int8 ORDER BY pos LIMIT 0";
+    if (conn_) conn_->sendUnanswered(sql);
+}
+
 bool PgEngine::changedSinceLastLook(bool& failedLook) {
     failedLook = false;
     if (!conn_ || !conn_->look()) {

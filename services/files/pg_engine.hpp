@@ -23,6 +23,7 @@ public:
     bool isOpen() const override { return conn_ != nullptr; }
     void forgetStatements() override;
     int probeIndexes() override;
+    void warmUp() override;
     bool changedSinceLastLook(bool& failed) override;
     bool awaitChange(int ms, bool& failed) override;
     std::string message() const override;

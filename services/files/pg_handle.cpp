@@ -182,7 +182,7 @@ bool Connection::connect(const std::string& conninfo, const std::string& applica
 }
 
 void Connection::close() {
-    ahead_ = aheadAnswered_ = false;
+    ahead_ = aheadAnswered_ = unanswered_ = false;
     readAtMs_ = -1;
     aheadResult_ = Result();
     if (conn_) PQfinish(conn_);
@@ -202,6 +202,7 @@ std::string Connection::message() const {
 
 Result Connection::run(const std::string& sql, const Params& params) {
     if (!conn_) return Result();
+    collectUnanswered(true);
     if (ahead_) {
         if (sql == aheadSql_ && params.values == aheadParams_.values && params.nulls == aheadParams_.nulls &&
             params.types == aheadParams_.types)
@@ -246,6 +247,7 @@ Result Connection::prepareAndRun(const std::string& sql, const Params& params, c
 
 void Connection::sendAhead(const std::string& sql, const Params& params) {
     if (!conn_ || ahead_) return;
+    collectUnanswered(true);
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) return;
     const std::vector<const char*> values = valuesOf(params);
@@ -288,10 +290,30 @@ void Connection::dropAhead() {
 
 Result Connection::script(const std::string& sql) {
     if (!conn_) return Result();
+    collectUnanswered(true);
     dropAhead();
     ++roundTrips_;
     // Only the last statement's result comes back; an earlier failure stops the rest.
     return Result(PQexec(conn_, sql.c_str()));
+}
+
+void Connection::sendUnanswered(const std::string& sql) {
+    if (!conn_ || ahead_ || unanswered_) return;
+    ++roundTrips_;
+    unanswered_ = PQsendQuery(conn_, sql.c_str()) == 1;
+}
+
+// Reads and drops what has come of sendUnanswered's answer, waiting for the rest or not.
+void Connection::collectUnanswered(bool wait) {
+    while (unanswered_) {
+        if (!wait && PQisBusy(conn_)) return;
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            unanswered_ = false;
+            return;
+        }
+        PQclear(r);
+    }
 }
 
 void Connection::forgetPrepared() {
@@ -304,6 +326,7 @@ bool Connection::poll() {
     if (!conn_) return false;
     readAtMs_ = coarseMs();
     if (PQconsumeInput(conn_) == 0) return false;
+    collectUnanswered(false);
     collectAhead(false);
     countNotifications();
     return true;

@@ -90,6 +90,10 @@ public:
     Result run(const std::string& sql) { return run(sql, Params()); }
     // Several statements of our own text, no parameters, in one round trip.
     Result script(const std::string& sql);
+    // Statements whose answer no one needs, sent without waiting for it: a new server process
+    // loads what statements like them need (the tables' and indexes' descriptions, their
+    // operators) meanwhile. The next call to the server reads the answer first.
+    void sendUnanswered(const std::string& sql);
     // The statements prepared so far are forgotten (their tables changed shape).
     void forgetPrepared();
 
@@ -110,8 +114,10 @@ private:
     void countNotifications();
     Result prepareAndRun(const std::string& sql, const Params& params, const std::vector<const char*>& values);
     void collectAhead(bool wait);
+    void collectUnanswered(bool wait);
     pg_conn* conn_ = nullptr;
     bool ahead_ = false;  // a statement sent ahead has not been answered yet
+    bool unanswered_ = false;  // sendUnanswered's answer is not all read
     bool aheadWasted_ = false;
     bool aheadAnswered_ = false;  // all of its answer is read, into aheadResult_
     Result aheadResult_;
