@@ -11,6 +11,7 @@ void beforeTheScreen(Station& st, std::span<const SharedFile> files) {
     const auto most = std::max_element(files.begin(), files.end(), [](const SharedFile& a, const SharedFile& b) {
         return a.layout->keys.size() < b.layout->keys.size();
     });
+    for (const SharedFile& f : files) st.fileOf(*f.layout).startOpen();
     if (most != files.end()) st.fileOf(*most->layout).prepareOpen();
 }
 

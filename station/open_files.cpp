@@ -49,6 +49,7 @@ void G_OPENFILES(Station& st, std::span<const SharedFile> list) {
     std::string label;
     SayWhatIsAwaited saying(st, label);
     // Looked over first, each file, while the password's key is derived beside them.
+    for (const SharedFile& entry : list) st.fileOf(*entry.layout).startOpen();
     for (const SharedFile& entry : list) st.fileOf(*entry.layout).prepareOpen();
     for (const SharedFile& entry : list) {
         label = entry.label;

@@ -330,6 +330,12 @@ void DataFile::open() {
     }
 }
 
+void DataFile::startOpen() {
+    Impl& d = *impl_;
+    if (d.open || d.layout.host || d.prepared) return;
+    d.engine->startOpen();
+}
+
 void DataFile::prepareOpen() {
     Impl& d = *impl_;
     if (d.open || d.layout.host || d.prepared) return;

@@ -114,6 +114,9 @@ public:
     // with the same results and codes as without it; a file this cannot prepare (missing,
     // held, not ours) is left to open() as it is.
     void prepareOpen();
+    // The first step of prepareOpen() for every file before any is looked over: on a server,
+    // the connections are asked for at once instead of one after the other.
+    void startOpen();
     void close();
     bool isOpen() const;
     void rebuildKeys();  // needs the file to itself (63 otherwise); file must be closed or open

@@ -71,6 +71,9 @@ public:
     // --- connection. Codes as DataFile::open has them; STORAGE_ERROR with message().
     // heldElsewhere: another program has the file to itself for now (try again).
     virtual int open(StoredMeta& meta, bool& heldElsewhere) = 0;
+    // What open() begins with, asked for ahead and not waited for: a program opening several
+    // files has the server start its processes for all of them at once.
+    virtual void startOpen() {}
     // On the open host's connection: the companion's rows of meta (empty prefix: none).
     virtual int openCompanion(Engine& host, std::string& prefix, std::int64_t& recordLength, std::string& keys) = 0;
     virtual void close() = 0;

@@ -104,10 +104,17 @@ std::int32_t PgEngine::lockSpace() const {
                                      0x7FFFFFFF);
 }
 
+void PgEngine::startOpen() {
+    if (conn_ || started_) return;
+    started_ = std::make_shared<Link>();
+    started_->channel = channelOf(env_.storage(), layout_);
+    started_->conn.startConnect(env_.storage().connection, started_->channel);
+}
+
 int PgEngine::open(StoredMeta& meta, bool& heldElsewhere) {
     heldElsewhere = false;
     failText_.clear();
-    link_ = std::make_shared<Link>();
+    link_ = started_ ? std::move(started_) : std::make_shared<Link>();
     link_->channel = channelOf(env_.storage(), layout_);
     conn_ = &link_->conn;
     if (!link_->conn.connect(env_.storage().connection, link_->channel)) {
@@ -181,6 +188,7 @@ void PgEngine::close() {
     pending_.clear();
     dropBulk();
     link_.reset();
+    started_.reset();
     conn_ = nullptr;
     looked_ = false;
 }

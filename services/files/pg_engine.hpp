@@ -18,6 +18,7 @@ public:
     ~PgEngine() override;
 
     int open(StoredMeta& meta, bool& heldElsewhere) override;
+    void startOpen() override;
     int openCompanion(Engine& host, std::string& prefix, std::int64_t& recordLength, std::string& keys) override;
     void close() override;
     bool isOpen() const override { return conn_ != nullptr; }
@@ -102,6 +103,7 @@ private:
     FileEnv& env_;
     const FileLayout& layout_;
     std::shared_ptr<Link> link_;
+    std::shared_ptr<Link> started_;  // startOpen()'s, for the next open()
     pg::Connection* conn_ = nullptr;
     std::string records_, holds_, meta_, positions_;  // quoted, with the schema
     std::uint64_t seenNotifications_ = 0;

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -172,6 +173,7 @@ void Params::clear() {
 Connection::~Connection() { close(); }
 
 bool Connection::connect(const std::string& conninfo, const std::string& applicationName) {
+    if (connecting_) return finishConnect();
     close();
     const char* keywords[] = {"dbname", "application_name", nullptr};
     const char* values[] = {conninfo.c_str(), applicationName.c_str(), nullptr};
@@ -181,8 +183,37 @@ bool Connection::connect(const std::string& conninfo, const std::string& applica
     return conn_ && PQstatus(conn_) == CONNECTION_OK;
 }
 
+void Connection::startConnect(const std::string& conninfo, const std::string& applicationName) {
+    close();
+    const char* keywords[] = {"dbname", "application_name", nullptr};
+    const char* values[] = {conninfo.c_str(), applicationName.c_str(), nullptr};
+    conn_ = PQconnectStartParams(keywords, values, 1);
+    ++roundTrips_;
+    if (!conn_) return;
+    PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
+    connecting_ = true;
+    // Until libpq has polled once, the connection waits to write its first message; sending it
+    // now lets the server's new process take it in while the program goes on.
+    connectPoll_ = PGRES_POLLING_WRITING;
+    if (PQstatus(conn_) == CONNECTION_BAD) return;
+    pollfd fd{PQsocket(conn_), POLLOUT, 0};
+    if (::poll(&fd, 1, 0) == 1) connectPoll_ = PQconnectPoll(conn_);
+}
+
+// Waits on the socket for what libpq's connection steps ask, as PQconnectdbParams does.
+bool Connection::finishConnect() {
+    connecting_ = false;
+    for (;;) {
+        if (PQstatus(conn_) == CONNECTION_BAD || connectPoll_ == PGRES_POLLING_FAILED) return false;
+        if (connectPoll_ == PGRES_POLLING_OK) return PQstatus(conn_) == CONNECTION_OK;
+        pollfd fd{PQsocket(conn_), static_cast<short>(connectPoll_ == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (::poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+        connectPoll_ = PQconnectPoll(conn_);
+    }
+}
+
 void Connection::close() {
-    ahead_ = aheadAnswered_ = unanswered_ = false;
+    ahead_ = aheadAnswered_ = unanswered_ = connecting_ = false;
     readAtMs_ = -1;
     aheadResult_ = Result();
     if (conn_) PQfinish(conn_);

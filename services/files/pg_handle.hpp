@@ -73,6 +73,9 @@ public:
     // conninfo: a libpq connection string or URI; applicationName is what other sessions
     // see of this one.
     bool connect(const std::string& conninfo, const std::string& applicationName);
+    // connect() in two halves: the first asks for the connection and returns, the server
+    // starting its process meanwhile; connect() with the same arguments then ends it.
+    void startConnect(const std::string& conninfo, const std::string& applicationName);
     void close();
     bool isOpen() const { return conn_ != nullptr; }
     bool lost() const;  // the server or the network went
@@ -115,7 +118,10 @@ private:
     Result prepareAndRun(const std::string& sql, const Params& params, const std::vector<const char*>& values);
     void collectAhead(bool wait);
     void collectUnanswered(bool wait);
+    bool finishConnect();
     pg_conn* conn_ = nullptr;
+    bool connecting_ = false;  // startConnect() began, connect() has not ended it
+    int connectPoll_ = 0;      // what the connection last waited for (libpq's polling status)
     bool ahead_ = false;  // a statement sent ahead has not been answered yet
     bool unanswered_ = false;  // sendUnanswered's answer is not all read
     bool aheadWasted_ = false;

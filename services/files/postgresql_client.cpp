@@ -23,6 +23,8 @@ bool postgresqlClientLoads(std::string& why) { return libpq().loads(why); }
 using zor::files::libpq;
 
 // clang-format off
+ZOR_CALL_ON_USE(libpq(), PGconn*, PQconnectStartParams, (const char* const* keywords, const char* const* values, int expandDbname), (keywords, values, expandDbname))
+ZOR_CALL_ON_USE(libpq(), PostgresPollingStatusType, PQconnectPoll, (PGconn* conn), (conn))
 ZOR_CALL_ON_USE(libpq(), PGconn*, PQconnectdbParams, (const char* const* keywords, const char* const* values, int expandDbname), (keywords, values, expandDbname))
 ZOR_CALL_ON_USE(libpq(), void, PQfinish, (PGconn* conn), (conn))
 ZOR_CALL_ON_USE(libpq(), ConnStatusType, PQstatus, (const PGconn* conn), (conn))
