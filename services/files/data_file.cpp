@@ -57,6 +57,11 @@ void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* valu
     failDamagedAside(pos);
 }
 
+void DataFile::Impl::failNotFoundBy(std::int64_t pos, int key, const KeyValue& value) {
+    failDamaged(pos, key, &value);
+    errorText += foundByText(layout, key);
+}
+
 void DataFile::Impl::failDamagedAside(std::int64_t pos) {
     error = DAMAGED_RECORD;
     errorText = std::string(files::errorText(DAMAGED_RECORD)) + ": record " + std::to_string(pos) + " of " +
@@ -65,7 +70,7 @@ void DataFile::Impl::failDamagedAside(std::int64_t pos) {
 
 // --- the connection
 
-bool DataFile::Impl::refreshVersion() {
+bool DataFile::Impl::refreshVersionAsked() {
     if (owner().lostConnection && !owner().reconnect()) return false;
     bool failed = false;
     if (engine->changedSinceLastLook(failed)) forgetReads();
@@ -109,7 +114,11 @@ bool DataFile::Impl::reconnect() {
     };
     std::vector<Kept> kept;
     for (Impl* c : companions)
-        if (c->open) kept.push_back({c, c->cursor, c->current, c->lastPointer, c->heldHere});
+        if (c->open) {
+            c->settleCursor();  // the batch goes with the connection
+            kept.push_back({c, c->cursor, c->current, c->lastPointer, c->heldHere});
+        }
+    settleCursor();
     const Kept mine{this, cursor, current, lastPointer, heldHere};
     for (const Kept& k : kept) k.file->closeConnection();
     closeConnection();

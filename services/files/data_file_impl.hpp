@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/files/batch_decipher.hpp"
+#include "services/files/change_watch.hpp"
 #include "services/files/cipher.hpp"
 #include "services/files/data_file.hpp"
 #include "services/files/engine.hpp"
@@ -22,6 +23,10 @@ struct Cursor {
     bool set = false;
     int key = 0;
     bool scan = false;  // set for a walk through the whole order: batches start full size
+    // The cursor stands at the row the batch took last, in the batch's direction: the bounds
+    // below are not written for every row a walk takes, but from that row when something
+    // other than the walk's next step needs them (DataFile::Impl::settleCursor).
+    bool onBatch = false;
     Bound readNext, readPrev, skipForward, skipBack;
 };
 
@@ -65,6 +70,7 @@ struct DataFile::Impl {
     Impl& owner() { return host ? *host : *this; }
 
     std::unique_ptr<Engine> engine;
+    const ChangeWatch* const changeWatch = engine->changeWatch();
     bool open = false;
     bool lostConnection = false;  // the server or the network went: the next use reconnects
     bool heldElsewhere = false;  // the last open found the file held by another program
@@ -105,9 +111,17 @@ struct DataFile::Impl {
     // found by (so that a list can show its row and go on past it); nothing is current.
     void failDamaged(std::int64_t pos, int key = RECORD_ORDER, const KeyValue* value = nullptr);
     void failDamagedAside(std::int64_t pos);  // the same error, the buffer and the current record left alone
+    // The record at pos does not hold the value of `key` it was found by: failDamaged, and why.
+    void failNotFoundBy(std::int64_t pos, int key, const KeyValue& value);
 
     // --- connection (data_file.cpp)
-    bool refreshVersion();  // false on a storage error; empties caches when the file changed
+    // false on a storage error; empties caches when the file changed. Asked before every read
+    // from memory: a file as last seen costs the watch's few loads.
+    bool refreshVersion() {
+        if (changeWatch && changeWatch->unchanged() && !owner().lostConnection) return true;
+        return refreshVersionAsked();
+    }
+    bool refreshVersionAsked();
     void forgetReads();     // after this station's own writes
     void closeConnection();
     // Connects again after a lost connection and puts the host and its open companions back
@@ -171,6 +185,20 @@ struct DataFile::Impl {
     std::vector<unsigned char> lookedUp;
     KeyValue findValue;
     void readStep(Dir dir);
+    // The first record from the cursor on in the direction, as fetch() finds it.
+    const Row* fetchAtCursor(Dir dir) {
+        // Standing at the row taken last, the cursor reads on where the batch resumes.
+        if (cursor.onBatch && batch.valid && batch.dir == dir && batch.next < batch.count) {
+            error = OK;
+            return &batch.rows[batch.next];
+        }
+        return fetchAtBounds(dir);
+    }
+    const Row* fetchAtBounds(Dir dir);  // from the cursor's bounds, settled first
+    // The cursor's bounds written out from the row it stands at, before the batch's rows go or
+    // anything but the walk's next step reads the bounds.
+    void settleCursor();
+    void setStepBounds(Dir dir, const KeyValue& value, std::int64_t pos);
     void readDirect(std::int64_t pos);
     const Row* batchRowAt(std::int64_t pos) const;  // in the read-ahead batch; nullptr: not there
 

@@ -77,8 +77,7 @@ std::string foundByText(const FileLayout& layout, int key) {
 
 bool DataFile::Impl::holdsKeyValue(int key, const KeyValue& foundBy, std::int64_t pos) {
     if (imageHoldsKeyValue(key, foundBy, buffer)) return true;
-    failDamaged(pos, key, &foundBy);
-    errorText += foundByText(layout, key);
+    failNotFoundBy(pos, key, foundBy);
     return false;
 }
 
@@ -178,34 +177,53 @@ const Row* DataFile::Impl::untakeBefore(const Bound& from) {
     return &last;
 }
 
+void DataFile::Impl::setStepBounds(Dir dir, const KeyValue& value, std::int64_t pos) {
+    setPoint(cursor.readNext, value, pos + 1);
+    setPoint(cursor.readPrev, value, pos - 1);
+    setPoint(cursor.skipForward, value, dir == Dir::Forward ? pos + 1 : pos);
+    setPoint(cursor.skipBack, value, dir == Dir::Forward ? pos : pos - 1);
+}
+
+void DataFile::Impl::settleCursor() {
+    if (!cursor.onBatch) return;
+    cursor.onBatch = false;
+    const Row& row = batch.rows[batch.next - 1];  // the row the walk took last
+    setStepBounds(batch.dir, row.key, row.pos);
+}
+
+const Row* DataFile::Impl::fetchAtBounds(Dir dir) {
+    settleCursor();
+    return fetch(dir, dir == Dir::Forward ? cursor.readNext : cursor.readPrev);
+}
+
 void DataFile::Impl::readStep(Dir dir) {
     if (!open) return fail(FILE_NOT_OPEN);
     if (!cursor.set) return fail(NO_CURRENT_RECORD);
     if (!refreshVersion()) return;
-    const Row* row = fetch(dir, dir == Dir::Forward ? cursor.readNext : cursor.readPrev);
+    const Row* row = fetchAtCursor(dir);
     if (!row) {
         if (error == OK) fail(RECORD_NOT_FOUND);
         return;
     }
     const std::int64_t pos = row->pos;
-    KeyValue& value = stepValue;
-    copyKeyValue(value, row->key);
-    bool damaged = false;
-    if (holdArmed) {
+    if (!holdArmed) {
+        const bool damaged = !decipherRow(*row);
+        taken(*row);
+        cursor.onBatch = true;
+        // A damaged record is passed like any other, so that the walk goes on after it.
+        if (damaged) return failDamaged(pos, cursor.key, &row->key);
+    } else {
+        settleCursor();
+        KeyValue& value = stepValue;
+        copyKeyValue(value, row->key);
+        bool damaged = false;
         if (!holdAndRead(pos, &value, cursor.key)) {
             if (error != DAMAGED_RECORD) return;
             damaged = true;
         }
-    } else {
-        damaged = !decipherRow(*row);
-        taken(*row);
+        setStepBounds(dir, value, pos);
+        if (damaged) return failDamaged(pos, cursor.key, &value);
     }
-    // A damaged record is passed like any other, so that the walk goes on after it.
-    setPoint(cursor.readNext, value, pos + 1);
-    setPoint(cursor.readPrev, value, pos - 1);
-    setPoint(cursor.skipForward, value, dir == Dir::Forward ? pos + 1 : pos);
-    setPoint(cursor.skipBack, value, dir == Dir::Forward ? pos : pos - 1);
-    if (damaged) return failDamaged(pos, cursor.key, &value);
     current = lastPointer = pos;
     ++recordsRead;
     ok();
@@ -259,6 +277,7 @@ void DataFile::set(int key) {
     d.cursor.set = true;
     d.cursor.key = key;
     d.cursor.scan = false;
+    d.cursor.onBatch = false;
     d.cursor.readNext = d.cursor.skipForward = endBound(Bound::Start);
     d.cursor.readPrev = d.cursor.skipBack = endBound(Bound::End);
     d.open ? d.ok() : d.fail(FILE_NOT_OPEN);
@@ -320,6 +339,7 @@ void DataFile::skip(int n) {
     if (!d.cursor.set) return d.fail(NO_CURRENT_RECORD);
     if (n == 0) return d.ok();
     if (!d.refreshVersion()) return;
+    d.settleCursor();
     const Dir dir = n > 0 ? Dir::Forward : Dir::Back;
     Bound from = dir == Dir::Forward ? d.cursor.skipForward : d.cursor.skipBack;
     bool moved = false;
@@ -358,13 +378,13 @@ void DataFile::skip(int n) {
 bool DataFile::eof() {
     Impl& d = *impl_;
     if (!d.open || !d.cursor.set || !d.refreshVersion()) return true;
-    return d.fetch(Dir::Forward, d.cursor.readNext) == nullptr;
+    return d.fetchAtCursor(Dir::Forward) == nullptr;
 }
 
 bool DataFile::bof() {
     Impl& d = *impl_;
     if (!d.open || !d.cursor.set || !d.refreshVersion()) return true;
-    return d.fetch(Dir::Back, d.cursor.readPrev) == nullptr;
+    return d.fetchAtCursor(Dir::Back) == nullptr;
 }
 
 const unsigned char* DataFile::Impl::readAside(std::int64_t pos) {

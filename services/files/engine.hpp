@@ -19,6 +19,8 @@
 
 namespace zor::files {
 
+class ChangeWatch;
+
 enum class Dir { Forward, Back };
 
 // A point in a key's order: a value and a record position, or one end of the order.
@@ -89,6 +91,9 @@ public:
     // Asked before anything read earlier is used again: true when another station may have
     // committed to the file since the last call; failed on a storage error.
     virtual bool changedSinceLastLook(bool& failed) = 0;
+    // Where the answer may come from memory: while this watch is attached and unchanged, the
+    // look above would find nothing changed. nullptr: ask changedSinceLastLook every time.
+    virtual const ChangeWatch* changeWatch() const { return nullptr; }
     // Waits up to `ms` until another station's commit since the last look is known here,
     // without taking it as looked at: false when none is; failed on a storage error.
     virtual bool awaitChange(int ms, bool& failed) = 0;

@@ -1,5 +1,6 @@
 #include "services/files/field_image.hpp"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -8,7 +9,24 @@
 namespace zor::files {
 namespace {
 
+template <class Int>
+std::int64_t loadInt(const unsigned char* at) {
+    Int v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
 std::int64_t littleEndian(const unsigned char* at, std::size_t size) {
+    // Read for every record a walk takes (its key's check): the machine's own load where its
+    // byte order is the file's.
+    if constexpr (std::endian::native == std::endian::little) {
+        switch (size) {
+        case 2: return loadInt<std::int16_t>(at);
+        case 4: return loadInt<std::int32_t>(at);
+        case 8: return loadInt<std::int64_t>(at);
+        default: break;
+        }
+    }
     std::uint64_t u = 0;
     for (std::size_t i = 0; i < size; ++i) u |= static_cast<std::uint64_t>(at[i]) << (8 * i);
     if (size < 8 && (u >> (8 * size - 1)) & 1u) u |= ~std::uint64_t{0} << (8 * size);  // sign-extend

@@ -22,6 +22,7 @@ public:
     void forgetStatements() override;
     int probeIndexes() override;
     bool changedSinceLastLook(bool& failed) override;
+    const ChangeWatch* changeWatch() const override { return &watch_; }
     bool awaitChange(int ms, bool& failed) override;
     std::string message() const override;
 
