@@ -3,6 +3,7 @@
 // cache and the holds of this station.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -177,8 +178,10 @@ struct DataFile::Impl {
     // also when it is damaged (a damaged record is never cached).
     const unsigned char* lookUp(int key, const KeyValue& value, std::int64_t& pos);
     const unsigned char* readAside(std::int64_t pos);  // by position, into lookedUp and the cache
-    // lookUp's call to the engine, with `want` records from the value on into the cache.
-    const unsigned char* lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want);
+    // lookUp's call to the engine, with `want` records from the value on into the cache; with
+    // `only` (numbers, rising), the records of other values read on the way are passed over.
+    const unsigned char* lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want,
+                                      std::span<const std::int64_t> only = {});
     int aroundWanted(const KeyValue& value);  // records lookUp reads around the value; 0: only its own
     std::vector<Row> aroundRows;
     std::vector<unsigned char> aroundImage;

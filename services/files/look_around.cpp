@@ -28,7 +28,8 @@ int DataFile::Impl::aroundWanted(const KeyValue& value) {
     return cache.countCodeMiss() > LOCAL_MISSES_BEFORE_AROUND ? LOCAL_AROUND : 0;
 }
 
-const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want) {
+const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value, std::int64_t& pos, int want,
+                                                  std::span<const std::int64_t> only) {
     pos = 0;
     Bound from;
     from.kind = Bound::Point;
@@ -43,6 +44,7 @@ const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value
     bool damagedAsked = false, askedWrongly = false;
     lookedUp.resize(layout.recordLength);
     aroundImage.resize(layout.recordLength);
+    auto wanted = only.begin();
     for (std::size_t i = 0; i < count; ++i) {
         const Row& row = aroundRows[i];
         const bool firstOfValue = i == 0 || !sameKeyValue(aroundRows[i - 1].key, row.key);
@@ -51,6 +53,11 @@ const unsigned char* DataFile::Impl::lookUpAround(int key, const KeyValue& value
             firstUnknownCode = row.key.number + 1;
         }
         const bool asked = i == 0 && sameKeyValue(row.key, value);
+        // Not deciphered for nothing: its value stays unknown to the cache.
+        if (!only.empty() && !asked) {
+            while (wanted != only.end() && *wanted < row.key.number) ++wanted;
+            if (row.key.text || row.key.null || wanted == only.end() || *wanted != row.key.number) continue;
+        }
         // One the cache holds already needs no deciphering: it is as fresh as this row.
         if (const unsigned char* cached = asked ? nullptr : cache.record(row.pos)) {
             if (firstOfValue && imageHoldsKeyValue(key, row.key, cached)) cache.putKeyLookup(key, row.key, row.pos);
@@ -123,7 +130,7 @@ void DataFile::lookUpAll(int key, std::span<const std::int64_t> values) {
     std::int64_t pos = 0;
     const auto want = static_cast<int>(std::min<std::int64_t>(width, LOOK_UP_RANGE));
     // What the read met (a damaged record, none with the first value) the look-up meets again.
-    if (d.lookUpAround(key, value, pos, want) || d.error == RECORD_NOT_FOUND || d.error == DAMAGED_RECORD) d.ok();
+    if (d.lookUpAround(key, value, pos, want, values) || d.error == RECORD_NOT_FOUND || d.error == DAMAGED_RECORD) d.ok();
 }
 
 }  // namespace zor::files

@@ -109,7 +109,8 @@ TEST_P(LookUps, ARecordWalkedOverIsReadAgainByItsPosition) {
 // A report that lists records in the order of a code it looks up (rates by shipper) reads the
 // looked-up records of the codes its walk read ahead in one go when they lie close together:
 // every look-up among them is answered then without the storage, a code with no record too,
-// and one beyond them is read as before. Codes far apart are left to their own look-ups.
+// and one beyond them is read as before. A record of a code not asked for that the read passes
+// is not deciphered nor kept. Codes far apart are left to their own look-ups.
 TEST_P(LookUps, CodesCloseTogetherComeInOneReadAndAnswerTheirLookUps) {
     for (std::int16_t code = 1; code <= 100; ++code)
         if (code != 50) addAccount(code, "CO " + std::to_string(code));
@@ -134,26 +135,27 @@ TEST_P(LookUps, CodesCloseTogetherComeInOneReadAndAnswerTheirLookUps) {
     EXPECT_EQ(other.error(), OK);
     const std::int64_t read = other.rowsFetched() - before;
     EXPECT_EQ(read, 51) << "one read of as many records as codes 10 to 60 span";
-    for (std::int16_t code = 10; code <= 60; ++code) {
+    for (std::int64_t code : codes) {
         SCOPED_TRACE(code);
         const AccountsRecord* found = other.find(ACC_CODEKEY, code);
-        if (code == 50) {
-            EXPECT_EQ(found, nullptr);
-            EXPECT_EQ(other.error(), RECORD_NOT_FOUND);
-        } else {
-            ASSERT_NE(found, nullptr) << other.errorText();
-            EXPECT_EQ(found->COMPANY, "CO " + std::to_string(code));
-        }
+        ASSERT_NE(found, nullptr) << other.errorText();
+        EXPECT_EQ(found->COMPANY, "CO " + std::to_string(code));
     }
+    EXPECT_EQ(other.find(ACC_CODEKEY, 50), nullptr);
+    EXPECT_EQ(other.error(), RECORD_NOT_FOUND);
     EXPECT_EQ(other.rowsFetched() - before, read) << "the look-ups among them asked nothing";
-    EXPECT_TRUE(other.lookUpCached(ACC_CODEKEY, 61)) << "the last record read";
-    EXPECT_FALSE(other.lookUpCached(ACC_CODEKEY, 62));
+    for (std::int64_t passed : {12, 58, 61}) EXPECT_FALSE(other.lookUpCached(ACC_CODEKEY, passed)) << passed;
     other.lookUpAll(ACC_CODEKEY, std::vector<std::int64_t>{20, 30, 40});
     EXPECT_EQ(other.rowsFetched() - before, read) << "codes the cache knows are not read again";
     other.lookUpAll(ACC_CODEKEY, std::vector<std::int64_t>{70, 85, 99});
     EXPECT_EQ(other.rowsFetched() - before, read) << "codes far apart are not read together";
     ASSERT_NE(other.find(ACC_CODEKEY, 85), nullptr);
     EXPECT_GT(other.rowsFetched() - before, read) << "a look-up of its own";
+    const std::int64_t afterOwn = other.rowsFetched();
+    const AccountsRecord* passed = other.find(ACC_CODEKEY, 12);
+    ASSERT_NE(passed, nullptr) << other.errorText();
+    EXPECT_EQ(passed->COMPANY, "CO 12");
+    EXPECT_GT(other.rowsFetched(), afterOwn) << "a code passed over is read when it is asked";
 }
 
 }  // namespace
