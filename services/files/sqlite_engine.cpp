@@ -213,6 +213,8 @@ void SqliteEngine::prepareSql() {
         k.aboveForward = from + c + " > ?1 ORDER BY " + c + ", pos LIMIT ?2";
         k.equalBack = from + c + " = ?1 AND pos <= ?2 ORDER BY pos DESC LIMIT ?3";
         k.belowBack = from + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT ?2";
+        k.atOrAbove = from + c + " >= ?1 ORDER BY " + c + ", pos LIMIT ?2";
+        k.atOrBelow = from + c + " <= ?1 ORDER BY " + c + " DESC, pos DESC LIMIT ?2";
         k.findEqual = "SELECT pos, body FROM " + recordsTable_ + " WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
         k.findOther = "SELECT 1 FROM " + recordsTable_ + " WHERE " + c + " = ?1 AND pos <> ?2 LIMIT 1";
     }
@@ -332,6 +334,17 @@ bool SqliteEngine::seek(int key, Dir dir, const Bound& from, int want, int /*the
     if (from.kind == Bound::Start && dir == Dir::Forward)
         return run(k.sFirst, k.first, [&] { k.sFirst.bindInt(1, want); });
     if (from.kind == Bound::End && dir == Dir::Back) return run(k.sLast, k.last, [&] { k.sLast.bindInt(1, want); });
+    // From every position of the value on: one statement (one read of the file) instead of two.
+    if (from.kind == Bound::Point && dir == Dir::Forward && from.pos <= LOWEST_POS)
+        return run(k.sAtOrAbove, k.atOrAbove, [&] {
+            bindKeyValue(k.sAtOrAbove, 1, from.value);
+            k.sAtOrAbove.bindInt(2, want);
+        });
+    if (from.kind == Bound::Point && dir == Dir::Back && from.pos >= HIGHEST_POS)
+        return run(k.sAtOrBelow, k.atOrBelow, [&] {
+            bindKeyValue(k.sAtOrBelow, 1, from.value);
+            k.sAtOrBelow.bindInt(2, want);
+        });
     if (from.kind == Bound::Point && dir == Dir::Forward) {
         bool good = run(k.sEqualForward, k.equalForward, [&] {
             bindKeyValue(k.sEqualForward, 1, from.value);

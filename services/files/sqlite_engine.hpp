@@ -74,8 +74,11 @@ private:
     struct KeySql {
         std::string column;
         bool text = false;
-        std::string first, last, equalForward, aboveForward, equalBack, belowBack, findEqual, findOther;
-        Stmt sFirst, sLast, sEqualForward, sAboveForward, sEqualBack, sBelowBack, sFindEqual, sFindOther;
+        // atOrAbove/atOrBelow: from a value on, all its positions (a look-up's or set()'s seek).
+        std::string first, last, equalForward, aboveForward, equalBack, belowBack, atOrAbove, atOrBelow, findEqual,
+            findOther;
+        Stmt sFirst, sLast, sEqualForward, sAboveForward, sEqualBack, sBelowBack, sAtOrAbove, sAtOrBelow, sFindEqual,
+            sFindOther;
     };
     KeySql& sqlFor(int key);
     void prepareSql();
