@@ -17,8 +17,9 @@ std::string systemErrorText(int err) { return std::strerror(err); }
 
 void sleepFor(std::chrono::milliseconds time) { ::poll(nullptr, 0, static_cast<int>(time.count())); }
 
-FdOutput::FdOutput(int fd, std::string what, const Patience& patience)
+FdOutput::FdOutput(int fd, std::string what, const Patience& patience, bool nonBlocking)
     : fd_(fd), what_(std::move(what)), patience_(patience) {
+    if (nonBlocking) return;
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
 }
@@ -29,6 +30,11 @@ FdOutput::~FdOutput() {
 
 void FdOutput::write(std::string_view bytes) {
     if (given_ != Wait::On) return;  // the rest of the report has been given up
+    // The buffer is made once at its full size and never grows past it, but for a piece
+    // larger than all of it: a report comes in pieces of a few kB.
+    if (!buffer_.empty() && buffer_.size() + bytes.size() > FLUSH_AT) flush();
+    if (given_ != Wait::On) return;
+    if (buffer_.capacity() < FLUSH_AT) buffer_.reserve(FLUSH_AT);
     buffer_.append(bytes);
     if (buffer_.size() >= FLUSH_AT) flush();
 }
@@ -73,6 +79,11 @@ void FdOutput::closeFd() {
     if (fd_ < 0) return;
     if (::close(fd_) != 0 && error_.empty() && errno != EINTR) error_ = what_ + ": " + systemErrorText(errno);
     fd_ = -1;
+}
+
+std::string FdOutput::deliver() {
+    if (fd_ >= 0) flush();
+    return error_;
 }
 
 std::string FdOutput::close() {

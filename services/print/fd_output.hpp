@@ -12,13 +12,15 @@ namespace zor::print {
 
 class FdOutput : public Output {
 public:
-    FdOutput(int fd, std::string what, const Patience& patience);
+    // nonBlocking: fd was opened so already.
+    FdOutput(int fd, std::string what, const Patience& patience, bool nonBlocking = false);
     ~FdOutput() override;
     FdOutput(const FdOutput&) = delete;
     FdOutput& operator=(const FdOutput&) = delete;
 
     void write(std::string_view bytes) override;
     std::string close() override;
+    std::string deliver() override;
     void giveUp(Wait why) override;
 
 protected:

@@ -21,10 +21,14 @@ public:
     // Drops what is still to be written, and all that comes after: the report was stopped
     // (Wait::Stop) or the program ends (Wait::End).
     virtual void giveUp(Wait /*why*/) {}
+    // Delivers what was written so far as close() does, but stays open for more: what went
+    // wrong on the way, as close() says it. An output that cannot stay open closes.
+    virtual std::string deliver() { return close(); }
 };
 
 // Messages name a file or device as the settings do (`name`), not by its full path.
-// A file created afresh, or appended to; it carries no rights for others.
+// A file created afresh, or appended to; it carries no rights for others. Every write goes
+// to its end, also after it was opened afresh.
 std::unique_ptr<Output> openFile(const std::filesystem::path& path, const std::string& name, bool append,
                                  std::string& error);
 // An existing device file; a terminal (serial port) is in raw output mode until close().

@@ -1,5 +1,6 @@
 #include "services/print/printer.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace zor::print {
@@ -10,8 +11,12 @@ namespace zor::print {
 class JobOutput : public Output {
 public:
     enum class To { Own, Job, ScreenOnly };
-    JobOutput(Printer& printer, To to, bool shown, std::unique_ptr<Output> own = nullptr)
-        : printer_(printer), own_(std::move(own)), toJob_(to == To::Job), shown_(shown) {}
+    // A file of its own (keptAs) stays open when it closes, for a report that goes on in it.
+    JobOutput(Printer& printer, To to, bool shown, std::unique_ptr<Output> own = nullptr,
+              const Destination* keptAs = nullptr)
+        : printer_(printer), own_(std::move(own)), toJob_(to == To::Job), shown_(shown) {
+        if (keptAs) keptAs_ = *keptAs;
+    }
     ~JobOutput() override { close(); }
     JobOutput(const JobOutput&) = delete;
     JobOutput& operator=(const JobOutput&) = delete;
@@ -27,7 +32,8 @@ public:
     }
     std::string close() override {
         if (!own_) return {};
-        std::string error = own_->close();
+        std::string error = keptAs_ ? own_->deliver() : own_->close();
+        if (keptAs_) printer_.keep(std::move(own_), *keptAs_);
         own_.reset();
         printer_.note(error);
         return error;
@@ -38,12 +44,16 @@ private:
     std::unique_ptr<Output> own_;
     bool toJob_;
     bool shown_;
+    std::optional<Destination> keptAs_;
 };
 
 Printer::Printer(PrinterTable table, std::filesystem::path dataDir)
     : table_(std::move(table)), dataDir_(std::move(dataDir)) {}
 
-Printer::~Printer() { finishJob(); }
+Printer::~Printer() {
+    closeKept();
+    finishJob();
+}
 
 std::vector<Destination> Printer::candidates(const DeviceName& device) const {
     std::vector<Destination> list;
@@ -101,6 +111,9 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
     if (job_ && device.append && tries.front() == jobDestination_)
         return std::make_unique<JobOutput>(*this, To::Job, jobDestination_.view && view_);
     finishJob();
+    // A file kept open goes on for a report opened with "+" on it; any other open closes it
+    // (it holds nothing undelivered, so it may close after the other has opened).
+    std::unique_ptr<Output> kept = std::move(kept_);
 
     std::string reason;
     for (const auto& d : tries) {
@@ -111,7 +124,8 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
             reason = error;
             continue;
         }
-        auto out = openDestination(d, device.append, error);
+        const bool goOn = kept && device.append && d == keptDestination_;
+        auto out = goOn ? std::move(kept) : openDestination(d, device.append, error);
         if (!out) {
             reason = error;  // the standard printer's, which is tried last
             continue;
@@ -123,13 +137,31 @@ std::unique_ptr<Output> Printer::open(std::string_view deviceName) {
             shown = why.empty();
             note(why);
         }
+        if (kept) note(kept->close());
         const bool job = d.kind == Destination::Kind::Command || d.kind == Destination::Kind::Pdf;
-        if (!job) return std::make_unique<JobOutput>(*this, To::Own, shown, std::move(out));
+        if (!job) {
+            const bool keep = d.kind == Destination::Kind::File;
+            return std::make_unique<JobOutput>(*this, To::Own, shown, std::move(out), keep ? &d : nullptr);
+        }
         job_ = std::move(out);
         jobDestination_ = d;
         return std::make_unique<JobOutput>(*this, To::Job, shown);
     }
+    if (kept) note(kept->close());
     throw PrintError("NOT PRINTED: " + reason);
+}
+
+void Printer::keep(std::unique_ptr<Output> out, const Destination& d) {
+    closeKept();
+    kept_ = std::move(out);
+    keptDestination_ = d;
+}
+
+void Printer::closeKept() {
+    if (!kept_) return;
+    std::string error = kept_->close();
+    kept_.reset();
+    note(error);
 }
 
 void Printer::finishJob() {
@@ -151,6 +183,7 @@ void Printer::stopRun() {
 }
 
 std::string Printer::endRun() {
+    closeKept();
     finishJob();
     shown_.reset();
     if (view_) {

@@ -9,6 +9,8 @@
 // One run of a report is one print job: a print command stays running (a PDF stays open) when
 // its report closes, so that a report opened with "+" on the same device goes on in the same
 // job; endRun() (or opening the device afresh) hands the job to the command (writes the PDF).
+// A file is written out when it closes and stays open until the next open or endRun(): a
+// report's carriage return and the report appended to it are one open of the file.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +64,8 @@ private:
     std::unique_ptr<Output> openDestination(const Destination& d, bool append, std::string& error) const;
     std::unique_ptr<Output> openKind(const Destination& d, bool append, std::string& error) const;
     void finishJob();
+    void keep(std::unique_ptr<Output> out, const Destination& d);
+    void closeKept();
     // Starts the copy for the screen, or goes on with the one of the run; why it cannot.
     std::string keepForScreen(const Destination& d, bool append);
     void note(const std::string& error);
@@ -72,6 +76,8 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Output> job_;  // the print command of the run, while it goes on
     Destination jobDestination_;
+    std::unique_ptr<Output> kept_;  // the file last closed, still open
+    Destination keptDestination_;
     std::string problems_;
     PrintRun run_;
     std::unique_ptr<ReportPages> view_;  // the copy for the screen, while the run goes on

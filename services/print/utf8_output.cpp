@@ -45,6 +45,7 @@ public:
         to_->write(converted_);
     }
     std::string close() override { return to_->close(); }
+    std::string deliver() override { return to_->deliver(); }
     void giveUp(Wait why) override { to_->giveUp(why); }
 
 private:

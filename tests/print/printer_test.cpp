@@ -56,6 +56,39 @@ TEST(Printer, FileIsCreatedAfreshThenAppendedWithPlus) {
     EXPECT_EQ(printer.endRun(), "");
 }
 
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The report goes on in the file its carriage return opened (moved away in between, the file
+// it was moved to gets it), and the file is closed when the run ends; an open without "+"
+// starts the file afresh also while it is kept open.
+TEST(Printer, ACarriageReturnAndTheReportAppendedToItAreOneOpenOfTheFile) {
+    TempDir dir;
+    Printer printer({{"COM1", Destination::file("com1.txt")}, {"LPT1", Destination::file("lpt1.txt")}}, dir.path());
+    const std::size_t before = openDescriptors();
+    send(printer, "COM1", "\r");
+    EXPECT_EQ(readFile(dir / "com1.txt"), "\r") << "written out when it closed";
+    fs::rename(dir / "com1.txt", dir / "moved.txt");
+    send(printer, "+COM1", "REPORT\r\n");
+    EXPECT_EQ(readFile(dir / "moved.txt"), "\rREPORT\r\n");
+    EXPECT_FALSE(fs::exists(dir / "com1.txt"));
+    EXPECT_EQ(printer.endRun(), "");
+    EXPECT_EQ(openDescriptors(), before);
+
+    send(printer, "COM1", "\r");
+    send(printer, "+COM1", "FIRST\r\n");
+    send(printer, "COM1", "AFRESH\r\n");
+    EXPECT_EQ(readFile(dir / "com1.txt"), "AFRESH\r\n");
+    send(printer, "LPT1", "\r");
+    send(printer, "+COM1", "AFTER ANOTHER DEVICE\r\n");
+    EXPECT_EQ(readFile(dir / "com1.txt"), "AFRESH\r\nAFTER ANOTHER DEVICE\r\n");
+    EXPECT_EQ(printer.endRun(), "");
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST(Printer, WithoutSettingsTheStandardPrinterWritesPrnTxt) {
     TempDir dir;
     Printer printer({}, dir.path());
