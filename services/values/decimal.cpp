@@ -127,18 +127,18 @@ Decimal Decimal::roundedBelow(int places) const {
     if (places >= scale_) return *this;
     // A count and a power of ten up to the largest scale always fit 64 bits, and so does the
     // rounded quotient (it is at least ten times smaller).
-    const auto rounded = static_cast<std::int64_t>(roundDiv64(magnitude(units_), pow10u(scale_ - places)));
+    const auto rounded = static_cast<std::int64_t>(roundDiv64(magnitude(units_), pow10u(scale() - places)));
     return fromUnits(units_ < 0 ? -rounded : rounded, places);
 }
 
 std::int64_t Decimal::unitsAt(int places) const {
     places = std::max(places, 0);
     if (places <= scale_) return rounded(places).units_;
-    if (places - scale_ > 19) return units_ == 0 ? 0 : wide::saturate64(Wide{units_} * wide::pow10(19));
+    if (places - scale() > 19) return units_ == 0 ? 0 : wide::saturate64(Wide{units_} * wide::pow10(19));
     return wide::saturate64(alignedUnits(*this, places));
 }
 
-std::int64_t Decimal::whole() const { return static_cast<std::int64_t>(Wide{units_} / wide::pow10(scale_)); }
+std::int64_t Decimal::whole() const { return static_cast<std::int64_t>(Wide{units_} / wide::pow10(scale())); }
 
 std::string Decimal::toString() const {
     Wide u = units_;
@@ -153,8 +153,8 @@ std::string Decimal::toString() const {
 }
 
 Decimal Decimal::sumOf(const Decimal& a, std::int64_t bUnits, int bScale) {
-    const int s = std::max(a.scale_, bScale);
-    if (std::int64_t sum; addIn64(a.units_, a.scale_, bUnits, bScale, sum)) return Decimal(sum, s);
+    const int s = std::max(a.scale(), bScale);
+    if (std::int64_t sum; addIn64(a.units_, a.scale(), bUnits, bScale, sum)) return Decimal(sum, s);
     return narrow(alignedUnits(a, s) + Wide{bUnits} * wide::pow10(s - bScale), s);
 }
 

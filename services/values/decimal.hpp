@@ -31,7 +31,7 @@ public:
     static Decimal fromDouble(double value);
 
     std::int64_t units() const { return units_; }
-    int scale() const { return scale_; }
+    int scale() const { return static_cast<int>(scale_); }
 
     // Rounded half away from zero ("half up") to the given places.
     Decimal rounded(int places) const { return places >= scale_ ? *this : roundedBelow(places); }
@@ -49,20 +49,20 @@ public:
     friend Decimal operator+(const Decimal& a, const Decimal& b) {
         std::int64_t sum;
         if (a.scale_ == b.scale_ && !__builtin_add_overflow(a.units_, b.units_, &sum) && sum != INT64_MIN)
-            return Decimal(sum, a.scale_);
-        return sumOf(a, b.units_, b.scale_);
+            return Decimal(sum, a.scale());
+        return sumOf(a, b.units_, b.scale());
     }
     friend Decimal operator-(const Decimal& a, const Decimal& b) {
         std::int64_t difference;
         if (a.scale_ == b.scale_ && !__builtin_sub_overflow(a.units_, b.units_, &difference) && difference != INT64_MIN)
-            return Decimal(difference, a.scale_);
-        return sumOf(a, -b.units_, b.scale_);  // a count is never the most negative one
+            return Decimal(difference, a.scale());
+        return sumOf(a, -b.units_, b.scale());  // a count is never the most negative one
     }
     friend Decimal operator*(const Decimal& a, const Decimal& b);
     // A division by zero gives 0; otherwise the quotient carries 10 more places
     // than the dividend (rounded half up there), enough for any later rounding.
     friend Decimal operator/(const Decimal& a, const Decimal& b);
-    Decimal operator-() const { return fromUnits(-units_, scale_); }
+    Decimal operator-() const { return fromUnits(-units_, scale()); }
     Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
     Decimal& operator-=(const Decimal& b) { return *this = *this - b; }
     Decimal& operator*=(const Decimal& b) { return *this = *this * b; }
@@ -78,7 +78,9 @@ private:
     static Decimal sumOf(const Decimal& a, std::int64_t bUnits, int bScale);
 
     std::int64_t units_ = 0;
-    int scale_ = 0;
+    // A whole word, though it is 0..18: a Decimal is copied as two words, and a scale stored in
+    // half of one is read back as the whole, which waits until the store is done.
+    std::int64_t scale_ = 0;
 };
 
 }  // namespace zor
