@@ -122,18 +122,18 @@ Decimal Decimal::fromDouble(double value) {
     return narrow(negative ? -d->units : d->units, d->scale);
 }
 
-Decimal Decimal::roundedBelow(int places) const {
+std::int64_t Decimal::unitsBelow(int places) const {
     places = std::max(places, 0);
-    if (places >= scale_) return *this;
+    if (places >= scale_) return units_;
     // A count and a power of ten up to the largest scale always fit 64 bits, and so does the
     // rounded quotient (it is at least ten times smaller).
     const auto rounded = static_cast<std::int64_t>(roundDiv64(magnitude(units_), pow10u(scale() - places)));
-    return fromUnits(units_ < 0 ? -rounded : rounded, places);
+    return units_ < 0 ? -rounded : rounded;
 }
 
 std::int64_t Decimal::unitsAt(int places) const {
     places = std::max(places, 0);
-    if (places <= scale_) return rounded(places).units_;
+    if (places <= scale_) return unitsBelow(places);
     if (places - scale() > 19) return units_ == 0 ? 0 : wide::saturate64(Wide{units_} * wide::pow10(19));
     return wide::saturate64(alignedUnits(*this, places));
 }

@@ -34,7 +34,9 @@ public:
     int scale() const { return static_cast<int>(scale_); }
 
     // Rounded half away from zero ("half up") to the given places.
-    Decimal rounded(int places) const { return places >= scale_ ? *this : roundedBelow(places); }
+    Decimal rounded(int places) const {
+        return places >= scale_ ? *this : Decimal(unitsBelow(places), places > 0 ? places : 0);
+    }
     // Units at the given scale after rounding half up (rounded(p).units at scale p).
     std::int64_t unitsAt(int places) const;
     // Whole part, truncated toward zero.
@@ -74,7 +76,9 @@ public:
 private:
     constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}  // both in range
     static Decimal outsideTheScales(std::int64_t units, int scale);
-    Decimal roundedBelow(int places) const;
+    // The units rounded to fewer places than the scale (none for a negative count); made here
+    // and not returned as a Decimal, which the caller would store in halves and read whole.
+    std::int64_t unitsBelow(int places) const;
     static Decimal sumOf(const Decimal& a, std::int64_t bUnits, int bScale);
 
     std::int64_t units_ = 0;
