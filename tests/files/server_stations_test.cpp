@@ -328,5 +328,28 @@ TEST_F(ServerStations, AfterAServerRestartAReadFailsWithTheServersWordsAndTheNex
     EXPECT_EQ(acc().error(), OK) << acc().errorText();
 }
 
+// A walk that lost its connection between two steps (here to a look-up) goes on from the
+// record it read last once it connects again, although the rows it had read ahead are gone.
+TEST_F(ServerStations, AWalkGoesOnWhereItWasAfterTheConnectionWentBetweenItsSteps) {
+    for (std::int16_t code = 1; code <= 3; ++code) addAccount(code, "CO" + std::to_string(code));
+    acc().set(ACC_NAMEKEY);
+    acc().next();
+    ASSERT_EQ(acc().error(), OK);
+    EXPECT_EQ(acc().rec.COMPANY, "CO1");
+
+    zor::testing::PgServer::shared().restart();
+    EXPECT_EQ(acc().find(ACC_CODEKEY, 99), nullptr);  // not in memory: asks the server
+    EXPECT_EQ(acc().error(), STORAGE_ERROR);
+
+    for (const char* company : {"CO2", "CO3"}) {
+        SCOPED_TRACE(company);
+        ASSERT_FALSE(acc().eof());
+        acc().next();
+        ASSERT_EQ(acc().error(), OK) << acc().errorText();
+        EXPECT_EQ(acc().rec.COMPANY, company);
+    }
+    EXPECT_TRUE(acc().eof());
+}
+
 }  // namespace
 }  // namespace zor::files::testing
