@@ -35,6 +35,17 @@ std::vector<const char*> valuesOf(const Params& params) {
     return values;
 }
 
+// A time-out for the connection (connect_timeout in the connection string or PGCONNECT_TIMEOUT)
+// is kept by libpq's own wait for it.
+bool hasConnectTimeout(PGconn* conn) {
+    PQconninfoOption* options = PQconninfo(conn);
+    bool found = false;
+    for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::strcmp(o->keyword, "connect_timeout") == 0) found = o->val && *o->val;
+    PQconninfoFree(options);
+    return found;
+}
+
 // The server's notices (a lock let go twice, a table already there) are no one's business.
 void ignoreNotice(void*, const char*) {}
 
@@ -188,8 +199,12 @@ void Connection::startConnect(const std::string& conninfo, const std::string& ap
     const char* keywords[] = {"dbname", "application_name", nullptr};
     const char* values[] = {conninfo.c_str(), applicationName.c_str(), nullptr};
     conn_ = PQconnectStartParams(keywords, values, 1);
+    if (conn_ && hasConnectTimeout(conn_)) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    if (!conn_) return;  // connect() makes it whole
     ++roundTrips_;
-    if (!conn_) return;
     PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
     connecting_ = true;
     // Until libpq has polled once, the connection waits to write its first message; sending it

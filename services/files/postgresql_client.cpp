@@ -25,6 +25,8 @@ using zor::files::libpq;
 // clang-format off
 ZOR_CALL_ON_USE(libpq(), PGconn*, PQconnectStartParams, (const char* const* keywords, const char* const* values, int expandDbname), (keywords, values, expandDbname))
 ZOR_CALL_ON_USE(libpq(), PostgresPollingStatusType, PQconnectPoll, (PGconn* conn), (conn))
+ZOR_CALL_ON_USE(libpq(), PQconninfoOption*, PQconninfo, (PGconn* conn), (conn))
+ZOR_CALL_ON_USE(libpq(), void, PQconninfoFree, (PQconninfoOption* options), (options))
 ZOR_CALL_ON_USE(libpq(), PGconn*, PQconnectdbParams, (const char* const* keywords, const char* const* values, int expandDbname), (keywords, values, expandDbname))
 ZOR_CALL_ON_USE(libpq(), void, PQfinish, (PGconn* conn), (conn))
 ZOR_CALL_ON_USE(libpq(), ConnStatusType, PQstatus, (const PGconn* conn), (conn))
@@ -53,5 +55,4 @@ ZOR_CALL_ON_USE(libpq(), char*, PQgetvalue, (const PGresult* res, int row, int c
 ZOR_CALL_ON_USE(libpq(), void, PQclear, (PGresult* res), (res))
 ZOR_CALL_ON_USE(libpq(), void, PQfreemem, (void* ptr), (ptr))
 ZOR_CALL_ON_USE(libpq(), PQconninfoOption*, PQconninfoParse, (const char* conninfo, char** errmsg), (conninfo, errmsg))
-ZOR_CALL_ON_USE(libpq(), void, PQconninfoFree, (PQconninfoOption* options), (options))
 // clang-format on

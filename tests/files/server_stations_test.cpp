@@ -139,6 +139,41 @@ TEST_F(ServerStations, StationsOverTcpSeeEachOthersCommitsThroughTheirReadCaches
     EXPECT_EQ(a.file.error(), RECORD_NOT_FOUND);
 }
 
+// A connection asked for ahead, as a program opening several files asks for them all at once,
+// is the one the open takes: the file reads and is told of another station's commits as any
+// other. With a time-out in the connection string the open connects as it always did, and a
+// server that is not there is the open's error, as it is without asking ahead.
+TEST_F(ServerStations, AConnectionAskedForAheadIsTheOneTheOpenTakes) {
+    const auto pos = addAccount(7, "FIRST");
+    for (const std::string option : {"", " connect_timeout=10"}) {
+        SCOPED_TRACE(option);
+        Storage ahead = storage;
+        ahead.connection += option;
+        Station a(dir, ahead), b(dir, storage);
+        a.file.startOpen();
+        a.file.open();
+        ASSERT_EQ(a.file.error(), OK) << a.file.errorText();
+        EXPECT_EQ(fetchedBy(a, pos), 1);
+        b.file.open();
+        b.file.hold();
+        b.file.getAt(pos);
+        const std::string changed = option.empty() ? "CHANGED" : "CHANGED AGAIN";
+        b.rec().COMPANY = changed;
+        b.file.put();
+        ASSERT_EQ(b.file.error(), OK) << b.file.errorText();
+        ASSERT_TRUE(a.file.awaitChange(CHANGE_TOLD));
+        EXPECT_EQ(fetchedBy(a, pos), 1);
+        EXPECT_EQ(a.rec().COMPANY, changed);
+    }
+    Storage nowhere = storage;
+    nowhere.connection = "host=" + (dir / "no-server").string() + " port=1 user=zortest dbname=" + database;
+    Station lost(dir, nowhere);
+    lost.file.startOpen();
+    lost.file.open();
+    EXPECT_NE(lost.file.error(), OK);
+    EXPECT_NE(lost.file.errorText().find("no-server"), std::string::npos) << lost.file.errorText();
+}
+
 TEST_F(ServerStations, AWalkFetchesBatchesNotRecords) {
     constexpr int COUNT = 1000;
     acc().beginBulk();
