@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "services/files/data_file_impl.hpp"
 #include "services/files/field_image.hpp"
@@ -60,6 +62,19 @@ void DataFile::Impl::failDamaged(std::int64_t pos, int key, const KeyValue* valu
 void DataFile::Impl::failNotFoundBy(std::int64_t pos, int key, const KeyValue& value) {
     failDamaged(pos, key, &value);
     errorText += foundByText(layout, key);
+}
+
+const KeyDesc& DataFile::Impl::declaredKey(int key) const {
+    if (key < 0 || static_cast<std::size_t>(key) >= layout.keys.size())
+        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(layout.fileName));
+    return layout.keys[static_cast<std::size_t>(key)];
+}
+
+const KeyDesc& DataFile::Impl::numberKey(int key) const {
+    const KeyDesc& k = declaredKey(key);
+    if (isTextField(layout.fields[k.field].type))
+        throw std::logic_error(std::string(k.name) + " of " + std::string(layout.fileName) + " is a text key");
+    return k;
 }
 
 void DataFile::Impl::failDamagedAside(std::int64_t pos) {

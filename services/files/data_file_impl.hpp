@@ -114,6 +114,10 @@ struct DataFile::Impl {
     void failDamagedAside(std::int64_t pos);  // the same error, the buffer and the current record left alone
     // The record at pos does not hold the value of `key` it was found by: failDamaged, and why.
     void failNotFoundBy(std::int64_t pos, int key, const KeyValue& value);
+    // A declared key, as a caller names it; a number the layout has no key for, or a text key
+    // where a number is asked, is the caller's mistake and throws.
+    const KeyDesc& declaredKey(int key) const;
+    const KeyDesc& numberKey(int key) const;
 
     // --- connection (data_file.cpp)
     // false on a storage error; empties caches when the file changed. Asked before every read

@@ -439,11 +439,9 @@ const unsigned char* DataFile::Impl::lookUp(int key, const KeyValue& value, std:
 
 void DataFile::get(int key) {
     Impl& d = *impl_;
-    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
-        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    const KeyDesc& k = d.declaredKey(key);
     if (!d.open) return d.fail(FILE_NOT_OPEN);
     if (!d.refreshVersion()) return;
-    const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
     KeyValue& value = d.findValue;
     keyValueOf(d.layout.fields[k.field], k, d.buffer, value);
     std::int64_t pos = 0;
@@ -466,11 +464,7 @@ void DataFile::get(int key) {
 
 const unsigned char* DataFile::find(int key, std::int64_t number) {
     Impl& d = *impl_;
-    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
-        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
-    const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
-    if (isTextField(d.layout.fields[k.field].type))
-        throw std::logic_error(std::string(k.name) + " of " + std::string(d.layout.fileName) + " is a text key");
+    const KeyDesc& k = d.numberKey(key);
     if (!d.open) return d.fail(FILE_NOT_OPEN), nullptr;
     if (!d.refreshVersion()) return nullptr;
     KeyValue& value = d.findValue;

@@ -120,10 +120,8 @@ void DataFile::del() {
 
 bool DataFile::duplicate(int key) {
     Impl& d = *impl_;
-    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
-        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
+    const KeyDesc& k = d.declaredKey(key);
     if (!d.open) return d.fail(FILE_NOT_OPEN), false;
-    const KeyDesc& k = d.layout.keys[static_cast<std::size_t>(key)];
     KeyValue value;
     keyValueOf(d.layout.fields[k.field], k, d.buffer, value);
     d.ok();

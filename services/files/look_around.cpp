@@ -5,8 +5,6 @@
 // emptied whenever the file may have changed, so what came along is as fresh as the record.
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
-#include <string>
 
 #include "services/files/data_file_impl.hpp"
 
@@ -111,11 +109,7 @@ bool DataFile::lookUpCached(int key, std::int64_t number) const {
 
 void DataFile::lookUpAll(int key, std::span<const std::int64_t> values) {
     Impl& d = *impl_;
-    if (key < 0 || static_cast<std::size_t>(key) >= d.layout.keys.size())
-        throw std::out_of_range("no key " + std::to_string(key) + " in " + std::string(d.layout.fileName));
-    if (isTextField(d.layout.fields[d.layout.keys[static_cast<std::size_t>(key)].field].type))
-        throw std::logic_error(std::string(d.layout.keys[static_cast<std::size_t>(key)].name) + " of " +
-                               std::string(d.layout.fileName) + " is a text key");
+    d.numberKey(key);
     if (values.size() < 2) return;  // one look-up is one read either way
     const std::int64_t first = values.front(), width = values.back() - first + 1;
     // Far apart, most records between them would be read and deciphered for nothing.
